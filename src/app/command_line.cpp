@@ -1,0 +1,85 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+
+#include "app/check_command.h"
+#include "model/money.h"
+#include "platform/console/console_window.h"
+
+namespace tilivakka {
+
+namespace {
+
+constexpr int kExitUsage = 64;  // EX_USAGE
+
+void writeTo(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  const auto usage = [&line](std::string problem) {
+    line.action = CommandLine::Action::Usage;
+    line.problem = std::move(problem);
+    return line;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      line.action = CommandLine::Action::Help;
+      return line;
+    }
+    if (argument == "--check") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage("--check annettu kahdesti");
+      line.action = CommandLine::Action::Check;
+    } else if (argument.starts_with("-") && argument != "-") {
+      return usage("tuntematon valitsin: " + argument);
+    } else if (line.bookPath.empty()) {
+      line.bookPath = argument;
+    } else {
+      return usage("ylimääräinen argumentti: " + argument);
+    }
+  }
+  if (line.action == CommandLine::Action::Check && line.bookPath.empty()) {
+    return usage("--check tarvitsee kirjanpitotiedoston");
+  }
+  return line;
+}
+
+std::string usageText() {
+  return "Käyttö:\n"
+         "  tilivakka [KIRJA.tvk]        avaa ohjelman ikkunan (tulossa)\n"
+         "  tilivakka --check KIRJA.tvk  tarkistaa alkusaldot, laskee saldot ja tulostaa tilit\n"
+         "  tilivakka --help             näyttää tämän ohjeen\n"
+         "\n"
+         "--check: tulostaa tilit riveittäin sarkaimin eroteltuina: numero, tyyppi,\n"
+         "alkusaldo debet, alkusaldo kredit, saldo debet, saldo kredit ja nimi.\n"
+         "Paluuarvo 0 onnistuessa, 1 kun tarkistus tai laskenta ei mene läpi,\n"
+         "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n";
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+  setDecimalSeparator(decimalSeparatorFromEnvironment());
+  const CommandLine line = parseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      writeTo(stdout, usageText());
+      return 0;
+    case CommandLine::Action::Usage:
+      writeTo(stderr, "tilivakka: " + line.problem + "\n" + usageText());
+      return kExitUsage;
+    case CommandLine::Action::Check: {
+      platform::ConsoleWindow console;
+      return runCheck(line.bookPath, console, stdout);
+    }
+    case CommandLine::Action::OpenWindow:
+      break;
+  }
+  writeTo(stderr, "tilivakka: ohjelman ikkuna ei ole vielä käytettävissä; käytä valitsinta --check\n" +
+                      usageText());
+  return kExitUsage;
+}
+
+}  // namespace tilivakka

@@ -1,0 +1,263 @@
+#include "calc/balance_calculation.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+constexpr std::string_view kReceiptCaption = "Kuittitiedot";
+
+void showError(platform::Window& owner, const std::string& text, std::string_view caption) {
+  owner.messageBox(text, caption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+std::string receiptPrefix(const Kirjaus& receipt) {
+  return std::string("Kuitissa ") + std::to_string(receipt.entryNumber) + "/" +
+         std::to_string(receipt.receiptNumber) + ": " + receipt.text.str();
+}
+
+std::string accountLabel(const Tili& account) {
+  return std::to_string(account.number) + " " + account.name.str();
+}
+
+bool addChecked(Money& balance, Money amount) {
+  const std::int64_t sum = std::int64_t{balance} + amount;
+  if (!fitsMoney(sum)) return false;
+  balance = static_cast<Money>(sum);
+  return true;
+}
+
+// Slot of the first account with each number, so that posting costs one look-up per line.
+class FirstSlotIndex {
+ public:
+  explicit FirstSlotIndex(const Book& book) : slots_(65536, 0) {
+    for (int i = book.accountCount(); i >= 1; --i) slots_[key(book.accounts[i].number)] = i;
+  }
+  /// The slot of the first account with this number; 0 for none and always for number 0.
+  int find(std::int16_t number) const { return number == 0 ? 0 : slots_[key(number)]; }
+
+ private:
+  static std::size_t key(std::int16_t number) { return static_cast<std::uint16_t>(number); }
+  std::vector<int> slots_;
+};
+
+bool postReceipts(Book& book, platform::Window& owner) {
+  const FirstSlotIndex index(book);
+  for (int r = 1; r <= book.receiptCount(); ++r) {
+    const Kirjaus& receipt = book.receipts[r];
+    for (int k = 0; k < kPostingLines; ++k) {
+      const PostingLine line = postingLine(receipt, k);
+      if (line.empty()) continue;
+      const int slot = index.find(line.account);
+      if (slot == 0) {
+        showError(owner, receiptPrefix(receipt) + std::string("\non käytetty tuntematonta tiliä!"_w),
+                  kReceiptCaption);
+        return false;
+      }
+      Tili& account = book.accounts[slot];
+      if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) {
+        showError(owner,
+                  receiptPrefix(receipt) +
+                      "\non kirjattu tapahtuma\nsummatilille tai tulostilille!",
+                  kReceiptCaption);
+        return false;
+      }
+      if (!addChecked(account.balanceDebit, line.debit) ||
+          !addChecked(account.balanceCredit, line.credit)) {
+        showError(owner,
+                  receiptPrefix(receipt) + "\ntilin " + accountLabel(account) +
+                      " saldo kasvaa liian suureksi!",
+                  kReceiptCaption);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The four figures a sum account totals, exact in 64 bits.
+struct Totals {
+  std::array<std::int64_t, 4> field{};
+  void add(const Totals& other) {
+    for (std::size_t i = 0; i < field.size(); ++i) field[i] += other.field[i];
+  }
+  void subtract(const Totals& other) {
+    for (std::size_t i = 0; i < field.size(); ++i) field[i] -= other.field[i];
+  }
+};
+
+// Totals by account number over the accounts added so far.
+class TotalsByNumber {
+ public:
+  TotalsByNumber() : tree_(kSize + 1) {}
+  void add(std::int16_t number, const Totals& totals) {
+    for (std::size_t i = position(number); i <= kSize; i += i & (0 - i)) tree_[i].add(totals);
+  }
+  /// The totals of the accounts numbered from `from` up.
+  Totals from(std::int16_t from) const {
+    Totals all = below(kSize);
+    all.subtract(below(position(from) - 1));
+    return all;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 65536;
+  static std::size_t position(std::int16_t number) {
+    return static_cast<std::size_t>(number + 32768) + 1;
+  }
+  Totals below(std::size_t i) const {
+    Totals sum;
+    for (; i > 0; i -= i & (0 - i)) sum.add(tree_[i]);
+    return sum;
+  }
+  std::vector<Totals> tree_;
+};
+
+// A sum account takes every account that is not a Sum, from slot 1 on, up to the first account
+// above its range; a table that is out of order (possible only from a file) stops the walk
+// early, exactly as a walk would. Done as one sweep so that many sums over a large chart stay
+// cheap.
+bool totalSumAccounts(Book& book, platform::Window& owner) {
+  const int count = book.accountCount();
+  std::vector<int> sums;
+  for (int i = 1; i <= count; ++i) {
+    if (book.accounts[i].hasType(AccountType::Sum)) sums.push_back(i);
+  }
+  if (sums.empty()) return true;
+
+  // The walk for S stops at the first slot whose number exceeds rangeEnd: the first slot where
+  // the running maximum of the numbers does.
+  std::vector<std::int16_t> runningMaximum(static_cast<std::size_t>(count));
+  std::int16_t highest = std::numeric_limits<std::int16_t>::min();
+  for (int i = 1; i <= count; ++i) {
+    highest = std::max(highest, book.accounts[i].number);
+    runningMaximum[static_cast<std::size_t>(i - 1)] = highest;
+  }
+  std::vector<std::pair<int, int>> stops;  // (first slot not walked, sum account's slot)
+  stops.reserve(sums.size());
+  for (const int s : sums) {
+    const auto stop = std::upper_bound(runningMaximum.begin(), runningMaximum.end(),
+                                       book.accounts[s].rangeEnd);
+    stops.emplace_back(static_cast<int>(stop - runningMaximum.begin()) + 1, s);
+  }
+  std::sort(stops.begin(), stops.end());
+
+  TotalsByNumber walked;
+  std::vector<Totals> results(sums.size());
+  int added = 1;
+  for (const auto& [stop, s] : stops) {
+    for (; added < stop; ++added) {
+      const Tili& a = book.accounts[added];
+      if (a.hasType(AccountType::Sum)) continue;
+      walked.add(a.number, Totals{{a.openingDebit, a.openingCredit, a.balanceDebit,
+                                   a.balanceCredit}});
+    }
+    Tili& sum = book.accounts[s];
+    const Totals totals = walked.from(sum.rangeStart);
+    if (!std::all_of(totals.field.begin(), totals.field.end(), fitsMoney)) {
+      showError(owner, std::string("Summatilin ") + accountLabel(sum) + "\nsummat kasvavat liian suuriksi!",
+                kReceiptCaption);
+      return false;
+    }
+    sum.openingDebit = static_cast<Money>(totals.field[0]);
+    sum.openingCredit = static_cast<Money>(totals.field[1]);
+    sum.balanceDebit = static_cast<Money>(totals.field[2]);
+    sum.balanceCredit = static_cast<Money>(totals.field[3]);
+  }
+  return true;
+}
+
+// Nets one side against the other; false when the net does not fit Money.
+bool netBalance(std::int64_t net, Tili& account) {
+  if (net > 0) {
+    if (net > kMoneyMax) return false;
+    account.balanceDebit = static_cast<Money>(net);
+    account.balanceCredit = 0;
+  } else {
+    if (-net > kMoneyMax) return false;
+    account.balanceDebit = 0;
+    account.balanceCredit = static_cast<Money>(-net);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool checkOpeningBalances(const Book& book, platform::Window& owner) {
+  int resultAccounts = 0;
+  std::int64_t total = 0;  // exact: a total that wrapped to zero would pass unbalanced books
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& account = book.accounts[i];
+    if (account.hasType(AccountType::Result)) ++resultAccounts;
+    if (!account.hasType(AccountType::Sum)) {
+      total += std::int64_t{account.openingDebit} - account.openingCredit;
+    }
+  }
+  if (resultAccounts != 1) {
+    showError(owner, std::string("Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."_w),
+              "Tulostili");
+    return false;
+  }
+  if (total != 0) {
+    showError(owner,
+              std::string("Tilien alkusaldot eivät ole tasan!\nVirhe on "_w) + formatMoney(total) + " mk.",
+              "Alkusaldot");
+    return false;
+  }
+  return true;
+}
+
+bool calculateBalances(Book& book, platform::Window& owner) {
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    Tili& account = book.accounts[i];
+    account.postingCount = 0;
+    if (!account.hasType(AccountType::Sum)) {
+      account.balanceDebit = account.openingDebit;
+      account.balanceCredit = account.openingCredit;
+    }
+  }
+  if (!postReceipts(book, owner) || !totalSumAccounts(book, owner)) return false;
+
+  // The result: credits minus debits over income and expense accounts, opening figures included.
+  std::int64_t result = 0;
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    Tili& account = book.accounts[i];
+    const std::int64_t net = std::int64_t{account.balanceDebit} - account.balanceCredit;
+    if (!netBalance(net, account)) {
+      showError(owner, std::string("Tilin ") + accountLabel(account) + "\nsaldo on liian suuri!",
+                kReceiptCaption);
+      return false;
+    }
+    if (account.hasType(AccountType::Income) || account.hasType(AccountType::Expense)) {
+      result -= net;
+    }
+  }
+  const auto resultAccount =
+      std::find_if(book.accounts.begin() + 1, book.accounts.end(),
+                   [](const Tili& a) { return a.hasType(AccountType::Result); });
+  // A profit stands on the debit side of the result account.
+  if (resultAccount != book.accounts.end() && !netBalance(result, *resultAccount)) {
+    showError(owner,
+              std::string("Tilikauden tulos on liian suuri\ntulostilille ") +
+                  accountLabel(*resultAccount) + "!",
+              kReceiptCaption);
+    return false;
+  }
+
+  book.balancesCalculated = true;
+  owner.messageBox("Kuittien kirjaukset on laskettu onnistuneesti tileille.", kReceiptCaption,
+                   MessageIcon::Information, MessageButtons::Ok);
+  return true;
+}
+
+}  // namespace tilivakka

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tilivakka {
+
+/// A date in 16 bits: day in bits 0 to 4, month in bits 5 to 8, year minus 1980 above. 0 is no
+/// date. Comparing two packed dates as unsigned numbers compares the dates.
+using PackedDate = std::uint16_t;
+
+/// (year - 1980) * 512 + month * 32 + day, kept to 16 bits; the arguments are not checked.
+/// 15 January 1996 is 8239.
+constexpr PackedDate packDate(int day, int month, int year) {
+  return static_cast<PackedDate>(static_cast<unsigned>((year - 1980) * 512 + month * 32 + day));
+}
+
+constexpr int dateDay(PackedDate date) { return date % 32; }
+constexpr int dateMonth(PackedDate date) { return (date % 512) / 32; }
+constexpr int dateYear(PackedDate date) { return date / 512 + 1980; }
+
+/// "dd.mm.yyyy": 8239 is "15.01.1996", 0 is "00.00.1980".
+std::string formatDate(PackedDate date);
+
+}  // namespace tilivakka

@@ -1,0 +1,70 @@
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+char32_t windows1252ToCodePoint(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return detail::kCodePointsFrom0x80[byte - 0x80];
+  return byte;
+}
+
+std::optional<unsigned char> codePointToWindows1252(char32_t codePoint) {
+  return detail::windows1252ByteOf(codePoint);
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (const char raw : bytes) {
+    const char32_t c = windows1252ToCodePoint(static_cast<unsigned char>(raw));
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> utf8ToWindows1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    char32_t c = 0;
+    std::size_t extra = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+      c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      c = lead & 0x1F;
+      extra = 1;
+      smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      c = lead & 0x0F;
+      extra = 2;
+      smallest = 0x800;
+    } else {
+      return std::nullopt;  // four-byte characters and stray bytes: never Windows-1252
+    }
+    if (i + extra >= utf8.size()) return std::nullopt;  // cut off inside a character
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (c < smallest) return std::nullopt;  // overlong forms hide what the text really says
+    const auto byte = detail::windows1252ByteOf(c);
+    if (!byte) return std::nullopt;
+    out.push_back(static_cast<char>(*byte));
+    i += extra + 1;
+  }
+  return out;
+}
+
+}  // namespace tilivakka
