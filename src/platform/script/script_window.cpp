@@ -22,8 +22,10 @@ bool isButtonOf(MessageAnswer answer, MessageButtons buttons) {
 
 MessageAnswer Script::takeAnswer(const ShownMessage& shown) {
   ShownMessage record = shown;
-  if (answers_.empty()) {
-    reportProblem("unexpected message box \"" + windows1252ToUtf8(shown.text) + "\"");
+  if (shown.buttons == MessageButtons::Ok) {
+    record.answer = MessageAnswer::Ok;  // nothing to choose, so nothing to script
+  } else if (answers_.empty()) {
+    reportProblem("unexpected question \"" + windows1252ToUtf8(shown.text) + "\"");
     record.answer = negativeAnswer(shown.buttons);
   } else {
     record.answer = answers_.front();

@@ -19,16 +19,17 @@ struct ShownMessage {
   MessageAnswer answer;
 };
 
-/// What a headless test plays: the answers to the message boxes it expects, in order, and the
-/// record of every box and cursor change. A box with no answer queued, or an answer that is not
-/// one of its buttons, is reported through the problem handler (a test failure in the tests).
+/// What a headless test plays: the answers to the questions it expects, in order, and the record
+/// of every message box and cursor change. A box with the OK button alone is answered Ok without
+/// taking an answer. A question with no answer queued, or an answer that is not one of its
+/// buttons, is reported through the problem handler (a test failure in the tests).
 class Script {
  public:
   using ProblemHandler = std::function<void(const std::string& problem)>;
 
   explicit Script(ProblemHandler onProblem) : onProblem_(std::move(onProblem)) {}
 
-  /// Queues the answer to the next message box.
+  /// Queues the answer to the next question (a box with more than one button).
   void answer(MessageAnswer answer) { answers_.push_back(answer); }
   std::size_t unusedAnswers() const { return answers_.size(); }
 

@@ -1,0 +1,113 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/process.h"
+#include "support/scripted_ui.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::ansi;
+using testing::runProcess;
+
+class CheckCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tilivakka-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string bookFile(const std::string& utf8Content) {
+    const std::string path = (folder_ / "kirja.tvk").string();
+    std::ofstream(path, std::ios::binary) << ansi(utf8Content);
+    return path;
+  }
+  static testing::ProcessResult run(const std::vector<std::string>& arguments) {
+    return runProcess(TILIVAKKA_BINARY, arguments);
+  }
+
+  std::filesystem::path folder_;
+};
+
+constexpr const char* kChart =
+    "Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n"
+    "5\r\n"
+    "1000 2      150000           0     0     0 Kassa\r\n"
+    "2000 3           0      150000     0     0 Oma pääoma\r\n"
+    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
+    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
+    "9000 5           0           0  3000  3999 Tuotot yhteensä\r\n";
+
+TEST_F(CheckCommand, PrintsTheCalculatedChartAfterTheSuccessMessage) {
+  const auto result = run({"--check", bookFile(std::string(kChart) +
+                                               "1\r\n 1 1 8239 1 Jäsenmaksu\r\n"
+                                               "1 1000 5000 0\r\n2 3000 0 5000\r\n#\r\n")});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output,
+            "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n"
+            "1000\t2\t1500,00\t0,00\t1550,00\t0,00\tKassa\n"
+            "2000\t3\t0,00\t1500,00\t0,00\t1500,00\tOma pääoma\n"
+            "2900\t4\t0,00\t0,00\t50,00\t0,00\tTilikauden tulos\n"
+            "3000\t0\t0,00\t0,00\t0,00\t50,00\tJäsenmaksut\n"
+            "9000\t5\t0,00\t0,00\t0,00\t50,00\tTuotot yhteensä\n");
+  EXPECT_EQ(result.errors, "");
+}
+
+TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int exitCode;
+    const char* errors;
+  } cases[] = {
+      {"unreadable", "", 2, "Tiedoston lukeminen epäonnistui!!!\n"},
+      {"check refuses",
+       "N\r\nA\r\nL\r\n1\r\n1000 2 100 0 0 0 Kassa\r\n0\r\n", 1,
+       "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten.\n"},
+      {"calculation stops",
+       std::string(kChart) + "1\r\n 4 7 8239 1 Väärä tili\r\n1 5555 1 0\r\n2 3000 0 1\r\n#\r\n", 1,
+       "Kuitissa 4/7: Väärä tili\non käytetty tuntematonta tiliä!\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = c.file.empty() ? (folder_ / "puuttuu.tvk").string() : bookFile(c.file);
+    const auto result = run({"--check", path});
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(result.errors, c.errors) << c.name;
+    EXPECT_EQ(result.output, "") << c.name;
+  }
+}
+
+TEST(CommandLineOptions, HelpAndUsage) {
+  const auto help = runProcess(TILIVAKKA_BINARY, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output, usageText());
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--bogus"}, {"--check"}, {"--check", "a.tvk", "b.tvk"}}) {
+    const auto result = runProcess(TILIVAKKA_BINARY, wrong);
+    EXPECT_EQ(result.exitCode, 64) << wrong[0];
+    EXPECT_NE(result.errors.find(usageText()), std::string::npos) << wrong[0];
+    EXPECT_EQ(result.output, "") << wrong[0];
+  }
+}
+
+TEST(CommandLineOptions, ParsesTheBookPathAfterOrBeforeCheck) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--check", "kirja.tvk"}, {"kirja.tvk", "--check"}}) {
+    const CommandLine line = parseCommandLine(arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::Check);
+    EXPECT_EQ(line.bookPath, "kirja.tvk");
+  }
+  EXPECT_EQ(parseCommandLine({"kirja.tvk"}).action, CommandLine::Action::OpenWindow);
+  EXPECT_EQ(parseCommandLine({}).action, CommandLine::Action::OpenWindow);
+}
+
+}  // namespace
+}  // namespace tilivakka

@@ -1,0 +1,311 @@
+#include "calc/balance_calculation.h"
+
+#include <gtest/gtest.h>
+
+#include "support/book_builder.h"
+#include "support/decimal_separator_scope.h"
+#include "support/scripted_ui.h"
+
+namespace tilivakka {
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageIcon;
+using testing::addAccount;
+using testing::addReceipt;
+using testing::ansi;
+using testing::DecimalSeparatorScope;
+using testing::ScriptedUi;
+
+constexpr const char* kSuccess = "Kuittien kirjaukset on laskettu onnistuneesti tileille.";
+
+struct Figures {
+  Money openingDebit, openingCredit, balanceDebit, balanceCredit;
+  friend bool operator==(const Figures&, const Figures&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Figures& f) {
+    return out << f.openingDebit << " " << f.openingCredit << " / " << f.balanceDebit << " "
+               << f.balanceCredit;
+  }
+};
+
+Figures figuresOf(const Book& book, std::int16_t number) {
+  const Tili* account = findAccount(book, number);
+  if (account == nullptr) return {-1, -1, -1, -1};
+  return {account->openingDebit, account->openingCredit, account->balanceDebit,
+          account->balanceCredit};
+}
+
+// The chart and receipts of the calculation's worked example.
+Book workedExample() {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa", 50000);
+  addAccount(book, 2000, AccountType::Capital, "Oma pääoma", 0, 50000);
+  addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Tuotot");
+  addAccount(book, 4000, AccountType::Expense, "Kulut");
+  addAccount(book, 9000, AccountType::Sum, "Tulos yhteensä", 0, 0, 3000, 4999);
+  addReceipt(book, {{1000, 20000, 0}, {3000, 0, 20000}}, "Myynti");
+  addReceipt(book, {{4000, 3000, 0}, {1000, 0, 3000}}, "Tarvikkeet");
+  return book;
+}
+
+class Calculation : public ::testing::Test {
+ protected:
+  bool check(const Book& book) { return checkOpeningBalances(book, ui.mainWindow); }
+  bool calculate(Book& book) { return calculateBalances(book, ui.mainWindow); }
+  const platform::ShownMessage& lastMessage() const { return ui.script.messages().back(); }
+  std::string lastText() const { return windows1252ToUtf8(lastMessage().text); }
+
+  ScriptedUi ui;
+  DecimalSeparatorScope comma{','};
+};
+
+TEST_F(Calculation, WorkedExamplePostsTotalsNetsAndStoresTheProfitOnTheDebitSide) {
+  Book book = workedExample();
+  EXPECT_TRUE(check(book));
+  ASSERT_TRUE(calculate(book));
+
+  EXPECT_EQ(figuresOf(book, 1000), (Figures{50000, 0, 67000, 0}));
+  EXPECT_EQ(figuresOf(book, 2000), (Figures{0, 50000, 0, 50000}));
+  EXPECT_EQ(figuresOf(book, 2900), (Figures{0, 0, 17000, 0}));
+  EXPECT_EQ(figuresOf(book, 3000), (Figures{0, 0, 0, 20000}));
+  EXPECT_EQ(figuresOf(book, 4000), (Figures{0, 0, 3000, 0}));
+  EXPECT_EQ(figuresOf(book, 9000), (Figures{0, 0, 0, 17000}));
+  EXPECT_TRUE(book.balancesCalculated);
+  EXPECT_EQ(lastText(), kSuccess);
+  EXPECT_EQ(lastMessage().caption, "Kuittitiedot");
+  EXPECT_EQ(lastMessage().icon, MessageIcon::Information);
+  EXPECT_EQ(lastMessage().owner, "main");
+
+  // Every run starts again from the opening figures.
+  ASSERT_TRUE(calculate(book));
+  EXPECT_EQ(figuresOf(book, 1000), (Figures{50000, 0, 67000, 0}));
+  EXPECT_EQ(figuresOf(book, 9000), (Figures{0, 0, 0, 17000}));
+}
+
+TEST_F(Calculation, ALineOnTheResultAccountStopsWithEarlierLinesPostedNotNetted) {
+  Book book = workedExample();
+  book.receipts[2].account[1] = 2900;
+  Tili& sum = book.accounts[6];
+  sum.balanceDebit = 77;  // a sum account keeps what it held before
+  EXPECT_FALSE(calculate(book));
+
+  EXPECT_EQ(lastText(), "Kuitissa 2/2: Tarvikkeet\non kirjattu tapahtuma\n"
+                        "summatilille tai tulostilille!");
+  EXPECT_EQ(lastMessage().caption, "Kuittitiedot");
+  EXPECT_EQ(lastMessage().icon, MessageIcon::Stop);
+  EXPECT_EQ(figuresOf(book, 1000), (Figures{50000, 0, 70000, 0}));
+  EXPECT_EQ(figuresOf(book, 2000), (Figures{0, 50000, 0, 50000}));
+  EXPECT_EQ(figuresOf(book, 2900), (Figures{0, 0, 0, 0}));
+  EXPECT_EQ(figuresOf(book, 3000), (Figures{0, 0, 0, 20000}));
+  EXPECT_EQ(figuresOf(book, 4000), (Figures{0, 0, 3000, 0}));
+  EXPECT_EQ(figuresOf(book, 9000), (Figures{0, 0, 77, 0}));
+  EXPECT_FALSE(book.balancesCalculated);
+}
+
+TEST_F(Calculation, PostingRefusesUnknownAndSumAccountsAndTakesUnsetOnes) {
+  struct Case {
+    const char* name;
+    std::int16_t account;
+    const char* message;  // none when the calculation succeeds
+  } cases[] = {
+      {"unknown account", 5555, "Kuitissa 3/3: Väärä\non käytetty tuntematonta tiliä!"},
+      {"sum account", 9000,
+       "Kuitissa 3/3: Väärä\non kirjattu tapahtuma\nsummatilille tai tulostilille!"},
+      {"unset account", 5000, nullptr},
+  };
+  for (const auto& c : cases) {
+    Book book = workedExample();
+    addAccount(book, 5000, AccountType::Unset, "Tyypitön");
+    addReceipt(book, {{c.account, 100, 0}, {1000, 0, 100}}, "Väärä");
+    EXPECT_EQ(calculate(book), c.message == nullptr) << c.name;
+    if (c.message != nullptr) EXPECT_EQ(lastText(), c.message) << c.name;
+    EXPECT_EQ(book.balancesCalculated, c.message == nullptr) << c.name;
+  }
+}
+
+TEST_F(Calculation, EmptyLinesAreSkippedWhateverTheirAmounts) {
+  Book book = workedExample();
+  addReceipt(book, {{0, 99999, 0}, {1000, 1, 0}, {0, 0, 5}, {3000, 0, 1}});
+  ASSERT_TRUE(calculate(book));
+  EXPECT_EQ(figuresOf(book, 1000).balanceDebit, 67001);
+}
+
+TEST_F(Calculation, SumAccountsTotalTheirRangesOnly) {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa", 10000);
+  addAccount(book, 2000, AccountType::Capital, "Pääoma", 0, 12000);
+  addAccount(book, 2900, AccountType::Result, "Tulos", 2000);
+  addAccount(book, 3000, AccountType::Income, "Tuotot");
+  addAccount(book, 3500, AccountType::Sum, "Tuotot yhteensä", 0, 0, 3000, 3999);
+  addAccount(book, 4000, AccountType::Expense, "Kulut");
+  addAccount(book, 8000, AccountType::Sum, "Kaikki", 0, 0, 1000, 9999);
+  addAccount(book, 8500, AccountType::Sum, "Takaperin", 0, 0, 4000, 3000);
+  addAccount(book, 8600, AccountType::Sum, "Ohi lopun", 0, 0, 4000, 32767);
+  addAccount(book, 8700, AccountType::Sum, "Ei mitään", 0, 0, 9990, 9999);
+  addReceipt(book, {{1000, 5000, 0}, {3000, 0, 5000}});
+  addReceipt(book, {{4000, 1500, 0}, {1000, 0, 1500}});
+  book.accounts[10].openingDebit = 123;  // recomputed, not kept
+  ASSERT_TRUE(calculate(book));
+
+  EXPECT_EQ(figuresOf(book, 3500), (Figures{0, 0, 0, 5000}));
+  // The result account inside the range adds its opening figures, not the period's result.
+  EXPECT_EQ(figuresOf(book, 8000), (Figures{12000, 12000, 0, 0}));
+  EXPECT_EQ(figuresOf(book, 8500), (Figures{0, 0, 0, 0}));
+  EXPECT_EQ(figuresOf(book, 8600), (Figures{0, 0, 1500, 0}));
+  EXPECT_EQ(figuresOf(book, 8700), (Figures{0, 0, 0, 0}));
+  EXPECT_EQ(figuresOf(book, 2900), (Figures{2000, 0, 3500, 0}));
+}
+
+TEST_F(Calculation, AnOutOfOrderChartStopsTheSumWalkAtTheFirstNumberAboveTheRange) {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "", 100);
+  addAccount(book, 5000, AccountType::Asset, "", 10);
+  addAccount(book, 2000, AccountType::Asset, "", 1);
+  addAccount(book, 9000, AccountType::Sum, "", 0, 0, 1000, 2999);
+  addAccount(book, 9100, AccountType::Sum, "", 0, 0, 1000, 5000);
+  ASSERT_TRUE(calculate(book));
+  EXPECT_EQ(figuresOf(book, 9000).openingDebit, 100);  // 2000 lies behind 5000
+  EXPECT_EQ(figuresOf(book, 9100).openingDebit, 111);
+}
+
+TEST_F(Calculation, ResultsAndNetting) {
+  struct Case {
+    const char* name;
+    Money income, expense;  // posted against the cash account
+    Figures result;
+  } cases[] = {
+      {"profit on the debit side", 5000, 2000, {0, 0, 3000, 0}},
+      {"loss on the credit side", 1000, 2500, {0, 0, 0, 1500}},
+      {"zero result", 700, 700, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    addAccount(book, 1000, AccountType::Asset, "Kassa", 10000);
+    addAccount(book, 2000, AccountType::Capital, "Pääoma", 0, 10000);
+    addAccount(book, 2900, AccountType::Result, "Tulos", 400, 0);  // own opening is replaced
+    addAccount(book, 3000, AccountType::Income, "Tuotot");
+    addAccount(book, 4000, AccountType::Expense, "Kulut");
+    addReceipt(book, {{1000, c.income, 0}, {3000, 0, c.income}});
+    addReceipt(book, {{4000, c.expense, 0}, {1000, 0, c.expense}});
+    addReceipt(book, {{4000, 10, 0}, {4000, 0, 10}});  // equal sides net to zero
+    ASSERT_TRUE(calculate(book)) << c.name;
+    EXPECT_EQ(figuresOf(book, 2900), (Figures{400, 0, c.result.balanceDebit,
+                                              c.result.balanceCredit}))
+        << c.name;
+  }
+}
+
+TEST_F(Calculation, ABookWithoutReceiptsNetsItsOpeningFigures) {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "", 300, 500);
+  addAccount(book, 2900, AccountType::Result, "");
+  addAccount(book, 3000, AccountType::Income, "", 0, 800);
+  addAccount(book, 4000, AccountType::Expense, "", 1000, 0);
+  ASSERT_TRUE(calculate(book));
+  EXPECT_EQ(figuresOf(book, 1000), (Figures{300, 500, 0, 200}));
+  EXPECT_EQ(figuresOf(book, 2900), (Figures{0, 0, 0, 200}));
+}
+
+TEST_F(Calculation, CheckNeedsOneResultAccountFirstAndThenEvenOpenings) {
+  struct Case {
+    const char* name;
+    int resultAccounts;
+    Money capitalCredit;
+    const char* message;  // none when the check passes
+  } cases[] = {
+      {"no accounts at all", -1, 0, "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
+      {"no result account", 0, 50000, "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
+      {"two result accounts, uneven", 2, 1, "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
+      {"debits exceed credits", 1, 45000, "Tilien alkusaldot eivät ole tasan!\nVirhe on 50,00 mk."},
+      {"credits exceed debits", 1, 55000, "Tilien alkusaldot eivät ole tasan!\nVirhe on -50,00 mk."},
+      {"even", 1, 50000, nullptr},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    if (c.resultAccounts >= 0) {
+      addAccount(book, 1000, AccountType::Asset, "", 50000);
+      addAccount(book, 2000, AccountType::Capital, "", 0, c.capitalCredit);
+      addAccount(book, 9000, AccountType::Sum, "", 777, 0, 1000, 2000);  // sums are left out
+      for (int i = 0; i < c.resultAccounts; ++i) {
+        addAccount(book, static_cast<std::int16_t>(2900 + i), AccountType::Result, "");
+      }
+    }
+    EXPECT_EQ(check(book), c.message == nullptr) << c.name;
+    if (c.message == nullptr) continue;
+    EXPECT_EQ(lastText(), c.message) << c.name;
+    EXPECT_EQ(lastMessage().caption,
+              c.resultAccounts == 1 ? "Alkusaldot" : "Tulostili")
+        << c.name;
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Stop) << c.name;
+  }
+}
+
+TEST_F(Calculation, ACheckTotalThatWouldWrapToZeroIsRefusedWithItsExactAmount) {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "", kMoneyMax);
+  addAccount(book, 1001, AccountType::Asset, "", kMoneyMax);
+  addAccount(book, 1002, AccountType::Asset, "", 2);
+  addAccount(book, 2900, AccountType::Result, "");
+  EXPECT_FALSE(check(book));
+  EXPECT_EQ(lastText(), "Tilien alkusaldot eivät ole tasan!\nVirhe on 42949672,96 mk.");
+}
+
+TEST_F(Calculation, FiguresBeyondMoneyStopTheCalculationNamingTheAccount) {
+  const Money big = static_cast<Money>(kMoneyMax - 10);
+  struct Case {
+    const char* name;
+    void (*build)(Book&, Money);
+    const char* message;
+  } cases[] = {
+      {"a posted balance",
+       [](Book& book, Money m) {
+         addAccount(book, 1000, AccountType::Asset, "Kassa", m);
+         addReceipt(book, {{1000, 11, 0}, {3000, 0, 11}}, "Iso");
+       },
+       "Kuitissa 1/1: Iso\ntilin 1000 Kassa saldo kasvaa liian suureksi!"},
+      {"a range total",
+       [](Book& book, Money m) {
+         addAccount(book, 1000, AccountType::Asset, "", m);
+         addAccount(book, 1100, AccountType::Asset, "", m);
+         addAccount(book, 1900, AccountType::Sum, "Vastaavaa", 0, 0, 1000, 1899);
+       },
+       "Summatilin 1900 Vastaavaa\nsummat kasvavat liian suuriksi!"},
+      {"a netted balance",
+       [](Book& book, Money m) {
+         addAccount(book, 1000, AccountType::Asset, "Kassa", m, -20);
+       },
+       "Tilin 1000 Kassa\nsaldo on liian suuri!"},
+      {"the period's result",
+       [](Book& book, Money m) {
+         addAccount(book, 3100, AccountType::Income, "", 0, m);
+         addAccount(book, 3200, AccountType::Income, "", 0, m);
+       },
+       "Tilikauden tulos on liian suuri\ntulostilille 2900 Tulos!"},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    addAccount(book, 2900, AccountType::Result, "Tulos");
+    addAccount(book, 3000, AccountType::Income, "Tuotot");
+    c.build(book, big);
+    std::sort(book.accounts.begin() + 1, book.accounts.end(),
+              [](const Tili& a, const Tili& b) { return a.number < b.number; });
+    EXPECT_FALSE(calculate(book)) << c.name;
+    ASSERT_FALSE(ui.script.messages().empty());
+    EXPECT_EQ(lastText(), c.message) << c.name;
+    EXPECT_EQ(lastMessage().caption, "Kuittitiedot") << c.name;
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Stop) << c.name;
+    EXPECT_FALSE(book.balancesCalculated) << c.name;
+  }
+}
+
+TEST_F(Calculation, ALossOfTheMostNegativeSizeStillFits) {
+  Book book;
+  addAccount(book, 2900, AccountType::Result, "");
+  addAccount(book, 4000, AccountType::Expense, "", static_cast<Money>(kMoneyMax), 0);
+  ASSERT_TRUE(calculate(book));
+  EXPECT_EQ(figuresOf(book, 2900).balanceCredit, kMoneyMax);
+}
+
+}  // namespace
+}  // namespace tilivakka
