@@ -1,0 +1,22 @@
+#pragma once
+
+// The invariants the book file reader keeps for any bytes at all, shared by the fuzzer and the
+// replay of its seed corpus in the test suite.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tilivakka {
+
+/// What the reader got wrong on these bytes, or an empty text when it kept every invariant: a
+/// failed read leaves a new book; a successful one touches neither the flags, the file name nor
+/// the working records, and its book survives a save and reload (write, read, write) with the
+/// same bytes, apart from the empty posting lines that a save drops by design.
+std::string readBookFileProblem(std::string_view bytes);
+
+/// Prints the problem to stderr and aborts when readBookFileProblem finds one.
+void checkReadBookFile(const std::uint8_t* data, std::size_t size);
+
+}  // namespace tilivakka
