@@ -30,39 +30,91 @@ std::string windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Decodes one character at i, or gives none for a malformed or four-byte sequence; length is
+// the bytes it took (at least 1, so a caller can step over what it cannot read).
+std::optional<char32_t> decodeUtf8(std::string_view utf8, std::size_t i, std::size_t& length) {
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  length = 1;
+  char32_t c = 0;
+  std::size_t extra = 0;
+  char32_t smallest = 0;
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) {
+    c = lead & 0x1F;
+    extra = 1;
+    smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    c = lead & 0x0F;
+    extra = 2;
+    smallest = 0x800;
+  } else {
+    return std::nullopt;  // four-byte characters and stray bytes: never Windows-1252
+  }
+  if (i + extra >= utf8.size()) return std::nullopt;  // cut off inside a character
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[i + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (c < smallest) return std::nullopt;  // overlong forms hide what the text really says
+  length = extra + 1;
+  return c;
+}
+
+}  // namespace
+
+namespace {
+
+template <typename Unheld>
+std::string convertHeldCharacters(std::string_view utf8, Unheld unheld) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t length = 1;
+    const auto c = decodeUtf8(utf8, i, length);
+    const auto byte = c ? detail::windows1252ByteOf(*c) : std::nullopt;
+    if (byte) {
+      out.push_back(static_cast<char>(*byte));
+    } else {
+      unheld(out);
+    }
+    if (!c) {
+      // Step over the rest of a character the decoder could not take.
+      while (i + length < utf8.size() &&
+             (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80) {
+        ++length;
+      }
+    }
+    i += length;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string keepWindows1252Characters(std::string_view utf8) {
+  return convertHeldCharacters(utf8, [](std::string&) {});
+}
+
+std::string utf8ToWindows1252Lossy(std::string_view utf8) {
+  return convertHeldCharacters(utf8, [](std::string& out) { out.push_back('?'); });
+}
+
 std::optional<std::string> utf8ToWindows1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    char32_t c = 0;
-    std::size_t extra = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      c = lead & 0x1F;
-      extra = 1;
-      smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      c = lead & 0x0F;
-      extra = 2;
-      smallest = 0x800;
-    } else {
-      return std::nullopt;  // four-byte characters and stray bytes: never Windows-1252
-    }
-    if (i + extra >= utf8.size()) return std::nullopt;  // cut off inside a character
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < smallest) return std::nullopt;  // overlong forms hide what the text really says
-    const auto byte = detail::windows1252ByteOf(c);
+    std::size_t length = 1;
+    const auto c = decodeUtf8(utf8, i, length);
+    if (!c) return std::nullopt;
+    const auto byte = detail::windows1252ByteOf(*c);
     if (!byte) return std::nullopt;
     out.push_back(static_cast<char>(*byte));
-    i += extra + 1;
+    i += length;
   }
   return out;
 }

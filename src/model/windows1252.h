@@ -26,6 +26,14 @@ std::string windows1252ToUtf8(std::string_view bytes);
 /// not valid UTF-8.
 std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 
+/// UTF-8 as Windows-1252 bytes for showing, with "?" for every character the code page lacks
+/// (a file name on the system may hold any character).
+std::string utf8ToWindows1252Lossy(std::string_view utf8);
+
+/// The Windows-1252 bytes of the characters of a UTF-8 text that the code page holds; the
+/// others are left out, as a field that refuses them would.
+std::string keepWindows1252Characters(std::string_view utf8);
+
 namespace detail {
 
 // Code points of the bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.

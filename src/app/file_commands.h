@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "app/program.h"
+#include "file/book_file.h"
+
+namespace tilivakka {
+
+/// The main window's title: "Tilivakka-ohjelma  -  " and the book's file name ("UUSI" for a
+/// new book), Windows-1252.
+std::string windowTitle(const Book& book);
+
+/// Clears the book and names it new.
+void newBook(Shell& shell);
+
+/// True when the book may be dropped: nothing is unsaved, or the user says so.
+bool confirmDiscard(Shell& shell);
+
+/// "Hae levyltä" after newBook: the user chooses a book file and it is read.
+void openBook(Shell& shell);
+
+/// Reads the book file at path as if the Open dialog had chosen it; the book must be new.
+void openBookFile(Shell& shell, const std::string& path);
+
+/// "Talleta": writes the book to its file; a new book asks for a name first.
+void saveBook(Shell& shell);
+
+/// "Talleta nimellä..." (the whole book) and "Talleta tilikartta" (the chart only). A chart
+/// saved from a book that holds receipts is a copy: the book keeps its own file and its
+/// unsaved mark, since the receipts are not in that file.
+void saveBookAs(Shell& shell, BookFileContent content);
+
+/// Where the file dialogs start: the folder of the last book file, else the program's folder
+/// when the user may write there, else the home folder.
+std::string fileDialogFolder(const ProgramState& state);
+
+}  // namespace tilivakka

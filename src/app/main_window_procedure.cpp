@@ -1,0 +1,159 @@
+#include "app/main_window_procedure.h"
+
+#include <cstdio>
+
+#include "app/command_guard.h"
+#include "app/file_commands.h"
+#include "app/small_dialogs.h"
+#include "calc/balance_calculation.h"
+#include "model/windows1252.h"
+#include "resources/resources.h"
+
+namespace tilivakka {
+
+namespace {
+
+namespace ids = resources;
+using platform::CursorShape;
+
+// MulDiv: a * b / c rounded to the nearest whole number.
+int mulDiv(int a, int b, int c) {
+  const long long product = static_cast<long long>(a) * b;
+  return static_cast<int>((product + (product >= 0 ? c / 2 : -c / 2)) / c);
+}
+
+}  // namespace
+
+platform::FontDescription summaryFont(int logicalPixelsY) {
+  return {"Times New Roman", -mulDiv(16, logicalPixelsY, 72), 700};
+}
+
+void paintSummary(const Book& book, const platform::FontDescription& font,
+                  platform::Painter& painter) {
+  painter.selectFont(font);
+  painter.setTransparentBackground();
+  painter.setTextColor({0, 0, 0});
+  const std::string summary = "Tilit:\t\t" + std::to_string(book.accountCount()) +
+                              " kpl\nKuitit:\t\t" + std::to_string(book.receiptCount()) +
+                              " kpl\n\nNimi:\t\t" + book.info.associationName.str() +
+                              "\nTilikausi:\t" + book.info.periodStart.str() + " - " +
+                              book.info.periodEnd.str();
+  painter.drawTextExpandingTabs({30, 20, 610, 200}, summary);
+  if (book.modified) {
+    painter.setTextColor({100, 0, 0});
+    painter.textOut(30, 250, "(Muutokset tallettamatta)");
+  }
+}
+
+void MainWindowProcedure::command(int id) {
+  run(id);
+  // Whatever the command did, the summary shows the book as it now is.
+  window_->redraw();
+}
+
+void MainWindowProcedure::run(int id) {
+  Shell shell = this->shell();
+  Book& book = state_.book;
+  platform::MainWindow& window = *window_;
+  const auto withWaitCursor = [&window](auto&& work) {
+    window.setCursor(CursorShape::Wait);
+    work();
+    window.setCursor(CursorShape::Arrow);
+  };
+  switch (id) {
+    case ids::kCommandNewBook:
+      if (confirmDiscard(shell)) newBook(shell);
+      break;
+    case ids::kCommandOpenBook:
+      if (confirmDiscard(shell)) {
+        newBook(shell);
+        openBook(shell);
+      }
+      break;
+    case ids::kCommandSave:
+      saveBook(shell);
+      break;
+    case ids::kCommandSaveAs:
+      saveBookAs(shell, BookFileContent::WholeBook);
+      break;
+    case ids::kCommandSaveChart:
+      saveBookAs(shell, BookFileContent::ChartOfAccounts);
+      break;
+    case ids::kCommandQuit:
+      if (confirmDiscard(shell)) {
+        platform_.help().quit();
+        window.close();
+      }
+      break;
+    case ids::kCommandNewReceipt:
+      break;  // the receipt dialog comes with its own command
+    case ids::kCommandChangeReceipt:
+      if (commandGuard(book, window, kNeedReceipts)) {
+        pickRecord(platform_.dialogs(), window, book, PickerList::Receipts);
+      }
+      break;
+    case ids::kCommandRenumberReceipts:
+      commandGuard(book, window, kNeedReceipts);
+      break;
+    case ids::kCommandNewAccount:
+      break;  // the account dialog comes with its own command
+    case ids::kCommandChangeAccount:
+      if (commandGuard(book, window, kNeedAccounts)) {
+        pickRecord(platform_.dialogs(), window, book, PickerList::Accounts);
+      }
+      break;
+    case ids::kCommandCalculate:
+      if (checkOpeningBalances(book, window)) {
+        withWaitCursor([&] { calculateBalances(book, window); });
+      }
+      break;
+    case ids::kCommandPrintOpeningBalanceSheet:
+    case ids::kCommandPrintChartOfAccounts:
+      commandGuard(book, window, kNeedBalances | kNeedAccounts);
+      break;
+    case ids::kCommandPrintJournal:
+    case ids::kCommandPrintGeneralLedger:
+    case ids::kCommandPrintIncomeStatement:
+    case ids::kCommandPrintBalanceSheet:
+      commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts);
+      break;
+    case ids::kCommandGeneralInfo:
+      editGeneralInfo(platform_.dialogs(), platform_.help(), window, book);
+      break;
+    case ids::kCommandHelp:
+      platform_.help().showIndex(window);
+      break;
+    case ids::kCommandAbout:
+      showAbout(platform_.dialogs(), window);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindowProcedure::paint(platform::Painter& painter) {
+  paintSummary(state_.book, font_, painter);
+}
+
+void MainWindowProcedure::positionChanged(int x, int y, int width, int) {
+  // A minimised window reports a tiny width; its position is not the one to keep.
+  if (width <= 36) return;
+  state_.windowX = x;
+  state_.windowY = y;
+  state_.positionChanged = true;
+}
+
+bool MainWindowProcedure::closeRequested() {
+  Shell shell = this->shell();
+  if (!confirmDiscard(shell)) return false;
+  platform_.help().quit();
+  return true;
+}
+
+void MainWindowProcedure::destroyed() {
+  if (!state_.positionChanged) return;
+  settings_.write("Tilivakka", "X", std::to_string(state_.windowX));
+  settings_.write("Tilivakka", "Y", std::to_string(state_.windowY));
+}
+
+}  // namespace tilivakka

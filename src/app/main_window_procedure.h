@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include "app/program.h"
+#include "app/settings_file.h"
+
+namespace tilivakka {
+
+/// The summary font: Times New Roman, 16 points, bold, for a screen of this many pixels per
+/// inch down.
+platform::FontDescription summaryFont(int logicalPixelsY);
+
+/// Paints the book's summary: the counts, the association and the period, and the unsaved
+/// mark in dark red while there are changes.
+void paintSummary(const Book& book, const platform::FontDescription& font,
+                  platform::Painter& painter);
+
+/// The main window's procedure: dispatches the menu commands, paints the summary, keeps the
+/// window's position and writes it to the settings file at the end.
+class MainWindowProcedure final : public platform::MainWindowProcedure {
+ public:
+  MainWindowProcedure(ProgramState& state, platform::Platform& platform, SettingsFile settings,
+                      platform::FontDescription font)
+      : state_(state), platform_(platform), settings_(std::move(settings)), font_(font) {}
+
+  /// The window the procedure belongs to, once it has been created.
+  void attach(platform::MainWindow& window) { window_ = &window; }
+  Shell shell() { return Shell{state_, platform_, *window_}; }
+
+  void command(int id) override;
+  void paint(platform::Painter& painter) override;
+  void positionChanged(int x, int y, int width, int height) override;
+  bool closeRequested() override;
+  void destroyed() override;
+
+ private:
+  void run(int id);
+
+  ProgramState& state_;
+  platform::Platform& platform_;
+  SettingsFile settings_;
+  platform::FontDescription font_;
+  platform::MainWindow* window_ = nullptr;
+};
+
+}  // namespace tilivakka

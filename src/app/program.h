@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "model/book.h"
+#include "platform/platform.h"
+
+namespace tilivakka {
+
+/// The program-wide state besides the book: where the window stands and what the file
+/// dialogs remember. Lives from start-up to the end of the run.
+struct ProgramState {
+  Book book;
+  std::string programDirectory;  // the folder of the program's own file
+  int windowX = 75;
+  int windowY = 75;
+  bool positionChanged = false;  // the position is written to the settings file at the end
+  /// The folder of the book file last chosen or opened, where the file dialogs start; empty
+  /// until a book has a file.
+  std::string lastBookFolder;
+};
+
+/// What every command works with: the state, the window system and the main window.
+struct Shell {
+  ProgramState& state;
+  platform::Platform& platform;
+  platform::MainWindow& mainWindow;
+
+  Book& book() { return state.book; }
+};
+
+}  // namespace tilivakka

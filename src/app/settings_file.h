@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tilivakka {
+
+/// A private settings file of sections and keys ("[Tilivakka]", "X=120"), read and written
+/// whole; lines it does not understand are kept as they stand.
+class SettingsFile {
+ public:
+  /// The program's settings file: KOLMU.INI in XDG_CONFIG_HOME, by default ~/.config.
+  static std::string defaultPath();
+
+  explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+
+  /// The key's whole-number value, or fallback when the file, the section or the key is
+  /// missing; the value's leading digits count, as a profile reader takes them.
+  int readInt(std::string_view section, std::string_view key, int fallback) const;
+
+  /// Sets the key, creating the file, the folder and the section when needed.
+  bool write(std::string_view section, std::string_view key, std::string_view value) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace tilivakka

@@ -1,0 +1,33 @@
+#pragma once
+
+// The picker, the general information dialog and the about box.
+
+#include <string>
+
+#include "model/book.h"
+#include "platform/dialog.h"
+#include "platform/help.h"
+
+namespace tilivakka {
+
+enum class PickerList { Accounts = 1, Receipts = 2 };
+
+/// The picker's line for an account: "1000\tKassa".
+std::string pickerLine(const Tili& account);
+/// The picker's line for a receipt: "   7  15.01.1996\tJäsenmaksu".
+std::string pickerLine(const Kirjaus& receipt);
+
+/// Lets the user choose one record from a list over owner; gives its 1-based slot, or 0 when
+/// the user cancelled or chose no line. Open it only over a table that is not empty.
+int pickRecord(platform::DialogHost& host, platform::Window& owner, const Book& book,
+               PickerList list);
+
+/// Edits the association's name and the period's texts; no unsaved mark follows, as these are
+/// not the book's accounts or receipts.
+void editGeneralInfo(platform::DialogHost& host, platform::Help& help, platform::Window& owner,
+                     Book& book);
+
+/// The program's name and version.
+void showAbout(platform::DialogHost& host, platform::Window& owner);
+
+}  // namespace tilivakka

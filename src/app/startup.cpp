@@ -1,0 +1,51 @@
+#include "app/startup.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "app/file_commands.h"
+#include "app/main_window_procedure.h"
+#include "model/money.h"
+#include "resources/resources.h"
+
+namespace tilivakka {
+
+namespace {
+
+constexpr platform::Rgb kBackground{255, 251, 240};
+
+}  // namespace
+
+int runWindowProgram(platform::Platform& platform, const StartupOptions& options) {
+  ProgramState state;
+  state.programDirectory = options.programDirectory;
+  const SettingsFile settings(options.settingsPath);
+  state.windowX = settings.readInt("Tilivakka", "X", 75);
+  state.windowY = settings.readInt("Tilivakka", "Y", 75);
+
+  MainWindowProcedure procedure(state, platform, settings,
+                                summaryFont(platform.screenLogicalPixelsY()));
+  const std::string title(resources::string(resources::kStringWindowTitle));
+  platform::MainWindow& window = platform.createMainWindow(
+      {title, state.windowX, state.windowY, 630, 350, kBackground, resources::mainMenu()},
+      procedure);
+  procedure.attach(window);
+
+  setDecimalSeparator(decimalSeparatorFromEnvironment());
+  Shell shell = procedure.shell();
+  newBook(shell);
+  if (!options.bookPath.empty()) openBookFile(shell, options.bookPath);
+  return platform.runMessageLoop();
+}
+
+std::string programDirectoryOfThisProcess() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  const std::string whole(path, static_cast<std::size_t>(length));
+  const auto slash = whole.find_last_of('/');
+  return slash == std::string::npos ? std::string() : whole.substr(0, slash);
+}
+
+}  // namespace tilivakka

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tilivakka {
+
+struct StartupOptions {
+  std::string bookPath;          // a book to open at once; empty for a new book
+  std::string settingsPath;      // KOLMU.INI
+  std::string programDirectory;  // where the file dialogs may start
+};
+
+/// Runs the program's window on a platform: reads the window position, creates the window,
+/// starts with a new book (or opens the given one) and runs until the window closes. Gives
+/// the exit code.
+int runWindowProgram(platform::Platform& platform, const StartupOptions& options);
+
+/// The folder of the running program's own file.
+std::string programDirectoryOfThisProcess();
+
+}  // namespace tilivakka

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/window.h"
+
+namespace tilivakka::platform {
+
+/// What the Open and Save As dialogs start with. Paths are the system's own (UTF-8 on Linux).
+struct FileDialogSettings {
+  std::string initialFolder;
+  std::string proposedPath;  // the name shown at first; empty for none
+  bool fileMustExist = false;  // Open: the chosen file must exist
+};
+
+struct ChosenFile {
+  std::string path;   // the whole path
+  std::string title;  // the file's name without its folder
+};
+
+/// The file dialogs: book files (*.tvk) first, all files second; a name typed without
+/// extension gets ".tvk"; the dialogs never ask about overwriting, the program does.
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  /// The file chosen to open, or none when the user cancelled.
+  virtual std::optional<ChosenFile> chooseFileToOpen(Window& owner,
+                                                     const FileDialogSettings& settings) = 0;
+  /// The file chosen to save into, or none when the user cancelled.
+  virtual std::optional<ChosenFile> chooseFileToSave(Window& owner,
+                                                     const FileDialogSettings& settings) = 0;
+  virtual bool fileExists(const std::string& path) const = 0;
+};
+
+}  // namespace tilivakka::platform

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/window.h"
+
+namespace tilivakka::platform {
+
+struct Rgb {
+  std::uint8_t red, green, blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct Rect {
+  int left, top, right, bottom;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// A font by description, as the program asks for it; the backend finds the nearest it has.
+struct FontDescription {
+  std::string_view face;  // "Times New Roman" stands for the metric-compatible serif at hand
+  /// Negative: the character height in device pixels, as -points * logicalPixelsY / 72.
+  int height;
+  int weight;  // 400 normal, 700 bold
+  friend bool operator==(const FontDescription&, const FontDescription&) = default;
+};
+
+/// Drawing on the main window's client area, in pixels from its top-left corner. Texts are
+/// Windows-1252.
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  /// Pixels per logical inch down the screen.
+  virtual int logicalPixelsY() const = 0;
+  virtual void selectFont(const FontDescription& font) = 0;
+  virtual void setTextColor(Rgb color) = 0;
+  /// Text is drawn without filling its background.
+  virtual void setTransparentBackground() = 0;
+  /// Text inside a rectangle from its top-left corner; lines break only at "\n"; tabs align
+  /// at every eighth average character width.
+  virtual void drawTextExpandingTabs(Rect bounds, std::string_view text) = 0;
+  /// One line of text with its top-left corner at (x, y).
+  virtual void textOut(int x, int y, std::string_view text) = 0;
+};
+
+/// A menu bar entry or item. A popup has items and no command; a separator has neither.
+struct MenuItem {
+  std::string_view text;  // Windows-1252; "&" marks the access letter
+  int command = 0;
+  std::span<const MenuItem> popup = {};
+  bool separator = false;
+  bool rightJustified = false;  // the menu bar entry stands at the bar's right end
+};
+
+/// What the main window tells the program: the window procedure.
+class MainWindowProcedure {
+ public:
+  virtual ~MainWindowProcedure() = default;
+  /// A menu command or a posted one.
+  virtual void command(int id) = 0;
+  virtual void paint(Painter& painter) = 0;
+  /// The window moved or changed size; the position of its top-left corner on the screen.
+  virtual void positionChanged(int x, int y, int width, int height) = 0;
+  /// The user asked the window manager to close the window; false keeps it open.
+  virtual bool closeRequested() = 0;
+  /// The window is going away; the message loop ends after this.
+  virtual void destroyed() = 0;
+};
+
+struct MainWindowSpec {
+  std::string_view title;  // Windows-1252
+  int x, y, width, height;
+  Rgb background;
+  std::span<const MenuItem> menu;
+};
+
+/// The one top-level window.
+class MainWindow : public Window {
+ public:
+  virtual void setTitle(std::string_view title) = 0;
+  /// Repaints the whole client area (erased to the background first).
+  virtual void redraw() = 0;
+  /// Delivers a command to the procedure once the running command, dialog included, has ended.
+  virtual void postCommand(int id) = 0;
+  /// Closes the window without asking, as the window's default close does.
+  virtual void close() = 0;
+};
+
+}  // namespace tilivakka::platform

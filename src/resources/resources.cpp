@@ -1,0 +1,124 @@
+#include "resources/resources.h"
+
+#include "model/windows1252.h"
+
+namespace tilivakka::resources {
+
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+using platform::kNoControlId;
+using platform::MenuItem;
+using namespace platform;  // the style bits
+
+constexpr MenuItem kSeparator{.separator = true};
+
+constexpr MenuItem kReportsMenu[] = {
+    {"Alkutase", kCommandPrintOpeningBalanceSheet},
+    {"Tilikartta", kCommandPrintChartOfAccounts},
+    kSeparator,
+    {"Päiväkirja"_w, kCommandPrintJournal},
+    {"Pääkirja"_w, kCommandPrintGeneralLedger},
+    kSeparator,
+    {"Tuloslaskelma", kCommandPrintIncomeStatement},
+    {"Tase", kCommandPrintBalanceSheet},
+};
+
+constexpr MenuItem kFileMenu[] = {
+    {"Uusi", kCommandNewBook},
+    kSeparator,
+    {"&Hae levyltä"_w, kCommandOpenBook},
+    {"Talleta", kCommandSave},
+    {"Talleta nimellä..."_w, kCommandSaveAs},
+    {"Talleta tilikartta", kCommandSaveChart},
+    kSeparator,
+    {"Tulosteet", 0, kReportsMenu},
+    kSeparator,
+    {"Lopeta", kCommandQuit},
+};
+
+constexpr MenuItem kReceiptsMenu[] = {
+    {"Uusi kuitti", kCommandNewReceipt},
+    {"Muuta kuittia", kCommandChangeReceipt},
+    kSeparator,
+    {"Numeroi kuitit", kCommandRenumberReceipts},
+};
+
+constexpr MenuItem kAccountsMenu[] = {
+    {"Uusi tili", kCommandNewAccount},
+    {"Muuta tiliä"_w, kCommandChangeAccount},
+};
+
+constexpr MenuItem kCalculationMenu[] = {{"Laske", kCommandCalculate}};
+constexpr MenuItem kSettingsMenu[] = {{"Yleistiedot", kCommandGeneralInfo}};
+constexpr MenuItem kHelpMenu[] = {
+    {"Ohjeet", kCommandHelp},
+    kSeparator,
+    {"Tietoja", kCommandAbout},
+};
+
+constexpr MenuItem kMenuBar[] = {
+    {"Tie&dosto", 0, kFileMenu},
+    {"&Kirjaukset", 0, kReceiptsMenu},
+    {"&Tilit", 0, kAccountsMenu},
+    {"&Laskenta", 0, kCalculationMenu},
+    {"&Asetukset", 0, kSettingsMenu},
+    {"O&hjeet", 0, kHelpMenu, false, true},
+};
+
+constexpr ControlTemplate kAboutControls[] = {
+    {kNoControlId, ControlKind::Icon, "2502", 7, 8, 13, 13},
+    {kNoControlId, ControlKind::StaticText, "Tilivakka-ohjelma", 29, 6, 87, 8},
+    {kNoControlId, ControlKind::StaticText, "v. 1.21", 29, 19, 33, 8},
+    {kAboutOk, ControlKind::PushButton, "OK", 40, 50, 40, 14, kDefaultButton | kTabStop},
+};
+
+constexpr ControlTemplate kPickerControls[] = {
+    {kPickerLabel, ControlKind::StaticText, "Valitse:", 3, 3, 63, 8},
+    {kPickerList, ControlKind::ListBox, "", 4, 14, 162, 72,
+     kBorder | kVerticalScroll | kTabStop | kExpandTabs},
+    {kPickerOk, ControlKind::PushButton, "Ok", 40, 90, 37, 15, kDefaultButton | kTabStop},
+    {kPickerCancel, ControlKind::PushButton, "Peruuta", 88, 90, 37, 15, kTabStop},
+};
+
+constexpr ControlTemplate kGeneralInfoControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Nimi:", 7, 8, 53, 8, kAlignRight},
+    {kInfoName, ControlKind::Edit, "", 65, 6, 164, 12, kBorder | kTabStop, 38},
+    {kNoControlId, ControlKind::StaticText, "Tilikauden alku:", 3, 25, 57, 8, kAlignRight},
+    {kInfoPeriodStart, ControlKind::Edit, "", 65, 23, 70, 12, kBorder | kTabStop, 13},
+    {kNoControlId, ControlKind::StaticText, "Tilikauden loppu:", 3, 42, 57, 8, kAlignRight},
+    {kInfoPeriodEnd, ControlKind::Edit, "", 65, 40, 70, 12, kBorder | kTabStop, 13},
+    {kInfoOk, ControlKind::PushButton, "Ok", 143, 22, 40, 14, kDefaultButton | kTabStop},
+    {kInfoCancel, ControlKind::PushButton, "Peruuta", 190, 22, 40, 14, kTabStop},
+    {kInfoHelpButton, ControlKind::PushButton, "Ohjeet", 190, 40, 40, 14, kTabStop},
+};
+
+constexpr DialogTemplate kAboutTemplate{kAboutDialog, "Tilit", 39, 18, 121, 69, false,
+                                      kAboutControls};
+constexpr DialogTemplate kPickerTemplate{kPickerDialog, "Tiedot:", 18, 18, 170, 108, true,
+                                       kPickerControls};
+constexpr DialogTemplate kGeneralInfoTemplate{kGeneralInfoDialog, "Yleistiedot", 18, 18, 235, 58,
+                                            false, kGeneralInfoControls};
+
+}  // namespace
+
+std::span<const MenuItem> mainMenu() { return kMenuBar; }
+
+std::string_view string(int id) {
+  switch (id) {
+    case kStringClassName:
+      return "Tilit";
+    case kStringWindowTitle:
+      return "Tilivakka-ohjelma";
+    default:
+      return {};
+  }
+}
+
+const DialogTemplate& aboutDialog() { return kAboutTemplate; }
+const DialogTemplate& pickerDialog() { return kPickerTemplate; }
+const DialogTemplate& generalInfoDialog() { return kGeneralInfoTemplate; }
+
+}  // namespace tilivakka::resources

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/dialog_template.h"
+#include "platform/main_window.h"
+#include "resources/resource_ids.h"
+
+namespace tilivakka::resources {
+
+/// Menu 2601: the main window's menu bar.
+std::span<const platform::MenuItem> mainMenu();
+
+/// String 2200, 2202; an empty text for any other number.
+std::string_view string(int id);
+
+/// Dialogs 2104 (about), 2105 (picker) and 2106 (general information).
+const platform::DialogTemplate& aboutDialog();
+const platform::DialogTemplate& pickerDialog();
+const platform::DialogTemplate& generalInfoDialog();
+
+}  // namespace tilivakka::resources
