@@ -96,7 +96,7 @@ void saveBook(Shell& shell) {
   if (writeBookFile(book, book.filePath, BookFileContent::WholeBook)) {
     book.modified = false;
   } else {
-    showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!", book.filePath);
+    showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, book.filePath);
   }
 }
 
@@ -116,7 +116,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
     return;
   }
   if (!writeBookFile(book, chosen->path, content)) {
-    showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!", chosen->path);
+    showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, chosen->path);
     return;
   }
   if (content == BookFileContent::ChartOfAccounts && book.receiptCount() > 0) {

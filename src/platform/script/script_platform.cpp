@@ -318,6 +318,8 @@ int ScriptPlatform::runMessageLoop() {
   // Showing the window is its first move.
   mainWindow_->move(mainWindow_->spec().x, mainWindow_->spec().y);
   mainWindow_->runPostedCommands();
+  if (session_) session_(*mainWindow_);
+  mainWindow_->close();
   return 0;
 }
 

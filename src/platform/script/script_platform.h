@@ -80,6 +80,11 @@ class ScriptPlatform final : public Platform, private DialogHost, private FileDi
   /// The answer of the next Open or Save As dialog: a path, or none for Cancel.
   void answerFileDialog(std::optional<std::string> path);
   std::size_t unusedPlays() const { return plays_.size() + fileAnswers_.size(); }
+  /// What the user does while the message loop runs; the window is closed without asking
+  /// afterwards if the session left it open.
+  void setSession(std::function<void(ScriptMainWindow& window)> session) {
+    session_ = std::move(session);
+  }
 
   // What the test reads.
   ScriptMainWindow& mainWindow();
@@ -120,6 +125,7 @@ class ScriptPlatform final : public Platform, private DialogHost, private FileDi
   std::vector<std::string> fileDialogsShown_;
   std::vector<std::string> helpCalls_;
   std::vector<int> dialogsRun_;
+  std::function<void(ScriptMainWindow&)> session_;
 };
 
 /// The main window of the script: what the program did to it.

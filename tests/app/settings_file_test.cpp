@@ -1,0 +1,42 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temporary_folder.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::TemporaryFolder;
+
+TEST(SettingsFile, MissingFileSectionOrKeyGivesTheFallback) {
+  TemporaryFolder folder;
+  EXPECT_EQ(SettingsFile(folder.file("KOLMU.INI")).readInt("Tilivakka", "X", 75), 75);
+  const SettingsFile settings(folder.write("KOLMU.INI", "[Muu]\nX=5\n[Tilivakka]\nY=abc\n"));
+  EXPECT_EQ(settings.readInt("Tilivakka", "X", 75), 75);
+  EXPECT_EQ(settings.readInt("Tilivakka", "Y", 75), 75);
+}
+
+TEST(SettingsFile, WritesKeysIntoTheirSectionAndKeepsTheRest) {
+  TemporaryFolder folder;
+  const std::string path = folder.write("KOLMU.INI",
+                                        "; omat asetukset\n[Muu]\nX=5\n\n[tilivakka]\nX=1\n\n");
+  const SettingsFile settings(path);
+  ASSERT_TRUE(settings.write("Tilivakka", "X", "120"));
+  ASSERT_TRUE(settings.write("Tilivakka", "Y", "-40"));
+  EXPECT_EQ(TemporaryFolder::read(path),
+            "; omat asetukset\n[Muu]\nX=5\n\n[tilivakka]\nX=120\nY=-40\n\n");
+  EXPECT_EQ(settings.readInt("Tilivakka", "X", 75), 120);
+  EXPECT_EQ(settings.readInt("TILIVAKKA", "y", 75), -40);
+  EXPECT_EQ(settings.readInt("Muu", "X", 75), 5);
+}
+
+TEST(SettingsFile, CreatesTheFileAndItsFolder) {
+  TemporaryFolder folder;
+  const std::string path = folder.file("config/KOLMU.INI");
+  ASSERT_TRUE(SettingsFile(path).write("Tilivakka", "X", "10"));
+  EXPECT_EQ(TemporaryFolder::read(path), "[Tilivakka]\nX=10\n");
+}
+
+}  // namespace
+}  // namespace tilivakka

@@ -1,0 +1,140 @@
+#include "app/small_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/script/script_platform.h"
+#include "resources/resources.h"
+#include "support/book_builder.h"
+#include "support/scripted_ui.h"
+
+namespace tilivakka {
+namespace {
+
+namespace ids = resources;
+using platform::DialogDriver;
+using testing::addAccount;
+using testing::addReceipt;
+using testing::ansi;
+
+class SmallDialogs : public ::testing::Test {
+ protected:
+  ~SmallDialogs() override { EXPECT_EQ(platform.unusedPlays(), 0u); }
+
+  int pick(PickerList list, platform::DialogPlay play) {
+    platform.expectDialog(ids::kPickerDialog, std::move(play));
+    return pickRecord(platform.dialogs(), ui.mainWindow, book, list);
+  }
+
+  testing::ScriptedUi ui;
+  platform::ScriptPlatform platform{ui.script};
+  Book book;
+};
+
+TEST_F(SmallDialogs, PickerLinesShowNumberAndNameOrEntryDateAndText) {
+  addAccount(book, 1000, AccountType::Asset, "Kassa");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  Kirjaus& dated = addReceipt(book, {}, "Jäsenmaksu", packDate(15, 1, 1996));
+  dated.entryNumber = 7;
+  addReceipt(book, {}, "Ilman päivää");
+  EXPECT_EQ(pickerLine(book.accounts[1]), "1000\tKassa");
+  EXPECT_EQ(pickerLine(book.accounts[2]), ansi("3000\tJäsenmaksut"));
+  EXPECT_EQ(pickerLine(book.receipts[1]), ansi("   7  15.01.1996\tJäsenmaksu"));
+  EXPECT_EQ(pickerLine(book.receipts[2]), ansi("   2  00.00.1980\tIlman päivää"));
+}
+
+TEST_F(SmallDialogs, PickerGivesTheChosenSlotOrZero) {
+  addAccount(book, 1000, AccountType::Asset, "Kassa");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  struct Case {
+    const char* name;
+    platform::DialogPlay play;
+    int result;
+  } cases[] = {
+      {"Ok at once takes the first line", [](DialogDriver& d) { d.click(ids::kPickerOk); }, 1},
+      {"Enter is Ok", [](DialogDriver& d) { d.pressEnter(); }, 1},
+      {"a double click ends at once",
+       [](DialogDriver& d) { d.doubleClickLine(ids::kPickerList, 1); }, 2},
+      {"a chosen line then Ok",
+       [](DialogDriver& d) {
+         d.chooseLine(ids::kPickerList, 1);
+         d.click(ids::kPickerOk);
+       },
+       2},
+      {"Peruuta", [](DialogDriver& d) {
+         d.chooseLine(ids::kPickerList, 1);
+         d.click(ids::kPickerCancel);
+       },
+       0},
+      {"Escape and the close button leave it open",
+       [](DialogDriver& d) {
+         d.pressEscape();
+         d.close();
+         EXPECT_FALSE(d.ended());
+         d.click(ids::kPickerCancel);
+       },
+       0},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(pick(PickerList::Accounts, std::move(c.play)), c.result) << c.name;
+  }
+}
+
+TEST_F(SmallDialogs, PickerOpensOnTheFirstLineWithTheFocusOnTheList) {
+  addReceipt(book, {}, "A");
+  addReceipt(book, {}, "B");
+  pick(PickerList::Receipts, [](DialogDriver& d) {
+    EXPECT_EQ(d.selectedLine(ids::kPickerList), 0);
+    EXPECT_EQ(d.focusedControl(), ids::kPickerList);
+    EXPECT_EQ(d.listLines(ids::kPickerList).size(), 2u);
+    d.click(ids::kPickerCancel);
+  });
+}
+
+TEST_F(SmallDialogs, GeneralInfoStoresTheFieldsCutToTheirLimitsAndSetsNoUnsavedMark) {
+  platform.expectDialog(ids::kGeneralInfoDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kInfoName), "Malliyhdistys ry.");
+    EXPECT_EQ(d.focusedControl(), ids::kInfoName);
+    d.type(ids::kInfoName, "Mäntylän kyläyhdistys ry. ja sen ystävät ☃");
+    d.type(ids::kInfoPeriodStart, "1.1.2026 alkaen");
+    d.type(ids::kInfoPeriodEnd, "31.12.2026");
+    d.click(ids::kInfoHelpButton);
+    EXPECT_FALSE(d.ended());
+    d.pressEscape();
+    EXPECT_FALSE(d.ended());
+    d.click(ids::kInfoOk);
+  });
+  editGeneralInfo(platform.dialogs(), platform.help(), ui.mainWindow, book);
+  EXPECT_EQ(book.info.associationName, ansi("Mäntylän kyläyhdistys ry. ja sen ystäv"));
+  EXPECT_EQ(book.info.periodStart, "1.1.2026 alka");
+  EXPECT_EQ(book.info.periodEnd, "31.12.2026");
+  EXPECT_FALSE(book.modified);
+  EXPECT_EQ(platform.helpCalls(), std::vector<std::string>{"topic 1002"});
+}
+
+TEST_F(SmallDialogs, GeneralInfoCancelKeepsTheTexts) {
+  platform.expectDialog(ids::kGeneralInfoDialog, [](DialogDriver& d) {
+    d.type(ids::kInfoName, "Toinen nimi");
+    d.click(ids::kInfoCancel);
+  });
+  editGeneralInfo(platform.dialogs(), platform.help(), ui.mainWindow, book);
+  EXPECT_EQ(book.info.associationName, "Malliyhdistys ry.");
+}
+
+TEST(DialogTemplates, ControlsAreInsideTheirDialogAndIdsAreUnique) {
+  for (const auto* dialog : {&resources::aboutDialog(), &resources::pickerDialog(),
+                             &resources::generalInfoDialog()}) {
+    std::set<int> ids;
+    for (const auto& control : dialog->controls) {
+      EXPECT_LE(control.x + control.width, dialog->width) << dialog->id << " " << control.id;
+      EXPECT_LE(control.y + control.height, dialog->height) << dialog->id << " " << control.id;
+      if (control.id != platform::kNoControlId) {
+        EXPECT_TRUE(ids.insert(control.id).second) << dialog->id << " " << control.id;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tilivakka

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tilivakka::testing {
+
+/// A folder of its own for one test, removed with everything in it at the end.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  /// Writes bytes to a file in the folder and gives its path.
+  std::string write(const std::string& name, const std::string& bytes) const;
+  static std::string read(const std::string& path);
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace tilivakka::testing
