@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "accounts/account_dialog.h"
 #include "app/command_guard.h"
 #include "app/file_commands.h"
 #include "app/small_dialogs.h"
@@ -96,10 +97,12 @@ void MainWindowProcedure::run(int id) {
       commandGuard(book, window, kNeedReceipts);
       break;
     case ids::kCommandNewAccount:
-      break;  // the account dialog comes with its own command
+      openAccountDialog(shell, ids::kCommandNewAccount, 0);
+      break;
     case ids::kCommandChangeAccount:
       if (commandGuard(book, window, kNeedAccounts)) {
-        pickRecord(platform_.dialogs(), window, book, PickerList::Accounts);
+        const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Accounts);
+        if (index != 0) openAccountDialog(shell, ids::kCommandChangeAccount, index);
       }
       break;
     case ids::kCommandCalculate:

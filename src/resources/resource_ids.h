@@ -56,6 +56,24 @@ inline constexpr int kInfoName = 2903;
 inline constexpr int kInfoPeriodStart = 2904;
 inline constexpr int kInfoPeriodEnd = 2905;
 
+// The account dialog.
+inline constexpr int kAccountNumber = 2401;
+inline constexpr int kAccountName = 2402;
+inline constexpr int kAccountType = 2403;
+inline constexpr int kAccountOk = 2411;
+inline constexpr int kAccountOkNext = 2412;
+inline constexpr int kAccountCancel = 2413;
+inline constexpr int kAccountDelete = 2414;
+inline constexpr int kAccountPrevious = 2415;
+inline constexpr int kAccountNext = 2416;
+inline constexpr int kAccountClose = 2417;
+inline constexpr int kAccountOpeningDebit = 2421;
+inline constexpr int kAccountOpeningCredit = 2422;
+inline constexpr int kAccountBalanceDebit = 2423;
+inline constexpr int kAccountBalanceCredit = 2424;
+inline constexpr int kAccountRangeEnd = 2431;
+inline constexpr int kAccountRangeStart = 2432;
+
 // Help buttons and help contexts.
 inline constexpr int kAccountHelpButton = 3102;
 inline constexpr int kReceiptHelpButton = 3103;

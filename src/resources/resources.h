@@ -20,4 +20,7 @@ const platform::DialogTemplate& aboutDialog();
 const platform::DialogTemplate& pickerDialog();
 const platform::DialogTemplate& generalInfoDialog();
 
+/// Dialog 2103: the account dialog "Tilin tiedot".
+const platform::DialogTemplate& accountDialog();
+
 }  // namespace tilivakka::resources

@@ -20,7 +20,7 @@ using testing::ShellTest;
 using MainWindow = ShellTest;
 
 TEST_F(MainWindow, EveryCommandIsFollowedByARedraw) {
-  for (const int command : {ids::kCommandNewBook, ids::kCommandNewReceipt, ids::kCommandNewAccount,
+  for (const int command : {ids::kCommandNewBook, ids::kCommandNewReceipt,
                             ids::kCommandCalculate, ids::kCommandPrintJournal, ids::kCommandHelp,
                             9999}) {
     const int before = window->redraws();
@@ -51,6 +51,10 @@ TEST_F(MainWindow, ThePickersOpenOverTheirTables) {
     EXPECT_EQ(d.listLines(ids::kPickerList), std::vector<std::string>{"1000\tKassa"});
     d.click(ids::kPickerOk);
   });
+  platform.expectDialog(ids::kAccountDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kAccountNumber), "1000");
+    d.click(ids::kAccountClose);
+  });
   choose(ids::kCommandChangeAccount);
   platform.expectDialog(ids::kPickerDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.listLines(ids::kPickerList),
@@ -58,7 +62,8 @@ TEST_F(MainWindow, ThePickersOpenOverTheirTables) {
     d.click(ids::kPickerCancel);
   });
   choose(ids::kCommandChangeReceipt);
-  EXPECT_EQ(platform.dialogsRun(), (std::vector{ids::kPickerDialog, ids::kPickerDialog}));
+  EXPECT_EQ(platform.dialogsRun(),
+            (std::vector{ids::kPickerDialog, ids::kAccountDialog, ids::kPickerDialog}));
 }
 
 TEST_F(MainWindow, CalculateRunsOnlyAfterTheCheckAndUnderTheWaitCursor) {
