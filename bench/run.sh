@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench), generates the large books (build-bench/books)
+# and prints every figure with its target and PASS or MISS. Works from any folder.
+# RUNS (default 21) and LEDGER_RUNS (default 5) set how many timed runs the whole-process
+# figures take their median from. Exits 0 when every figure was measured, whether or not it met
+# its target.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-bench"
+books="$build/books"
+runs="${RUNS:-21}"
+ledger_runs="${LEDGER_RUNS:-5}"
+
+source "$root/scripts/packages.sh"
+"$root/scripts/install-deps.sh" "${build_packages[@]}" libbenchmark-dev ledger
+
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] && jobs=4
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILIVAKKA_TESTS=OFF \
+  -DTILIVAKKA_BENCH=ON -DTILIVAKKA_SANITIZE=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_generate_books \
+  tilivakka_book_benchmark tilivakka_measure_process
+
+echo "== Books"
+"$build/bench/tilivakka_generate_books" "$books"
+
+echo
+echo "== In-process benchmarks (median of 5 repetitions)"
+missed=0
+"$build/bench/tilivakka_book_benchmark" --benchmark_repetitions=5 "$books" | tee "$build/bench.out" \
+  || true
+in_process=$(grep -cE ' (PASS|MISS)$' "$build/bench.out" || true)
+if [ "$in_process" -ne 3 ]; then
+  echo "run.sh: the in-process benchmarks did not give their three ratios" >&2
+  exit 1
+fi
+missed=$(grep -c ' MISS$' "$build/bench.out" || true)
+
+# Prints "<median seconds> <peak RSS in KiB>" of a command run $1 times.
+measure() {
+  local times="$1"
+  shift
+  "$build/bench/tilivakka_measure_process" "$times" "$@" |
+    awk '/^median_seconds/ { s = $2 } /^max_rss_kib/ { k = $2 } END { print s, k }'
+}
+
+# ratio LABEL VALUE BOUND TARGET: prints the figure line and counts a miss.
+ratio() {
+  local line
+  line=$(awk -v label="$1" -v value="$2" -v bound="$3" -v target="$4" 'BEGIN {
+    pass = (bound == "at-least") ? value >= target : value < target
+    printf "%-40s %8.2f   target %-7s %-6g %s\n", label, value, \
+      (bound == "at-least") ? "at least" : "below", target, pass ? "PASS" : "MISS"
+  }')
+  echo "$line"
+  case "$line" in *MISS) missed=$((missed + 1)) ;; esac
+}
+
+echo
+echo "== Whole process (median of $runs runs; ledger $ledger_runs runs)"
+read -r check_seconds check_kib < <(measure "$runs" "$build/tilivakka" --check "$books/max.tvk")
+read -r _ empty_kib < <(measure "$runs" "$build/tilivakka" --check "$books/empty.tvk")
+ledger_program=$(command -v ledger)
+# --args-only: no init file or environment variable of this machine changes ledger's work.
+read -r ledger_seconds _ < <(measure "$ledger_runs" "$ledger_program" --args-only \
+  -f "$books/max.ledger" bal)
+book_bytes=$(stat -c %s "$books/max.tvk")
+if [ -z "$check_seconds" ] || [ -z "$empty_kib" ] || [ -z "$ledger_seconds" ]; then
+  echo "run.sh: a whole-process run failed" >&2
+  exit 1
+fi
+
+awk -v t="$check_seconds" -v l="$ledger_seconds" -v m="$check_kib" -v e="$empty_kib" \
+  -v b="$book_bytes" 'BEGIN {
+  printf "tilivakka --check max.tvk: %.1f ms, peak RSS %d KiB (empty book: %d KiB)\n", t * 1000, m, e
+  printf "ledger -f max.ledger bal:  %.1f ms\n", l * 1000
+  printf "max.tvk: %d bytes; extra memory for it: %d KiB\n", b, m - e
+}'
+ratio "ledger time / tilivakka time" \
+  "$(awk -v t="$check_seconds" -v l="$ledger_seconds" 'BEGIN { print l / t }')" at-least 20
+ratio "(RSS(max) - RSS(empty)) / size(max.tvk)" \
+  "$(awk -v m="$check_kib" -v e="$empty_kib" -v b="$book_bytes" 'BEGIN { print (m - e) * 1024 / b }')" \
+  below 4
+
+echo
+if [ "$missed" -eq 0 ]; then
+  echo "run.sh: every target met"
+else
+  echo "run.sh: $missed of 5 targets missed"
+fi
