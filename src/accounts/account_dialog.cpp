@@ -180,6 +180,11 @@ class AccountDialog final : public platform::DialogProcedure {
   void store(Dialog& dialog, bool thenNext) {
     if (!validateAccount(dialog)) return;
     if (mode_ == kEnterMode) {
+      if (book_.accountCount() >= kMaxRecords) {
+        dialog.messageBox("Kirjanpidossa on jo enimmäismäärä tilejä (32767)."_w, "Tilin tiedot",
+                          MessageIcon::Stop, MessageButtons::Ok);
+        return;
+      }
       book_.accounts.emplace_back();
       current_ = book_.accountCount();
       dialog.end(1);

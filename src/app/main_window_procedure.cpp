@@ -8,6 +8,8 @@
 #include "app/small_dialogs.h"
 #include "calc/balance_calculation.h"
 #include "model/windows1252.h"
+#include "receipts/receipt_dialog.h"
+#include "receipts/renumbering.h"
 #include "resources/resources.h"
 
 namespace tilivakka {
@@ -87,14 +89,18 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandNewReceipt:
-      break;  // the receipt dialog comes with its own command
+      openReceiptDialog(shell, ids::kCommandNewReceipt, 0);
+      break;
     case ids::kCommandChangeReceipt:
       if (commandGuard(book, window, kNeedReceipts)) {
-        pickRecord(platform_.dialogs(), window, book, PickerList::Receipts);
+        const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Receipts);
+        if (index != 0) openReceiptDialog(shell, ids::kCommandChangeReceipt, index);
       }
       break;
     case ids::kCommandRenumberReceipts:
-      commandGuard(book, window, kNeedReceipts);
+      if (commandGuard(book, window, kNeedReceipts)) {
+        withWaitCursor([&] { renumberReceipts(book, window); });
+      }
       break;
     case ids::kCommandNewAccount:
       openAccountDialog(shell, ids::kCommandNewAccount, 0);

@@ -18,6 +18,10 @@ struct ProgramState {
   /// The folder of the book file last chosen or opened, where the file dialogs start; empty
   /// until a book has a file.
   std::string lastBookFolder;
+  /// The receipt dialog's memory for the whole run, kept through "Uusi" and "Hae levyltä": the
+  /// text of the receipt stored last, and the date text of the last accepted date as typed.
+  FixedText<kReceiptTextLength> lastStoredText;
+  FixedText<13> lastDateText;
 };
 
 /// What every command works with: the state, the window system and the main window.

@@ -56,6 +56,29 @@ inline constexpr int kInfoName = 2903;
 inline constexpr int kInfoPeriodStart = 2904;
 inline constexpr int kInfoPeriodEnd = 2905;
 
+// The receipt dialog; the controls of posting line k (0 to 3) add k to the first line's ID.
+inline constexpr int kReceiptEntryNumber = 2301;
+inline constexpr int kReceiptNumber = 2302;
+inline constexpr int kReceiptText = 2303;
+inline constexpr int kReceiptDate = 2304;
+inline constexpr int kReceiptCopyText = 2306;
+inline constexpr int kReceiptOk = 2311;
+inline constexpr int kReceiptOkNext = 2312;
+inline constexpr int kReceiptCancel = 2313;
+inline constexpr int kReceiptDelete = 2314;
+inline constexpr int kReceiptPrevious = 2315;
+inline constexpr int kReceiptNext = 2316;
+inline constexpr int kReceiptClose = 2317;
+inline constexpr int kReceiptLineAccount = 2321;
+inline constexpr int kReceiptLinePick = 2331;
+inline constexpr int kReceiptLineName = 2341;
+inline constexpr int kReceiptLineType = 2351;
+inline constexpr int kReceiptLineDebit = 2361;
+inline constexpr int kReceiptLineCredit = 2371;
+inline constexpr int kReceiptDebitSum = 2381;
+inline constexpr int kReceiptCreditSum = 2382;
+inline constexpr int kReceiptLinesFrame = 2391;
+
 // The account dialog.
 inline constexpr int kAccountNumber = 2401;
 inline constexpr int kAccountName = 2402;

@@ -20,6 +20,9 @@ const platform::DialogTemplate& aboutDialog();
 const platform::DialogTemplate& pickerDialog();
 const platform::DialogTemplate& generalInfoDialog();
 
+/// Dialog 2102: the receipt dialog "Kuitin syöttö".
+const platform::DialogTemplate& receiptDialog();
+
 /// Dialog 2103: the account dialog "Tilin tiedot".
 const platform::DialogTemplate& accountDialog();
 

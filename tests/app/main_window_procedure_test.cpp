@@ -20,7 +20,7 @@ using testing::ShellTest;
 using MainWindow = ShellTest;
 
 TEST_F(MainWindow, EveryCommandIsFollowedByARedraw) {
-  for (const int command : {ids::kCommandNewBook, ids::kCommandNewReceipt,
+  for (const int command : {ids::kCommandNewBook,
                             ids::kCommandCalculate, ids::kCommandPrintJournal, ids::kCommandHelp,
                             9999}) {
     const int before = window->redraws();
