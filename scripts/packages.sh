@@ -1,4 +1,4 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
-build_packages=(g++ cmake ninja-build)
+build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
   clang libclang-rt-14-dev)

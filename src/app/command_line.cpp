@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/check_command.h"
+#include "app/instance_lock.h"
 #include "model/money.h"
 #include "platform/console/console_window.h"
 
@@ -14,6 +17,14 @@ constexpr int kExitUsage = 64;  // EX_USAGE
 
 void writeTo(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The book as the Open dialog would give it: the whole path.
+std::string wholePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error);
+  return error ? path : whole.lexically_normal().string();
 }
 
 }  // namespace
@@ -50,7 +61,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
   return "Käyttö:\n"
-         "  tilivakka [KIRJA.tvk]        avaa ohjelman ikkunan (tulossa)\n"
+         "  tilivakka [KIRJA.tvk]        avaa ohjelman ikkunan ja siinä kirjanpidon\n"
          "  tilivakka --check KIRJA.tvk  tarkistaa alkusaldot, laskee saldot ja tulostaa tilit\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "\n"
@@ -60,7 +71,7 @@ std::string usageText() {
          "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n";
 }
 
-int runProgram(const std::vector<std::string>& arguments) {
+int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   const CommandLine line = parseCommandLine(arguments);
   switch (line.action) {
@@ -77,9 +88,10 @@ int runProgram(const std::vector<std::string>& arguments) {
     case CommandLine::Action::OpenWindow:
       break;
   }
-  writeTo(stderr, "tilivakka: ohjelman ikkuna ei ole vielä käytettävissä; käytä valitsinta --check\n" +
-                      usageText());
-  return kExitUsage;
+  // A second start while the program runs ends silently; the lock is held to the end.
+  const InstanceLock lock(InstanceLock::defaultPath());
+  if (!lock.acquired()) return 0;
+  return openWindow(wholePath(line.bookPath));
 }
 
 }  // namespace tilivakka

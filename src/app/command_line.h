@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 /// The usage text, UTF-8.
 std::string usageText();
 
-/// Runs the program for these arguments and gives the exit code.
-int runProgram(const std::vector<std::string>& arguments);
+/// Starts the program's window on a book (an absolute path; empty for a new book) and runs it
+/// to its end; gives the exit code. The program entry passes the one of its window system, so
+/// that the batch commands need no display.
+using WindowProgram = std::function<int(const std::string& bookPath)>;
+
+/// Runs the program for these arguments and gives the exit code. The window opens only when no
+/// other run of the program holds the instance lock; otherwise the exit code is 0 at once.
+int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow);
 
 }  // namespace tilivakka

@@ -1,0 +1,491 @@
+#include "platform/qt/qt_dialog_host.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
+
+namespace tilivakka::platform {
+
+namespace {
+
+// MulDiv: a * b / c rounded to the nearest whole number.
+int mulDiv(int a, int b, int c) {
+  const long long product = static_cast<long long>(a) * b;
+  return static_cast<int>((product + (product >= 0 ? c / 2 : -c / 2)) / c);
+}
+
+bool takesFocus(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::PushButton ||
+         kind == ControlKind::ListBox || kind == ControlKind::DropDownList;
+}
+
+class QtDialog;
+
+// The dialog's window. Enter, Escape and the close button go to the dialog's logic instead of
+// closing anything; only end() closes it.
+class DialogWidget final : public QDialog {
+ public:
+  DialogWidget(QtDialog& owner, QWidget* parent, Qt::WindowFlags flags)
+      : QDialog(parent, flags), owner_(owner) {}
+
+  void closeNow() {
+    closing_ = true;
+    done(QDialog::Accepted);
+  }
+  void reject() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QtDialog& owner_;
+  bool closing_ = false;
+};
+
+// List lines with their tabs at the list's stops rather than at Qt's fixed 80 pixels.
+class TabbedItemDelegate final : public QStyledItemDelegate {
+ public:
+  TabbedItemDelegate(int tabWidth, QObject* parent)
+      : QStyledItemDelegate(parent), tabWidth_(tabWidth) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* view = item.widget;
+    QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    const QString text = item.text;
+    item.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+    item.text = text;
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+
+    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    const QPalette::ColorRole role =
+        (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(group, role));
+    painter->setClipRect(area);
+    const int top = area.top() + (area.height() - painter->fontMetrics().height()) / 2;
+    drawTabbedLine(*painter, area.left(), top, text, tabWidth_);
+    painter->restore();
+  }
+
+ private:
+  int tabWidth_;
+};
+
+struct Control {
+  const ControlTemplate* spec;
+  QWidget* widget;
+};
+
+class QtDialog final : public Dialog, public QtWindow {
+ public:
+  QtDialog(const DialogTemplate& dialog, DialogProcedure& procedure, QWidget* owner,
+           QPoint ownerOrigin)
+      : template_(dialog), procedure_(procedure) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (dialog.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    widget_ = std::make_unique<DialogWidget>(*this, owner, flags);
+    widget_->setWindowTitle(toQt(dialog.caption));
+    widget_->setFont(dialogFont());
+    widget_->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    units_ = dialogBaseUnits(widget_->font());
+    const QRect frame =
+        dialogUnitsToPixels(units_, dialog.x, dialog.y, dialog.width, dialog.height);
+    widget_->setFixedSize(frame.size());
+    widget_->move(ownerOrigin + frame.topLeft());
+    validator_ = new Windows1252Validator(widget_.get());
+    buildControls();
+  }
+
+  ~QtDialog() override {
+    // Nothing the widgets say while they are torn down reaches the procedure.
+    ended_ = true;
+    widget_.reset();
+  }
+
+  int run() {
+    procedure_.initialize(*this);
+    if (ended_) return result_;
+    if (!focusChosen_) focusFirstTabStop();
+    running_ = true;
+    widget_->exec();
+    running_ = false;
+    return result_;
+  }
+
+  // ---- Window ----
+  MessageAnswer messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                           MessageButtons buttons) override {
+    return showMessageBox(widget_.get(), text, caption, icon, buttons);
+  }
+  void setCursor(CursorShape shape) override { showCursor(shape); }
+
+  // ---- Dialog ----
+  void setText(int id, std::string_view text) override {
+    const Control* control = find(id);
+    if (control == nullptr) return;
+    const QString shown = toQt(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) {
+      {
+        const QSignalBlocker quiet(edit);
+        edit->setText(shown);
+      }
+      // Once for every setText, whether or not the text differs, as the interface promises.
+      notify(id, Notification::TextChanged);
+    } else if (auto* label = qobject_cast<QLabel*>(control->widget)) {
+      label->setText(shown);
+    } else if (auto* button = qobject_cast<QPushButton*>(control->widget)) {
+      button->setText(shown);
+    } else if (auto* box = qobject_cast<QGroupBox*>(control->widget)) {
+      box->setTitle(shown);
+    }
+  }
+  std::string text(int id) const override {
+    const Control* control = find(id);
+    if (control == nullptr) return {};
+    if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) return fromQt(edit->text());
+    if (auto* label = qobject_cast<QLabel*>(control->widget)) return fromQt(label->text());
+    if (auto* button = qobject_cast<QPushButton*>(control->widget)) return fromQt(button->text());
+    if (auto* box = qobject_cast<QGroupBox*>(control->widget)) return fromQt(box->title());
+    if (auto* combo = qobject_cast<QComboBox*>(control->widget)) {
+      return fromQt(combo->currentText());
+    }
+    return {};
+  }
+  void enable(int id, bool enabled) override {
+    if (const Control* control = find(id)) control->widget->setEnabled(enabled);
+  }
+  bool isEnabled(int id) const override {
+    const Control* control = find(id);
+    return control != nullptr && control->widget->isEnabled();
+  }
+  void setFocus(int id) override {
+    const Control* control = find(id);
+    if (control == nullptr) return;
+    focusChosen_ = true;
+    control->widget->setFocus(Qt::OtherFocusReason);
+  }
+  void clearList(int id) override {
+    const Control* control = find(id);
+    if (control == nullptr) return;
+    const QSignalBlocker quiet(control->widget);
+    if (auto* list = qobject_cast<QListWidget*>(control->widget)) list->clear();
+    if (auto* combo = qobject_cast<QComboBox*>(control->widget)) combo->clear();
+  }
+  void addListLine(int id, std::string_view line) override {
+    const Control* control = find(id);
+    if (control == nullptr) return;
+    const QSignalBlocker quiet(control->widget);
+    if (auto* list = qobject_cast<QListWidget*>(control->widget)) list->addItem(toQt(line));
+    if (auto* combo = qobject_cast<QComboBox*>(control->widget)) {
+      // A combo box selects its first line by itself; a dialog's list selects only when told.
+      const int selected = combo->currentIndex();
+      combo->addItem(toQt(line));
+      combo->setCurrentIndex(selected);
+    }
+  }
+  void setSelection(int id, int index) override {
+    const Control* control = find(id);
+    if (control == nullptr) return;
+    const QSignalBlocker quiet(control->widget);
+    if (auto* list = qobject_cast<QListWidget*>(control->widget)) {
+      if (index >= 0 && index < list->count()) {
+        list->setCurrentRow(index);
+        list->scrollToItem(list->item(index));
+      } else {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+      }
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control->widget)) {
+      combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    }
+  }
+  int selection(int id) const override {
+    const Control* control = find(id);
+    if (control == nullptr) return -1;
+    if (auto* list = qobject_cast<QListWidget*>(control->widget)) {
+      const QList<QListWidgetItem*> selected = list->selectedItems();
+      return selected.isEmpty() ? -1 : list->row(selected.front());
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control->widget)) return combo->currentIndex();
+    return -1;
+  }
+  void end(int result) override {
+    if (ended_) return;
+    ended_ = true;
+    result_ = result;
+    if (running_ && notifying_ == 0) widget_->closeNow();
+  }
+
+  // ---- QtWindow ----
+  QWidget* widget() const override { return widget_.get(); }
+  QPoint clientOrigin() const override { return widget_->mapToGlobal(QPoint(0, 0)); }
+
+  // ---- What the window reports ----
+  void pressEnter() {
+    for (const Control& control : controls_) {
+      if ((control.spec->style & kDefaultButton) == 0) continue;
+      auto* button = qobject_cast<QPushButton*>(control.widget);
+      if (button != nullptr && button->isEnabled()) button->click();
+      return;
+    }
+    notify(kOkCommand, Notification::Clicked);
+  }
+  void cancel() { notify(kCancelCommand, Notification::Clicked); }
+  void focusLeft(const QObject* widget) {
+    for (const Control& control : controls_) {
+      if (control.widget == widget) notify(control.spec->id, Notification::FocusLost);
+    }
+  }
+
+ private:
+  void notify(int id, Notification notification) {
+    // A dialog that is closing tells nothing more, such as its fields losing the focus.
+    if (ended_) return;
+    ++notifying_;
+    procedure_.notify(*this, id, notification);
+    --notifying_;
+    if (ended_ && running_ && notifying_ == 0) widget_->closeNow();
+  }
+
+  const Control* find(int id) const {
+    if (id == kNoControlId) return nullptr;
+    for (const Control& control : controls_) {
+      if (control.spec->id == id) return &control;
+    }
+    return nullptr;
+  }
+
+  void buildControls() {
+    QWidget* previousTabStop = nullptr;
+    std::vector<QWidget*> groupBoxes;
+    for (const ControlTemplate& spec : template_.controls) {
+      QWidget* widget = buildControl(spec);
+      if (spec.id != kNoControlId) widget->setObjectName(controlObjectName(spec.id));
+      widget->setEnabled((spec.style & kDisabled) == 0);
+      if (!takesFocus(spec.kind)) {
+        widget->setFocusPolicy(Qt::NoFocus);
+      } else if ((spec.style & kTabStop) != 0) {
+        widget->setFocusPolicy(Qt::StrongFocus);
+        if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
+        previousTabStop = widget;
+      } else {
+        // Reached by a click, never by Tab.
+        widget->setFocusPolicy(Qt::ClickFocus);
+      }
+      if (spec.kind == ControlKind::GroupBox) groupBoxes.push_back(widget);
+      controls_.push_back({&spec, widget});
+    }
+    // A group box only frames its controls: it lies under them and lets their clicks through.
+    for (QWidget* box : groupBoxes) box->lower();
+  }
+
+  QWidget* buildControl(const ControlTemplate& spec) {
+    QWidget* parent = widget_.get();
+    const QRect place = dialogUnitsToPixels(units_, spec.x, spec.y, spec.width, spec.height);
+    const int id = spec.id;
+    switch (spec.kind) {
+      case ControlKind::StaticText: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        const Qt::Alignment across = (spec.style & kAlignRight) != 0    ? Qt::AlignRight
+                                     : (spec.style & kAlignCenter) != 0 ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
+        label->setAlignment(across | Qt::AlignTop);
+        label->setText(toQt(spec.text));
+        label->setGeometry(place);
+        return label;
+      }
+      case ControlKind::Edit: {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame((spec.style & kBorder) != 0);
+        edit->setReadOnly((spec.style & kReadOnly) != 0);
+        edit->setAlignment(((spec.style & kAlignRight) != 0 ? Qt::AlignRight : Qt::AlignLeft) |
+                           Qt::AlignVCenter);
+        if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+        edit->setValidator(validator_);
+        edit->setText(toQt(spec.text));
+        edit->setGeometry(place);
+        QObject::connect(edit, &QLineEdit::textChanged, edit,
+                         [this, id] { notify(id, Notification::TextChanged); });
+        edit->installEventFilter(widget_.get());
+        return edit;
+      }
+      case ControlKind::PushButton: {
+        auto* button = new QPushButton(toQt(spec.text), parent);
+        const bool isDefault = (spec.style & kDefaultButton) != 0;
+        button->setAutoDefault(isDefault);
+        button->setDefault(isDefault);
+        button->setGeometry(place);
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [this, id] { notify(id, Notification::Clicked); });
+        return button;
+      }
+      case ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setUniformItemSizes(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(
+            (spec.style & kVerticalScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        if ((spec.style & kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
+        // The list's default stops lie 32 dialog units apart: eight average widths.
+        if ((spec.style & kExpandTabs) != 0) {
+          list->setItemDelegate(new TabbedItemDelegate(8 * units_.x, list));
+        }
+        list->setGeometry(place);
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list,
+                         [this, id] { notify(id, Notification::SelectionChanged); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                         [this, id] { notify(id, Notification::DoubleClicked); });
+        return list;
+      }
+      case ControlKind::DropDownList: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(false);
+        // The template's height is the control's with its list open.
+        const int closedHeight = combo->sizeHint().height();
+        const int lineHeight = combo->fontMetrics().height() + 2;
+        combo->setMaxVisibleItems(std::max(1, (place.height() - closedHeight) / lineHeight));
+        combo->setGeometry(place.x(), place.y(), place.width(), closedHeight);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                         [this, id] { notify(id, Notification::SelectionChanged); });
+        return combo;
+      }
+      case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(toQt(spec.text), parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setGeometry(place);
+        return box;
+      }
+      case ControlKind::Icon: {
+        // An icon control takes the icon's own size; the template's size is not used.
+        auto* picture = new QLabel(parent);
+        constexpr int size = resources::PixelIcon::kSize;
+        picture->setPixmap(programQtIcon().pixmap(size, size));
+        picture->setGeometry(place.x(), place.y(), size, size);
+        return picture;
+      }
+    }
+    return new QWidget(parent);
+  }
+
+  void focusFirstTabStop() {
+    for (const Control& control : controls_) {
+      if ((control.spec->style & kTabStop) != 0 && takesFocus(control.spec->kind) &&
+          control.widget->isEnabled()) {
+        control.widget->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+    }
+  }
+
+  const DialogTemplate& template_;
+  DialogProcedure& procedure_;
+  std::vector<Control> controls_;
+  DialogBaseUnits units_{};
+  Windows1252Validator* validator_ = nullptr;  // owned by the widget
+  int notifying_ = 0;
+  int result_ = 0;
+  bool ended_ = false;
+  bool running_ = false;
+  bool focusChosen_ = false;
+  std::unique_ptr<DialogWidget> widget_;
+};
+
+void DialogWidget::reject() {
+  owner_.cancel();
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    owner_.pressEnter();
+    return;
+  }
+  if (plain && event->key() == Qt::Key_Escape) {
+    owner_.cancel();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  owner_.cancel();
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    owner_.focusLeft(watched);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace
+
+QFont dialogFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(8);
+  return font;
+}
+
+DialogBaseUnits dialogBaseUnits(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+QRect dialogUnitsToPixels(DialogBaseUnits units, int x, int y, int width, int height) {
+  return QRect(mulDiv(x, units.x, 4), mulDiv(y, units.y, 8), mulDiv(width, units.x, 4),
+               mulDiv(height, units.y, 8));
+}
+
+QString controlObjectName(int id) {
+  return QString::number(id);
+}
+
+int QtDialogHost::run(const DialogTemplate& dialog, DialogProcedure& procedure, Window& owner) {
+  const auto* qtOwner = dynamic_cast<const QtWindow*>(&owner);
+  QtDialog running(dialog, procedure, qtOwner != nullptr ? qtOwner->widget() : nullptr,
+                   qtOwner != nullptr ? qtOwner->clientOrigin() : QPoint(0, 0));
+  return running.run();
+}
+
+}  // namespace tilivakka::platform

@@ -1,0 +1,66 @@
+#include "platform/qt/qt_file_dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/qt/qt_window.h"
+
+namespace tilivakka::platform {
+
+namespace {
+
+enum class Purpose { Open, Save };
+
+std::optional<ChosenFile> chooseFile(Window& owner, const FileDialogSettings& settings,
+                                     Purpose purpose) {
+  QWidget* parent = widgetOf(owner);
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The program asks its own question before it overwrites a file.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  dialog.setNameFilters(
+      {QStringLiteral("Tilivakkatiedostot (*.tvk)"), QStringLiteral("Kaikki tiedostot (*.*)")});
+  dialog.setDefaultSuffix(QStringLiteral("tvk"));
+  if (purpose == Purpose::Open) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+  }
+  if (!settings.initialFolder.empty()) {
+    dialog.setDirectory(QFile::decodeName(settings.initialFolder.c_str()));
+  }
+  if (!settings.proposedPath.empty()) {
+    dialog.selectFile(QFile::decodeName(settings.proposedPath.c_str()));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  const QString path = dialog.selectedFiles().front();
+  return ChosenFile{QFile::encodeName(path).toStdString(),
+                    QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+}
+
+}  // namespace
+
+std::optional<ChosenFile> QtFileDialogs::chooseFileToOpen(Window& owner,
+                                                          const FileDialogSettings& settings) {
+  return chooseFile(owner, settings, Purpose::Open);
+}
+
+std::optional<ChosenFile> QtFileDialogs::chooseFileToSave(Window& owner,
+                                                          const FileDialogSettings& settings) {
+  return chooseFile(owner, settings, Purpose::Save);
+}
+
+bool QtFileDialogs::fileExists(const std::string& path) const {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+}  // namespace tilivakka::platform

@@ -1,0 +1,223 @@
+#include "platform/qt/qt_main_window.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+
+#include "platform/qt/qt_painter.h"
+#include "platform/qt/qt_text.h"
+
+namespace tilivakka::platform {
+
+namespace {
+
+// The client area: the summary is painted here on the window's background.
+class ClientArea final : public QWidget {
+ public:
+  ClientArea(MainWindowProcedure& procedure, Rgb background, QWidget* parent)
+      : QWidget(parent), procedure_(procedure) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor(background.red, background.green, background.blue));
+    setPalette(colors);
+    setAutoFillBackground(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QtPainter drawing(painter, logicalDpiY());
+    procedure_.paint(drawing);
+  }
+
+ private:
+  MainWindowProcedure& procedure_;
+};
+
+void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
+                  const std::function<void(int)>& deliver) {
+  for (const MenuItem& item : items) {
+    if (item.separator) {
+      menu.addSeparator();
+    } else if (!item.popup.empty()) {
+      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, deliver);
+    } else {
+      QAction* action = menu.addAction(toQt(item.text));
+      action->setData(item.command);
+      QObject::connect(action, &QAction::triggered, action,
+                       [deliver, id = item.command] { deliver(id); });
+    }
+  }
+}
+
+}  // namespace
+
+class MainWidget final : public QMainWindow {
+ public:
+  MainWidget(QtMainWindow& owner, const MainWindowSpec& spec, MainWindowProcedure& procedure)
+      : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                 Qt::WindowCloseButtonHint),
+        owner_(owner),
+        outerSize_(spec.width, spec.height) {
+    setWindowTitle(toQt(spec.title));
+    setCentralWidget(new ClientArea(procedure, spec.background, this));
+    buildMenu(spec.menu);
+    move(spec.x, spec.y);
+    setFixedSize(outerSize_);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMainWindow::showEvent(event);
+    fitFrame();
+    owner_.reportPosition();
+  }
+  void moveEvent(QMoveEvent* event) override {
+    QMainWindow::moveEvent(event);
+    fitFrame();
+    owner_.reportPosition();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QMainWindow::resizeEvent(event);
+    owner_.reportPosition();
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (!owner_.mayClose()) {
+      event->ignore();
+      return;
+    }
+    event->accept();
+    owner_.end();
+  }
+
+ private:
+  void buildMenu(std::span<const MenuItem> entries) {
+    QMenuBar* bar = menuBar();
+    // The menu belongs in the window, whose size it is part of, not in a desktop's global bar.
+    bar->setNativeMenuBar(false);
+    const auto deliver = [this](int id) { owner_.runCommand(id); };
+    for (const MenuItem& entry : entries) {
+      if (entry.rightJustified && bar == menuBar()) {
+        bar = new QMenuBar(menuBar());
+        bar->setNativeMenuBar(false);
+        menuBar()->setCornerWidget(bar, Qt::TopRightCorner);
+      }
+      if (!entry.popup.empty()) {
+        QMenu* menu = bar->addMenu(toQt(entry.text));
+        addMenuItems(*menu, entry.popup, deliver);
+      } else if (!entry.separator) {
+        QAction* action = bar->addAction(toQt(entry.text));
+        action->setData(entry.command);
+        QObject::connect(action, &QAction::triggered, action,
+                         [deliver, id = entry.command] { deliver(id); });
+      }
+    }
+  }
+
+  // The size asked for is the whole window's, frame included, as the window manager draws
+  // it. Its frame is known only once the window is shown (and may change when the window
+  // manager takes the window), so the widget is sized to what is left whenever it moves.
+  void fitFrame() {
+    const QSize frame = frameGeometry().size() - size();
+    const QSize inner = outerSize_ - frame;
+    if (inner != size() || minimumSize() != inner || maximumSize() != inner) {
+      setFixedSize(inner);
+    }
+  }
+
+  QtMainWindow& owner_;
+  QSize outerSize_;
+};
+
+QtMainWindow::QtMainWindow(const MainWindowSpec& spec, MainWindowProcedure& procedure,
+                           std::function<void()> onEnd)
+    : procedure_(procedure),
+      onEnd_(std::move(onEnd)),
+      widget_(std::make_unique<MainWidget>(*this, spec, procedure)) {}
+
+QtMainWindow::~QtMainWindow() = default;
+
+MessageAnswer QtMainWindow::messageBox(std::string_view text, std::string_view caption,
+                                       MessageIcon icon, MessageButtons buttons) {
+  return showMessageBox(widget_.get(), text, caption, icon, buttons);
+}
+
+void QtMainWindow::setTitle(std::string_view title) {
+  widget_->setWindowTitle(toQt(title));
+}
+
+void QtMainWindow::redraw() {
+  widget_->centralWidget()->update();
+}
+
+void QtMainWindow::postCommand(int id) {
+  if (ended_) return;
+  posted_.push_back(id);
+  // Outside a command nothing else will run the queue. A queued call alone would not do inside
+  // one: a modal dialog's own event loop would deliver it while the dialog is still open.
+  if (runningCommands_ == 0) {
+    QTimer::singleShot(0, widget_.get(), [this] { runPostedCommands(); });
+  }
+}
+
+void QtMainWindow::close() {
+  if (ended_) return;
+  closingByProgram_ = true;
+  widget_->close();
+  if (!ended_) end();
+}
+
+QWidget* QtMainWindow::widget() const {
+  return widget_.get();
+}
+
+QPoint QtMainWindow::clientOrigin() const {
+  const QWidget* client = widget_->centralWidget();
+  return client->mapToGlobal(QPoint(0, 0));
+}
+
+void QtMainWindow::show() {
+  if (!ended_) widget_->show();
+}
+
+void QtMainWindow::runCommand(int id) {
+  if (ended_) return;
+  ++runningCommands_;
+  procedure_.command(id);
+  --runningCommands_;
+  runPostedCommands();
+}
+
+void QtMainWindow::runPostedCommands() {
+  while (runningCommands_ == 0 && !ended_ && !posted_.empty()) {
+    const int id = posted_.front();
+    posted_.pop_front();
+    ++runningCommands_;
+    procedure_.command(id);
+    --runningCommands_;
+  }
+}
+
+bool QtMainWindow::mayClose() {
+  if (ended_ || closingByProgram_) return true;
+  return procedure_.closeRequested();
+}
+
+void QtMainWindow::end() {
+  if (ended_) return;
+  ended_ = true;
+  posted_.clear();
+  procedure_.destroyed();
+  if (onEnd_) onEnd_();
+}
+
+void QtMainWindow::reportPosition() {
+  if (ended_ || !widget_) return;
+  const QRect frame = widget_->frameGeometry();
+  procedure_.positionChanged(frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+}  // namespace tilivakka::platform

@@ -1,0 +1,58 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "platform/qt/qt_dialog_host.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "platform/qt/qt_help.h"
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_main_window.h"
+
+namespace tilivakka::platform {
+
+QtPlatform::QtPlatform()
+    : dialogs_(std::make_unique<QtDialogHost>()),
+      fileDialogs_(std::make_unique<QtFileDialogs>()),
+      help_(std::make_unique<QtHelp>()) {
+  QApplication::setWindowIcon(programQtIcon());
+  // The program ends with its main window, not when its last window (the help, say) closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+MainWindow& QtPlatform::createMainWindow(const MainWindowSpec& spec,
+                                         MainWindowProcedure& procedure) {
+  mainWindow_ = std::make_unique<QtMainWindow>(spec, procedure, [this] {
+    if (looping_) QCoreApplication::exit(0);
+  });
+  return *mainWindow_;
+}
+
+int QtPlatform::runMessageLoop() {
+  if (!mainWindow_ || mainWindow_->ended()) return 0;
+  mainWindow_->show();
+  looping_ = true;
+  const int code = QApplication::exec();
+  looping_ = false;
+  return code;
+}
+
+int QtPlatform::screenLogicalPixelsY() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+DialogHost& QtPlatform::dialogs() {
+  return *dialogs_;
+}
+FileDialogs& QtPlatform::fileDialogs() {
+  return *fileDialogs_;
+}
+Help& QtPlatform::help() {
+  return *help_;
+}
+
+}  // namespace tilivakka::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace tilivakka::platform {
+
+class QtDialogHost;
+class QtFileDialogs;
+class QtHelp;
+class QtMainWindow;
+
+/// The window system of the real program, on Qt Widgets. Needs a QApplication that outlives it.
+class QtPlatform final : public Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  MainWindow& createMainWindow(const MainWindowSpec& spec, MainWindowProcedure& procedure) override;
+  /// Shows the main window and runs QApplication::exec until the window is destroyed.
+  int runMessageLoop() override;
+  int screenLogicalPixelsY() override;
+  DialogHost& dialogs() override;
+  FileDialogs& fileDialogs() override;
+  Help& help() override;
+
+  /// The help as this backend shows it; for tests.
+  QtHelp& qtHelp() { return *help_; }
+
+ private:
+  std::unique_ptr<QtDialogHost> dialogs_;
+  std::unique_ptr<QtFileDialogs> fileDialogs_;
+  std::unique_ptr<QtHelp> help_;
+  std::unique_ptr<QtMainWindow> mainWindow_;
+  bool looping_ = false;
+};
+
+}  // namespace tilivakka::platform
