@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -68,7 +69,7 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
   return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
+bool readWholeFile(const std::string& path, FileBytes& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
@@ -76,14 +77,19 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return false;
   }
-  bytes.clear();
   // One spare byte, so that the read which meets the end needs no growing.
-  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+  std::unique_ptr<char[]> data(new char[capacity]);
   std::size_t filled = 0;
   bool ok = true;
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);  // the file may have grown
-    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (filled == capacity) {  // the file grew while we read it
+      std::unique_ptr<char[]> larger(new char[capacity * 2]);
+      std::copy_n(data.get(), filled, larger.get());
+      data = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t got = ::read(fd, data.get() + filled, capacity - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -93,8 +99,10 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  bytes.resize(filled);
-  return ok;
+  if (!ok) return false;
+  bytes.data_ = std::move(data);
+  bytes.size_ = filled;
+  return true;
 }
 
 }  // namespace tilivakka

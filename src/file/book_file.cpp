@@ -1,7 +1,13 @@
 #include "file/book_file.h"
 
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "file/atomic_file.h"
@@ -74,52 +80,99 @@ void appendReceipt(std::string& out, const Kirjaus& receipt) {
 // field is the rest of its line.
 class Scanner {
  public:
-  explicit Scanner(std::string_view bytes) : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  explicit Scanner(std::string_view bytes) : bytes_(bytes) {}
 
-  std::size_t remaining() const { return static_cast<std::size_t>(end_ - next_); }
+  std::size_t remaining() const { return bytes_.size() - next_; }
 
   template <typename Field>
   bool readNumber(Field& field) {
     skipWhiteSpace();
     bool negative = false;
-    if (next_ < end_ && (*next_ == '-' || *next_ == '+')) negative = *next_++ == '-';
-    const char* digitsStart = next_;
+    if (next_ < bytes_.size() && (bytes_[next_] == '-' || bytes_[next_] == '+')) {
+      negative = bytes_[next_++] == '-';
+    }
+    const std::size_t digitsStart = next_;
     std::int64_t value = 0;
-    while (next_ < end_ && isDigit(*next_)) {
+    for (; next_ < bytes_.size() && isDigit(bytes_[next_]); ++next_) {
       // Past any field's range already; stop growing instead of overflowing.
-      if (value < kTooLarge) value = value * 10 + (*next_ - '0');
-      ++next_;
+      if (value < kTooLarge) value = value * 10 + (bytes_[next_] - '0');
     }
     if (next_ == digitsStart) return false;
-    if (negative) value = -value;
-    if (value < std::numeric_limits<Field>::min() || value > std::numeric_limits<Field>::max()) {
-      return false;
-    }
-    field = static_cast<Field>(value);
-    return true;
+    return store(negative ? -value : value, field);
   }
 
   /// The rest of the current line without its line end; empty at the end of the file.
   std::string_view restOfLine() {
-    const char* lineEnd = static_cast<const char*>(std::memchr(next_, '\n', remaining()));
-    const char* textEnd = lineEnd != nullptr ? lineEnd : end_;
-    std::string_view text(next_, static_cast<std::size_t>(textEnd - next_));
-    next_ = lineEnd != nullptr ? lineEnd + 1 : end_;
+    const std::size_t lineEnd = bytes_.find('\n', next_);
+    const std::size_t textEnd = lineEnd != std::string_view::npos ? lineEnd : bytes_.size();
+    std::string_view text = bytes_.substr(next_, textEnd - next_);
+    next_ = lineEnd != std::string_view::npos ? lineEnd + 1 : bytes_.size();
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     return text;
   }
 
   /// The text that ends the current line, after the blanks that separate it from the numbers.
   std::string_view textAfterBlanks() {
-    while (next_ < end_ && (*next_ == ' ' || *next_ == '\t')) ++next_;
+    while (next_ < bytes_.size() && (bytes_[next_] == ' ' || bytes_[next_] == '\t')) ++next_;
     return restOfLine();
   }
 
   /// The next character that is not white space, or -1 at the end of the file.
   int nextMark() {
     skipWhiteSpace();
-    if (next_ == end_) return -1;
-    return static_cast<unsigned char>(*next_++);
+    if (next_ == bytes_.size()) return -1;
+    return static_cast<unsigned char>(bytes_[next_++]);
+  }
+
+  // A line as the writer leaves it is read by the positions of its fields. Where the bytes
+  // are laid out so, those positions give exactly what reading number by number would; any
+  // other layout, and any value that does not fit, is left to the reading number by number.
+  // This matters because reading a few hundred thousand numbers one byte at a time costs a
+  // mispredicted branch at the end of nearly every blank and every number.
+
+  /// The three numbers after a posting line's slot digit: widths 6, 12 and 12, then the line end.
+  bool readLaidOutPostingLine(std::int16_t& account, Money& debit, Money& credit) {
+    const LaidOutLine line = laidOut(next_, 30);
+    if (!line.valid) return false;
+    std::int64_t values[3];
+    if (!field(line, 0, 6, values[0]) || !field(line, 6, 12, values[1]) ||
+        !field(line, 18, 12, values[2])) {
+      return false;
+    }
+    if (!store(values[0], account) || !store(values[1], debit) || !store(values[2], credit)) {
+      return false;
+    }
+    next_ = line.next;
+    return true;
+  }
+
+  /// A receipt's header line as written: the line end before it, a blank, entry and receipt
+  /// numbers of width 6, the date of width 7, " 1 " and the text.
+  bool readLaidOutReceiptHeader(Kirjaus& receipt) {
+    std::size_t start = next_;
+    if (start < bytes_.size() && bytes_[start] == '\r') ++start;
+    if (start >= bytes_.size() || bytes_[start] != '\n') return false;
+    ++start;
+    const LaidOutLine line = laidOut(start, 23);
+    if (!line.laidOut || (line.blanks & 1) == 0 ||
+        bytes_.substr(start + 20, 3) != std::string_view(" 1 ")) {
+      return false;
+    }
+    std::int64_t values[3];
+    if (!field(line, 1, 6, values[0]) || !field(line, 7, 6, values[1]) ||
+        !field(line, 13, 7, values[2])) {
+      return false;
+    }
+    std::int16_t date = 0;
+    if (!store(values[0], receipt.entryNumber) || !store(values[1], receipt.receiptNumber) ||
+        !store(values[2], date)) {
+      return false;
+    }
+    receipt.date = static_cast<PackedDate>(date);
+    receipt.kind = 1;
+    next_ = start + 23;
+    receipt.text = textAfterBlanks();
+    return true;
   }
 
  private:
@@ -128,12 +181,118 @@ class Scanner {
   static bool isDigit(char c) { return c >= '0' && c <= '9'; }
   static bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-  void skipWhiteSpace() {
-    while (next_ < end_ && isWhiteSpace(*next_)) ++next_;
+  template <typename Field>
+  static bool store(std::int64_t value, Field& field) {
+    if (value < std::numeric_limits<Field>::min() || value > std::numeric_limits<Field>::max()) {
+      return false;
+    }
+    field = static_cast<Field>(value);
+    return true;
   }
 
-  const char* next_;
-  const char* end_;
+  void skipWhiteSpace() {
+    // Blanks that right-align the numbers make up most of a book file: eight at a time.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    while (bytes_.size() - next_ >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes_.data() + next_, sizeof word);
+      const std::uint64_t different = word ^ kBlanks;
+      if (different == 0) {
+        next_ += 8;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little) {
+        next_ += static_cast<std::size_t>(std::countr_zero(different)) / 8;
+      }
+      if (!isWhiteSpace(bytes_[next_])) return;
+      ++next_;
+    }
+    while (next_ < bytes_.size() && isWhiteSpace(bytes_[next_])) ++next_;
+  }
+
+  // Which of 32 bytes from a position are blanks, digits and minus signs, one bit each.
+  struct LaidOutLine {
+    bool valid = false;    // the fields are followed by the line's end (posting lines)
+    bool laidOut = false;  // there were 32 bytes to look at
+    std::uint32_t blanks = 0, digits = 0, minus = 0;
+    std::size_t start = 0;  // the position of the bits' first byte
+    std::size_t next = 0;   // where the next line begins (posting lines)
+  };
+
+  LaidOutLine laidOut(std::size_t start, std::size_t width) const {
+    LaidOutLine line;
+#if defined(__SSE2__)
+    if (std::endian::native != std::endian::little || start > bytes_.size() ||
+        bytes_.size() - start < 32) {
+      return line;
+    }
+    const char* at = bytes_.data() + start;
+    std::uint32_t masks[3] = {};
+    for (int half = 0; half < 2; ++half) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * half));
+      const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)),
+                                          _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+      const auto shift = static_cast<unsigned>(16 * half);
+      masks[0] |=
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '))))
+          << shift;
+      masks[1] |= static_cast<std::uint32_t>(_mm_movemask_epi8(digit)) << shift;
+      masks[2] |=
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('-'))))
+          << shift;
+    }
+    line.laidOut = true;
+    line.blanks = masks[0];
+    line.digits = masks[1];
+    line.minus = masks[2];
+    line.start = start;
+    if (at[width] == '\n') {
+      line.valid = true;
+      line.next = start + width + 1;
+    } else if (at[width] == '\r' && at[width + 1] == '\n') {
+      line.valid = true;
+      line.next = start + width + 2;
+    }
+#else
+    (void)start;
+    (void)width;
+#endif
+    return line;
+  }
+
+  // A right-aligned field at [offset, offset + width): blanks, an optional minus, digits to
+  // its last byte.
+  bool field(const LaidOutLine& line, unsigned offset, unsigned width, std::int64_t& value) const {
+    const std::uint32_t mask = (1u << width) - 1;
+    const std::uint32_t blanks = (line.blanks >> offset) & mask;
+    const auto leading = static_cast<unsigned>(std::countr_one(blanks));
+    if (leading >= width) return false;
+    const unsigned sign = (line.minus >> (offset + leading)) & 1;
+    const unsigned first = leading + sign;
+    if (first >= width || ((line.digits >> offset) & mask) != (mask & ~((1u << first) - 1))) {
+      return false;
+    }
+    // The field's last eight bytes hold its digits at their top; the bytes below are masked.
+    const std::size_t end = line.start + offset + width;
+    const unsigned count = width - first;
+    std::int64_t magnitude = 0;
+    if (count <= 8 && end >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes_.data() + end - 8, sizeof word);
+      word &= ~std::uint64_t{0} << (8 * (8 - count));
+      word = ((word & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+      word = ((word & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+      magnitude = static_cast<std::int64_t>(((word & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+    } else {
+      for (std::size_t i = end - count; i < end; ++i)
+        magnitude = magnitude * 10 + (bytes_[i] - '0');
+    }
+    value = sign != 0 ? -magnitude : magnitude;
+    return true;
+  }
+
+  std::string_view bytes_;
+  std::size_t next_ = 0;
 };
 
 // The fewest bytes an account line and a receipt block can take ("1 1 1 1 1 1\n", "1 1 1 1\n#"):
@@ -152,18 +311,24 @@ bool readAccount(Scanner& in, Tili& account) {
 }
 
 bool readReceipt(Scanner& in, Kirjaus& receipt) {
-  std::int16_t date = 0;
-  if (!in.readNumber(receipt.entryNumber) || !in.readNumber(receipt.receiptNumber) ||
-      !in.readNumber(date) || !in.readNumber(receipt.kind)) {
-    return false;
+  if (!in.readLaidOutReceiptHeader(receipt)) {
+    std::int16_t date = 0;
+    if (!in.readNumber(receipt.entryNumber) || !in.readNumber(receipt.receiptNumber) ||
+        !in.readNumber(date) || !in.readNumber(receipt.kind)) {
+      return false;
+    }
+    receipt.date = static_cast<PackedDate>(date);
+    receipt.text = in.textAfterBlanks();
   }
-  receipt.date = static_cast<PackedDate>(date);
-  receipt.text = in.textAfterBlanks();
   // The slot digit is not examined: lines fill the slots in the order they stand.
   for (int line = 0;; ++line) {
     const int mark = in.nextMark();
     if (mark == '#') return true;
     if (mark < 0 || line == kPostingLines) return false;
+    if (in.readLaidOutPostingLine(receipt.account[line], receipt.debit[line],
+                                  receipt.credit[line])) {
+      continue;
+    }
     if (!in.readNumber(receipt.account[line]) || !in.readNumber(receipt.debit[line]) ||
         !in.readNumber(receipt.credit[line])) {
       return false;
@@ -243,7 +408,7 @@ bool writeBookFile(const Book& book, const std::string& path, BookFileContent co
 }
 
 bool readBookFile(Book& book, const std::string& path) {
-  std::string bytes;
+  FileBytes bytes;
   try {
     if (!readWholeFile(path, bytes)) {
       clearBook(book);
@@ -253,7 +418,7 @@ bool readBookFile(Book& book, const std::string& path) {
     clearBook(book);
     return false;
   }
-  return parseBookFile(book, bytes);
+  return parseBookFile(book, bytes.view());
 }
 
 }  // namespace tilivakka
