@@ -19,7 +19,7 @@ jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILIVAKKA_TESTS=OFF \
   -DTILIVAKKA_BENCH=ON -DTILIVAKKA_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_generate_books \
-  tilivakka_book_benchmark tilivakka_measure_process
+  tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -81,6 +81,14 @@ ratio "ledger time / tilivakka time" \
 ratio "(RSS(max) - RSS(empty)) / size(max.tvk)" \
   "$(awk -v m="$check_kib" -v e="$empty_kib" -v b="$book_bytes" 'BEGIN { print (m - e) * 1024 / b }')" \
   below 4
+
+echo
+echo "== Receipts: renumbering 32767 receipts against a bubble sort, entering one more"
+"$build/bench/tilivakka_receipt_benchmark" | tee "$build/receipts.out"
+awk '/^renumber\/random/ { r = $2 } /^bubbleSort\/random/ { br = $2 }
+     /^renumber\/reverse/ { v = $2 } /^bubbleSort\/reverse/ { bv = $2 }
+     END { printf "bubble sort / renumbering: random order %.0f, reverse order %.0f\n", br / r, bv / v }' \
+  "$build/receipts.out"
 
 echo
 if [ "$missed" -eq 0 ]; then
