@@ -240,6 +240,13 @@ TEST(ParseBookFile, FailsOnBrokenFilesAndLeavesACleanBook) {
        head + "1\r\n" + account + "1\r\n" + receipt +
            "1 1000 1 0\r\n2 1000 1 0\r\n3 1000 1 0\r\n4 1000 1 0\r\n5 1000 1 0\r\n#\r\n"},
       {"a huge number", head + "1\r\n1000 2 99999999999999999999999999 0 0 0 X\r\n0\r\n"},
+      // Laid out exactly as written, but beyond the field: read by position or not, it fails.
+      {"laid-out amount beyond 32 bits",
+       head + "1\r\n" + account + "1\r\n      1     1   8239 1 T\r\n" +
+           "1  1000  2147483648           0\r\n#\r\n"},
+      {"laid-out date beyond 16 bits",
+       head + "1\r\n" + account + "1\r\n      1     1  32768 1 T\r\n" +
+           "1  1000           1           0\r\n#\r\n"},
   };
   for (const auto& c : cases) {
     Book book;
@@ -247,6 +254,37 @@ TEST(ParseBookFile, FailsOnBrokenFilesAndLeavesACleanBook) {
     EXPECT_FALSE(parseBookFile(book, c.file)) << c.name;
     expectCleared(book, c.name);
   }
+}
+
+TEST(ParseBookFile, LinesLaidOutAsWrittenReadLikeAnyOthers) {
+  // The same receipts, once as the writer lays them out and once spread and signed otherwise.
+  const std::string laidOut = ansi(
+      "N\r\nA\r\nL\r\n0\r\n2\r\n"
+      "  -3210 32767  -2000 1 Tekstiä   \r\n"
+      "1-32768 -2147483648  2147483647\r\n"
+      "2  9999        1234          56\n"
+      "#\r\n"
+      "     12    34     56 1 Toinen\r\n"
+      "1  1000           0           0\r\n#\r\n");
+  const std::string spread = ansi(
+      "N\r\nA\r\nL\r\n0\r\n2\r\n"
+      " -3210\t+32767 -2000 +1 Tekstiä   \r\n"
+      "1 -32768 -2147483648 +2147483647\r\n"
+      "2 9999 1234\r\n56\r\n"
+      "#\r\n"
+      "12 34 56 1 Toinen\r\n"
+      "1 1000 0 0 #\r\n");
+  const Book a = parsed(laidOut);
+  const Book b = parsed(spread);
+  EXPECT_EQ(formatBookFile(a, BookFileContent::WholeBook),
+            formatBookFile(b, BookFileContent::WholeBook));
+  EXPECT_EQ(a.receipts[1].entryNumber, -3210);
+  EXPECT_EQ(a.receipts[1].date, static_cast<PackedDate>(-2000));
+  EXPECT_EQ(a.receipts[1].text, ansi("Tekstiä   "));
+  EXPECT_EQ(a.receipts[1].account[0], -32768);
+  EXPECT_EQ(a.receipts[1].debit[0], kMoneyMin);
+  EXPECT_EQ(a.receipts[1].credit[1], 56);
+  EXPECT_EQ(a.receipts[2].receiptNumber, 34);
 }
 
 TEST(ParseBookFile, ACountFarBeyondTheBlocksFailsWithoutReservingForIt) {
