@@ -157,6 +157,7 @@ class QtDialog final : public Dialog, public QtWindow {
         const QSignalBlocker quiet(edit);
         edit->setText(shown);
       }
+      editTexts_[id] = edit->text();
       // Once for every setText, whether or not the text differs, as the interface promises.
       notify(id, Notification::TextChanged);
     } else if (auto* label = qobject_cast<QLabel*>(control->widget)) {
@@ -267,6 +268,14 @@ class QtDialog final : public Dialog, public QtWindow {
   }
 
  private:
+  void userChangedText(int id, const QString& now) {
+    // A refused character leaves the text as it was, yet the edit reports a change.
+    QString& before = editTexts_[id];
+    if (now == before) return;
+    before = now;
+    notify(id, Notification::TextChanged);
+  }
+
   void notify(int id, Notification notification) {
     // A dialog that is closing tells nothing more, such as its fields losing the focus.
     if (ended_) return;
@@ -335,8 +344,9 @@ class QtDialog final : public Dialog, public QtWindow {
         edit->setValidator(validator_);
         edit->setText(toQt(spec.text));
         edit->setGeometry(place);
+        editTexts_[id] = edit->text();
         QObject::connect(edit, &QLineEdit::textChanged, edit,
-                         [this, id] { notify(id, Notification::TextChanged); });
+                         [this, id](const QString& now) { userChangedText(id, now); });
         edit->installEventFilter(widget_.get());
         return edit;
       }
@@ -412,6 +422,7 @@ class QtDialog final : public Dialog, public QtWindow {
   const DialogTemplate& template_;
   DialogProcedure& procedure_;
   std::vector<Control> controls_;
+  std::map<int, QString> editTexts_;  // as last notified, to tell real changes
   DialogBaseUnits units_{};
   Windows1252Validator* validator_ = nullptr;  // owned by the widget
   int notifying_ = 0;

@@ -1,0 +1,37 @@
+// The program entry as a process: the window opens only for the first run.
+
+#include <gtest/gtest.h>
+
+#include "app/instance_lock.h"
+#include "support/process.h"
+#include "support/temporary_folder.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::runProcess;
+using testing::TemporaryFolder;
+
+TEST(ProgramEntry, ASecondStartEndsAtOnceWithZeroWhileTheFirstHoldsTheLock) {
+  TemporaryFolder runtime;
+  // A window system that cannot start: a run that tries to open its window fails at once
+  // instead of waiting for a user, so the test cannot hang.
+  const std::vector<std::string> environment = {
+      "LC_ALL=C", "XDG_RUNTIME_DIR=" + runtime.path().string(),
+      "XDG_CONFIG_HOME=" + runtime.file("config"), "QT_QPA_PLATFORM=no-such-platform"};
+  {
+    const InstanceLock first(runtime.file("tilivakka.lock"));
+    ASSERT_TRUE(first.acquired());
+    const auto second = runProcess(TILIVAKKA_BINARY, {}, environment);
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(second.output, "");
+    EXPECT_EQ(second.errors, "");
+  }
+  // Without the first run, the window tries to open.
+  const auto alone = runProcess(TILIVAKKA_BINARY, {}, environment);
+  EXPECT_NE(alone.exitCode, 0);
+  EXPECT_NE(alone.errors.find("no-such-platform"), std::string::npos) << alone.errors;
+}
+
+}  // namespace
+}  // namespace tilivakka

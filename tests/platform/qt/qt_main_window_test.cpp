@@ -1,0 +1,290 @@
+#include "platform/qt/qt_main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_window_procedure.h"
+#include "app/settings_file.h"
+#include "model/windows1252.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_test_application.h"
+#include "platform/qt/qt_text.h"
+#include "resources/resources.h"
+#include "support/temporary_folder.h"
+
+namespace tilivakka::platform {
+namespace {
+
+using testing::WhenShown;
+
+constexpr Rgb kBackground{255, 251, 240};
+
+// What the window told its procedure, in order.
+class Procedure final : public MainWindowProcedure {
+ public:
+  std::vector<std::string> heard;
+  std::vector<std::string> positions;  // "x y width height"
+  std::function<void(int)> onCommand;
+  bool allowClose = true;
+  int paints = 0;
+
+  void command(int id) override {
+    heard.push_back("command " + std::to_string(id));
+    if (onCommand) onCommand(id);
+  }
+  void paint(Painter&) override { ++paints; }
+  void positionChanged(int x, int y, int width, int height) override {
+    positions.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
+                        " " + std::to_string(height));
+  }
+  bool closeRequested() override {
+    heard.push_back("may close?");
+    return allowClose;
+  }
+  void destroyed() override { heard.push_back("destroyed"); }
+};
+
+class QtMainWindows : public testing::QtWidgetTest {
+ protected:
+  MainWindow& create(std::span<const MenuItem> menu = resources::mainMenu(), int x = 75,
+                     int y = 75) {
+    return platform.createMainWindow({"Tilivakka-ohjelma", x, y, 630, 350, kBackground, menu},
+                                     procedure);
+  }
+  static QMainWindow* widgetOf(MainWindow& window) {
+    return qobject_cast<QMainWindow*>(platform::widgetOf(window));
+  }
+
+  Procedure procedure;
+  QtPlatform platform;
+};
+
+// One line per entry, indented by level; a command item is triggered and shows what the
+// procedure was given.
+void describeMenu(const QWidget& menu, const std::string& indent, Procedure& procedure,
+                  std::vector<std::string>& lines) {
+  for (QAction* action : menu.actions()) {
+    if (action->isSeparator()) {
+      lines.push_back(indent + "-");
+      continue;
+    }
+    std::string line = indent + action->text().toStdString();
+    if (!action->isEnabled()) line += " (greyed)";
+    if (!action->shortcut().isEmpty()) line += " (accelerator)";
+    if (action->menu() != nullptr) {
+      lines.push_back(line);
+      describeMenu(*action->menu(), indent + "  ", procedure, lines);
+      continue;
+    }
+    const std::size_t before = procedure.heard.size();
+    action->trigger();
+    for (std::size_t i = before; i < procedure.heard.size(); ++i) line += " " + procedure.heard[i];
+    lines.push_back(line);
+  }
+}
+
+TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightEnd) {
+  QMainWindow* widget = widgetOf(create());
+  ASSERT_NE(widget, nullptr);
+  std::vector<std::string> lines;
+  describeMenu(*widget->menuBar(), "", procedure, lines);
+  auto* rightEnd = qobject_cast<QMenuBar*>(widget->menuBar()->cornerWidget(Qt::TopRightCorner));
+  ASSERT_NE(rightEnd, nullptr);
+  lines.push_back("at the right end:");
+  describeMenu(*rightEnd, "", procedure, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Tie&dosto",
+                       "  Uusi command 2611",
+                       "  -",
+                       "  &Hae levyltä command 2612",
+                       "  Talleta command 2613",
+                       "  Talleta nimellä... command 2614",
+                       "  Talleta tilikartta command 2615",
+                       "  -",
+                       "  Tulosteet",
+                       "    Alkutase command 2651",
+                       "    Tilikartta command 2652",
+                       "    -",
+                       "    Päiväkirja command 2653",
+                       "    Pääkirja command 2654",
+                       "    -",
+                       "    Tuloslaskelma command 2655",
+                       "    Tase command 2656",
+                       "  -",
+                       "  Lopeta command 2616",
+                       "&Kirjaukset",
+                       "  Uusi kuitti command 2621",
+                       "  Muuta kuittia command 2622",
+                       "  -",
+                       "  Numeroi kuitit command 2623",
+                       "&Tilit",
+                       "  Uusi tili command 2631",
+                       "  Muuta tiliä command 2632",
+                       "&Laskenta",
+                       "  Laske command 2641",
+                       "&Asetukset",
+                       "  Yleistiedot command 2661",
+                       "at the right end:",
+                       "O&hjeet",
+                       "  Ohjeet command 101",
+                       "  -",
+                       "  Tietoja command 2701",
+                   }));
+}
+
+TEST_F(QtMainWindows, TheWindowHasItsFixedSizeFrameIncludedItsPlaceAndBackground) {
+  MainWindow& window = create({}, 120, 90);
+  QMainWindow* widget = widgetOf(window);
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+  EXPECT_EQ(widget->frameGeometry(), QRect(120, 90, 630, 350));
+  EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+  EXPECT_FALSE(widget->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(widget->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(widget->centralWidget()->palette().color(QPalette::Window), QColor(255, 251, 240));
+  ASSERT_FALSE(procedure.positions.empty()) << "the first showing is a move";
+  EXPECT_EQ(procedure.positions.back(), "120 90 630 350");
+
+  widget->move(200, 150);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(procedure.positions.back(), "200 150 630 350");
+
+  window.setTitle("Tilivakka-ohjelma  -  kylä.tvk"_w);
+  EXPECT_EQ(widget->windowTitle(), QString::fromUtf8("Tilivakka-ohjelma  -  kylä.tvk"));
+
+  ASSERT_TRUE(QTest::qWaitFor([this] { return procedure.paints > 0; }));
+  const int paints = procedure.paints;
+  window.redraw();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return procedure.paints > paints; }));
+}
+
+TEST_F(QtMainWindows, TheWindowManagersCloseAsksAndTheProgramsOwnCloseDoesNot) {
+  MainWindow& window = create();
+  QMainWindow* widget = widgetOf(window);
+  widget->show();
+  procedure.allowClose = false;
+  EXPECT_FALSE(widget->close());
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_EQ(procedure.heard, std::vector<std::string>{"may close?"});
+
+  QTimer::singleShot(0, widget, [&window] { window.close(); });
+  EXPECT_EQ(platform.runMessageLoop(), 0);
+  EXPECT_FALSE(widget->isVisible());
+  window.close();
+  EXPECT_EQ(procedure.heard, (std::vector<std::string>{"may close?", "destroyed"}));
+}
+
+TEST_F(QtMainWindows, TheMessageLoopEndsWhenTheWindowManagerClosesTheWindow) {
+  QMainWindow* widget = widgetOf(create());
+  QTimer::singleShot(0, widget, [widget] { widget->close(); });
+  EXPECT_EQ(platform.runMessageLoop(), 0);
+  EXPECT_EQ(procedure.heard, (std::vector<std::string>{"may close?", "destroyed"}));
+}
+
+TEST_F(QtMainWindows, APostedCommandRunsOnlyAfterTheRunningDialogHasClosed) {
+  static constexpr ControlTemplate kNextControls[] = {
+      {40, ControlKind::PushButton, "Seuraava", 4, 4, 40, 14, kTabStop},
+      {41, ControlKind::PushButton, "Sulje", 50, 4, 40, 14, kTabStop}};
+  static constexpr DialogTemplate kNextDialog{4245, "Seuraava", 0, 0, 96, 24, false, kNextControls};
+  static constexpr MenuItem kItems[] = {{"Avaa", 1}};
+  static constexpr MenuItem kMenu[] = {{"&Testi", 0, kItems}};
+  MainWindow& window = create(kMenu);
+  widgetOf(window)->show();
+
+  // "Seuraava" posts the next command, "Sulje" closes the dialog.
+  class Next final : public DialogProcedure {
+   public:
+    Next(MainWindow& window, Procedure& log) : window_(window), log_(log) {}
+    void initialize(Dialog&) override {}
+    void notify(Dialog& dialog, int id, Notification) override {
+      if (id == 40) {
+        window_.postCommand(2);
+        log_.heard.push_back("posted 2");
+      } else if (id == 41) {
+        log_.heard.push_back("closing");
+        dialog.end(0);
+      }
+    }
+
+   private:
+    MainWindow& window_;
+    Procedure& log_;
+  } next(window, procedure);
+  procedure.onCommand = [&](int id) {
+    if (id == 1) platform.dialogs().run(kNextDialog, next, window);
+  };
+
+  const WhenShown<QDialog> hand([](QDialog& shown) {
+    shown.findChild<QPushButton*>(QStringLiteral("40"))->click();
+    // The dialog's own event loop runs on: long enough for a queued call to come through.
+    QTest::qWait(20);
+    shown.findChild<QPushButton*>(QStringLiteral("41"))->click();
+  });
+  widgetOf(window)->menuBar()->actions().front()->menu()->actions().front()->trigger();
+  EXPECT_EQ(procedure.heard,
+            (std::vector<std::string>{"command 1", "posted 2", "closing", "command 2"}));
+
+  // Posted while no command runs: delivered from the event loop, not at once.
+  window.postCommand(3);
+  EXPECT_EQ(procedure.heard.back(), "command 2");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return procedure.heard.back() == "command 3"; }));
+}
+
+TEST_F(QtMainWindows, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgramRunning) {
+  tilivakka::testing::TemporaryFolder folder;
+  const std::string settings = folder.file("KOLMU.INI");
+  ProgramState state;
+  clearBook(state.book);
+  state.book.modified = true;
+  tilivakka::MainWindowProcedure real(state, platform, SettingsFile(settings), summaryFont(96));
+  MainWindow& window = platform.createMainWindow(
+      {"Tilivakka-ohjelma", 75, 75, 630, 350, kBackground, resources::mainMenu()}, real);
+  real.attach(window);
+  QWidget* widget = platform::widgetOf(window);
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+
+  struct Asked {
+    QString caption, text;
+    QStringList buttons;
+  } asked;
+  const auto answer = [&asked](const char* button) {
+    return [&asked, button](QMessageBox& box) {
+      asked = {box.windowTitle(), box.text(), {}};
+      for (QAbstractButton* shown : box.buttons()) asked.buttons << shown->text();
+      for (QAbstractButton* shown : box.buttons()) {
+        if (shown->text() == QLatin1String(button)) shown->click();
+      }
+    };
+  };
+  {
+    const WhenShown<QMessageBox> hand(answer("Peruuta"));
+    EXPECT_FALSE(widget->close());
+  }
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_EQ(asked.caption, QStringLiteral("UUSI"));
+  EXPECT_EQ(asked.text,
+            QStringLiteral("Et ole tallettanut muutoksia!!!\nJatketaanko tallettamatta?"));
+  EXPECT_EQ(asked.buttons, QStringList({QStringLiteral("OK"), QStringLiteral("Peruuta")}));
+  EXPECT_EQ(tilivakka::testing::TemporaryFolder::read(settings), "");
+
+  {
+    const WhenShown<QMessageBox> hand(answer("OK"));
+    EXPECT_TRUE(widget->close());
+  }
+  EXPECT_FALSE(widget->isVisible());
+  // The end wrote where the window stood.
+  EXPECT_EQ(tilivakka::testing::TemporaryFolder::read(settings), "[Tilivakka]\nX=75\nY=75\n");
+}
+
+}  // namespace
+}  // namespace tilivakka::platform
