@@ -156,6 +156,8 @@ class QtDialog final : public Dialog, public QtWindow {
       {
         const QSignalBlocker quiet(edit);
         edit->setText(shown);
+        // A text set by the program shows from its start, as a dialog manager's does.
+        edit->setCursorPosition(0);
       }
       editTexts_[id] = edit->text();
       // Once for every setText, whether or not the text differs, as the interface promises.
@@ -343,6 +345,7 @@ class QtDialog final : public Dialog, public QtWindow {
         if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
         edit->setValidator(validator_);
         edit->setText(toQt(spec.text));
+        edit->setCursorPosition(0);
         edit->setGeometry(place);
         editTexts_[id] = edit->text();
         QObject::connect(edit, &QLineEdit::textChanged, edit,

@@ -246,16 +246,21 @@ TEST_F(QtDialogs, SetTextNotifiesEveryTimeAndKeepsEveryByte) {
   Recorder procedure;
   const std::string undefinedBytes = "\x81\x8D\x8F\x90\x9D";
   std::vector<std::string> texts;
+  int cursor = -1;
   procedure.onInitialize = [&](Dialog& dialog) {
     dialog.setText(ids::kInfoName, "Kylä €"_w);
     dialog.setText(ids::kInfoName, "Kylä €"_w);  // the same text again
     dialog.setText(ids::kInfoPeriodStart, undefinedBytes);
     texts = {dialog.text(ids::kInfoName), dialog.text(ids::kInfoPeriodStart)};
+    dialog.setText(ids::kInfoPeriodEnd, "Tilikausi, joka ei mahdu kenttään");
+    // A long text shows from its start.
+    cursor = control<QLineEdit>(*widgetOf(dialog), ids::kInfoPeriodEnd)->cursorPosition();
     dialog.end(0);
   };
   host.run(ids::generalInfoDialog(), procedure, owner);
-  EXPECT_EQ(procedure.heard,
-            (std::vector<std::string>{"2903 TextChanged", "2903 TextChanged", "2904 TextChanged"}));
+  EXPECT_EQ(procedure.heard, (std::vector<std::string>{"2903 TextChanged", "2903 TextChanged",
+                                                       "2904 TextChanged", "2905 TextChanged"}));
+  EXPECT_EQ(cursor, 0);
   EXPECT_EQ(texts, (std::vector<std::string>{std::string("Kylä €"_w), undefinedBytes}));
 }
 
