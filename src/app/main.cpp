@@ -1,20 +1,42 @@
-#include <QApplication>
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/settings_file.h"
 #include "app/startup.h"
-#include "platform/qt/qt_platform.h"
+
+namespace {
+
+using RunWindow = int (*)(char* programPath, const char* bookPath);
+
+// The window lives in a module beside the program, or where the installation puts it.
+RunWindow loadWindowModule() {
+  const std::string folder = tilivakka::programDirectoryOfThisProcess();
+  for (const std::string& path : {folder + "/libtilivakka_window.so",
+                                  folder + "/" TILIVAKKA_INSTALLED_WINDOW_MODULE}) {
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) continue;
+    if (void* entry = ::dlsym(module, "tilivakkaRunWindow")) {
+      return reinterpret_cast<RunWindow>(entry);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const auto openWindow = [argv](const std::string& bookPath) {
-    // The arguments are the program's own; Qt is given none to take as its options.
-    int qtArgumentCount = 1;
-    QApplication application(qtArgumentCount, argv);
-    tilivakka::platform::QtPlatform platform;
-    return tilivakka::runWindowProgram(platform, {bookPath, tilivakka::SettingsFile::defaultPath(),
-                                                  tilivakka::programDirectoryOfThisProcess()});
+    const RunWindow run = loadWindowModule();
+    if (run == nullptr) {
+      const char* why = ::dlerror();
+      std::fprintf(stderr, "tilivakka: ohjelman ikkunaa ei voi avata: %s\n",
+                   why != nullptr ? why : "libtilivakka_window.so puuttuu");
+      return 70;  // EX_SOFTWARE
+    }
+    return run(argv[0], bookPath.c_str());
   };
   return tilivakka::runProgram(std::vector<std::string>(argv + 1, argv + argc), openWindow);
 }

@@ -13,7 +13,7 @@ using platform::kNoControlId;
 using platform::MenuItem;
 using namespace platform;  // the style bits
 
-constexpr MenuItem kSeparator{.separator = true};
+constexpr MenuItem kSeparator{"", 0, {}, true};
 
 constexpr MenuItem kReportsMenu[] = {
     {"Alkutase", kCommandPrintOpeningBalanceSheet},
