@@ -17,11 +17,13 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  /// False when another run holds the lock.
-  bool acquired() const { return fd_ >= 0; }
+  /// False when another run holds the lock. A lock file that cannot be made at all (no
+  /// runtime folder) stops nobody: better two windows than none.
+  bool acquired() const { return !heldElsewhere_; }
 
  private:
   int fd_ = -1;
+  bool heldElsewhere_ = false;
 };
 
 }  // namespace tilivakka

@@ -84,6 +84,8 @@ TEST(InstanceLock, OnlyOneHolderAtATimeAndFreeAgainAfterwards) {
   }
   InstanceLock later(path);
   EXPECT_TRUE(later.acquired());
+  // Without a folder for the lock, nothing can say another run holds it.
+  EXPECT_TRUE(InstanceLock(folder.file("puuttuu/tilivakka.lock")).acquired());
 }
 
 }  // namespace
