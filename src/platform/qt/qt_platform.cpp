@@ -17,6 +17,8 @@ QtPlatform::QtPlatform()
       fileDialogs_(std::make_unique<QtFileDialogs>()),
       help_(std::make_unique<QtHelp>()) {
   QApplication::setWindowIcon(programQtIcon());
+  // Names the installed desktop entry, whose icon a desktop shows for the program's windows.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tilivakka"));
   // The program ends with its main window, not when its last window (the help, say) closes.
   QApplication::setQuitOnLastWindowClosed(false);
 }
