@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and starts it; without arguments on the sample book.
+# Builds the program and starts it: without arguments its window on the sample book, with
+# arguments as given (for example --check BOOK, which needs no display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -7,6 +8,6 @@ scripts/install-deps.sh "${build_packages[@]}"
 cmake -S . -B build -G Ninja -DTILIVAKKA_TESTS=OFF -DTILIVAKKA_BENCH=OFF >/dev/null
 cmake --build build --target tilivakka -j "$(nproc)"
 if [ $# -eq 0 ]; then
-  set -- --check examples/malliyhdistys.tvk
+  set -- examples/malliyhdistys.tvk
 fi
 exec build/tilivakka "$@"
