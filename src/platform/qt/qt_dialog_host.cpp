@@ -100,7 +100,7 @@ class TabbedItemDelegate final : public QStyledItemDelegate {
 };
 
 struct Control {
-  const ControlTemplate* spec;
+  const ControlTemplate* entry;
   QWidget* widget;
 };
 
@@ -255,7 +255,7 @@ class QtDialog final : public Dialog, public QtWindow {
   // ---- What the window reports ----
   void pressEnter() {
     for (const Control& control : controls_) {
-      if ((control.spec->style & kDefaultButton) == 0) continue;
+      if ((control.entry->style & kDefaultButton) == 0) continue;
       auto* button = qobject_cast<QPushButton*>(control.widget);
       if (button != nullptr && button->isEnabled()) button->click();
       return;
@@ -265,7 +265,7 @@ class QtDialog final : public Dialog, public QtWindow {
   void cancel() { notify(kCancelCommand, Notification::Clicked); }
   void focusLeft(const QObject* widget) {
     for (const Control& control : controls_) {
-      if (control.widget == widget) notify(control.spec->id, Notification::FocusLost);
+      if (control.widget == widget) notify(control.entry->id, Notification::FocusLost);
     }
   }
 
@@ -290,7 +290,7 @@ class QtDialog final : public Dialog, public QtWindow {
   const Control* find(int id) const {
     if (id == kNoControlId) return nullptr;
     for (const Control& control : controls_) {
-      if (control.spec->id == id) return &control;
+      if (control.entry->id == id) return &control;
     }
     return nullptr;
   }
@@ -298,13 +298,13 @@ class QtDialog final : public Dialog, public QtWindow {
   void buildControls() {
     QWidget* previousTabStop = nullptr;
     std::vector<QWidget*> groupBoxes;
-    for (const ControlTemplate& spec : template_.controls) {
-      QWidget* widget = buildControl(spec);
-      if (spec.id != kNoControlId) widget->setObjectName(controlObjectName(spec.id));
-      widget->setEnabled((spec.style & kDisabled) == 0);
-      if (!takesFocus(spec.kind)) {
+    for (const ControlTemplate& entry : template_.controls) {
+      QWidget* widget = buildControl(entry);
+      if (entry.id != kNoControlId) widget->setObjectName(controlObjectName(entry.id));
+      widget->setEnabled((entry.style & kDisabled) == 0);
+      if (!takesFocus(entry.kind)) {
         widget->setFocusPolicy(Qt::NoFocus);
-      } else if ((spec.style & kTabStop) != 0) {
+      } else if ((entry.style & kTabStop) != 0) {
         widget->setFocusPolicy(Qt::StrongFocus);
         if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
         previousTabStop = widget;
@@ -312,39 +312,39 @@ class QtDialog final : public Dialog, public QtWindow {
         // Reached by a click, never by Tab.
         widget->setFocusPolicy(Qt::ClickFocus);
       }
-      if (spec.kind == ControlKind::GroupBox) groupBoxes.push_back(widget);
-      controls_.push_back({&spec, widget});
+      if (entry.kind == ControlKind::GroupBox) groupBoxes.push_back(widget);
+      controls_.push_back({&entry, widget});
     }
     // A group box only frames its controls: it lies under them and lets their clicks through.
     for (QWidget* box : groupBoxes) box->lower();
   }
 
-  QWidget* buildControl(const ControlTemplate& spec) {
+  QWidget* buildControl(const ControlTemplate& entry) {
     QWidget* parent = widget_.get();
-    const QRect place = dialogUnitsToPixels(units_, spec.x, spec.y, spec.width, spec.height);
-    const int id = spec.id;
-    switch (spec.kind) {
+    const QRect place = dialogUnitsToPixels(units_, entry.x, entry.y, entry.width, entry.height);
+    const int id = entry.id;
+    switch (entry.kind) {
       case ControlKind::StaticText: {
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        const Qt::Alignment across = (spec.style & kAlignRight) != 0    ? Qt::AlignRight
-                                     : (spec.style & kAlignCenter) != 0 ? Qt::AlignHCenter
-                                                                        : Qt::AlignLeft;
+        const Qt::Alignment across = (entry.style & kAlignRight) != 0    ? Qt::AlignRight
+                                     : (entry.style & kAlignCenter) != 0 ? Qt::AlignHCenter
+                                                                         : Qt::AlignLeft;
         label->setAlignment(across | Qt::AlignTop);
-        label->setText(toQt(spec.text));
+        label->setText(toQt(entry.text));
         label->setGeometry(place);
         return label;
       }
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
-        edit->setFrame((spec.style & kBorder) != 0);
-        edit->setReadOnly((spec.style & kReadOnly) != 0);
-        edit->setAlignment(((spec.style & kAlignRight) != 0 ? Qt::AlignRight : Qt::AlignLeft) |
+        edit->setFrame((entry.style & kBorder) != 0);
+        edit->setReadOnly((entry.style & kReadOnly) != 0);
+        edit->setAlignment(((entry.style & kAlignRight) != 0 ? Qt::AlignRight : Qt::AlignLeft) |
                            Qt::AlignVCenter);
-        if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+        if (entry.maxLength > 0) edit->setMaxLength(entry.maxLength);
         edit->setValidator(validator_);
-        edit->setText(toQt(spec.text));
+        edit->setText(toQt(entry.text));
         edit->setCursorPosition(0);
         edit->setGeometry(place);
         editTexts_[id] = edit->text();
@@ -354,8 +354,8 @@ class QtDialog final : public Dialog, public QtWindow {
         return edit;
       }
       case ControlKind::PushButton: {
-        auto* button = new QPushButton(toQt(spec.text), parent);
-        const bool isDefault = (spec.style & kDefaultButton) != 0;
+        auto* button = new QPushButton(toQt(entry.text), parent);
+        const bool isDefault = (entry.style & kDefaultButton) != 0;
         button->setAutoDefault(isDefault);
         button->setDefault(isDefault);
         button->setGeometry(place);
@@ -369,10 +369,10 @@ class QtDialog final : public Dialog, public QtWindow {
         list->setUniformItemSizes(true);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollBarPolicy(
-            (spec.style & kVerticalScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        if ((spec.style & kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
+            (entry.style & kVerticalScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        if ((entry.style & kBorder) == 0) list->setFrameShape(QFrame::NoFrame);
         // The list's default stops lie 32 dialog units apart: eight average widths.
-        if ((spec.style & kExpandTabs) != 0) {
+        if ((entry.style & kExpandTabs) != 0) {
           list->setItemDelegate(new TabbedItemDelegate(8 * units_.x, list));
         }
         list->setGeometry(place);
@@ -395,7 +395,7 @@ class QtDialog final : public Dialog, public QtWindow {
         return combo;
       }
       case ControlKind::GroupBox: {
-        auto* box = new QGroupBox(toQt(spec.text), parent);
+        auto* box = new QGroupBox(toQt(entry.text), parent);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setGeometry(place);
         return box;
@@ -414,7 +414,7 @@ class QtDialog final : public Dialog, public QtWindow {
 
   void focusFirstTabStop() {
     for (const Control& control : controls_) {
-      if ((control.spec->style & kTabStop) != 0 && takesFocus(control.spec->kind) &&
+      if ((control.entry->style & kTabStop) != 0 && takesFocus(control.entry->kind) &&
           control.widget->isEnabled()) {
         control.widget->setFocus(Qt::OtherFocusReason);
         return;

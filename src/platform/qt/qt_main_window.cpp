@@ -56,16 +56,16 @@ void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
 
 class MainWidget final : public QMainWindow {
  public:
-  MainWidget(QtMainWindow& owner, const MainWindowSpec& spec, MainWindowProcedure& procedure)
+  MainWidget(QtMainWindow& owner, const MainWindowSpec& description, MainWindowProcedure& procedure)
       : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                  Qt::WindowCloseButtonHint),
         owner_(owner),
-        outerSize_(spec.width, spec.height) {
-    setWindowTitle(toQt(spec.title));
-    setCentralWidget(new ClientArea(procedure, spec.background, this));
-    buildMenu(spec.menu);
-    move(spec.x, spec.y);
+        outerSize_(description.width, description.height) {
+    setWindowTitle(toQt(description.title));
+    setCentralWidget(new ClientArea(procedure, description.background, this));
+    buildMenu(description.menu);
+    move(description.x, description.y);
     setFixedSize(outerSize_);
   }
 
@@ -132,11 +132,11 @@ class MainWidget final : public QMainWindow {
   QSize outerSize_;
 };
 
-QtMainWindow::QtMainWindow(const MainWindowSpec& spec, MainWindowProcedure& procedure,
+QtMainWindow::QtMainWindow(const MainWindowSpec& description, MainWindowProcedure& procedure,
                            std::function<void()> onEnd)
     : procedure_(procedure),
       onEnd_(std::move(onEnd)),
-      widget_(std::make_unique<MainWidget>(*this, spec, procedure)) {}
+      widget_(std::make_unique<MainWidget>(*this, description, procedure)) {}
 
 QtMainWindow::~QtMainWindow() = default;
 

@@ -16,7 +16,7 @@ class MainWidget;
 class QtMainWindow final : public MainWindow, public QtWindow {
  public:
   /// onEnd runs once the procedure has been told that the window is destroyed.
-  QtMainWindow(const MainWindowSpec& spec, MainWindowProcedure& procedure,
+  QtMainWindow(const MainWindowSpec& description, MainWindowProcedure& procedure,
                std::function<void()> onEnd);
   ~QtMainWindow() override;
 

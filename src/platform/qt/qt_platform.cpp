@@ -25,9 +25,9 @@ QtPlatform::QtPlatform()
 
 QtPlatform::~QtPlatform() = default;
 
-MainWindow& QtPlatform::createMainWindow(const MainWindowSpec& spec,
+MainWindow& QtPlatform::createMainWindow(const MainWindowSpec& description,
                                          MainWindowProcedure& procedure) {
-  mainWindow_ = std::make_unique<QtMainWindow>(spec, procedure, [this] {
+  mainWindow_ = std::make_unique<QtMainWindow>(description, procedure, [this] {
     if (looping_) QCoreApplication::exit(0);
   });
   return *mainWindow_;

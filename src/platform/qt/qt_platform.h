@@ -19,7 +19,8 @@ class QtPlatform final : public Platform {
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
 
-  MainWindow& createMainWindow(const MainWindowSpec& spec, MainWindowProcedure& procedure) override;
+  MainWindow& createMainWindow(const MainWindowSpec& description,
+                               MainWindowProcedure& procedure) override;
   /// Shows the main window and runs QApplication::exec until the window is destroyed.
   int runMessageLoop() override;
   int screenLogicalPixelsY() override;
