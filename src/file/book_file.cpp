@@ -103,7 +103,7 @@ class Scanner {
 
   /// The rest of the current line without its line end; empty at the end of the file.
   std::string_view restOfLine() {
-    const std::size_t lineEnd = bytes_.find('\n', next_);
+    const std::size_t lineEnd = lineEndFrom(next_);
     const std::size_t textEnd = lineEnd != std::string_view::npos ? lineEnd : bytes_.size();
     std::string_view text = bytes_.substr(next_, textEnd - next_);
     next_ = lineEnd != std::string_view::npos ? lineEnd + 1 : bytes_.size();
@@ -119,6 +119,10 @@ class Scanner {
 
   /// The next character that is not white space, or -1 at the end of the file.
   int nextMark() {
+    // Between the lines of a receipt the mark stands right at the start of the line.
+    if (next_ < bytes_.size() && !isWhiteSpace(bytes_[next_])) {
+      return static_cast<unsigned char>(bytes_[next_++]);
+    }
     skipWhiteSpace();
     if (next_ == bytes_.size()) return -1;
     return static_cast<unsigned char>(bytes_[next_++]);
@@ -154,8 +158,8 @@ class Scanner {
     if (start >= bytes_.size() || bytes_[start] != '\n') return false;
     ++start;
     const LaidOutLine line = laidOut(start, 23);
-    if (!line.laidOut || (line.blanks & 1) == 0 ||
-        bytes_.substr(start + 20, 3) != std::string_view(" 1 ")) {
+    if (!line.laidOut || (line.blanks & 1) == 0 || bytes_[start + 20] != ' ' ||
+        bytes_[start + 21] != '1' || bytes_[start + 22] != ' ') {
       return false;
     }
     std::int64_t values[3];
@@ -180,6 +184,20 @@ class Scanner {
 
   static bool isDigit(char c) { return c >= '0' && c <= '9'; }
   static bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+  // The next line feed from a position, or npos. A text line is short, so looking at sixteen
+  // bytes at a time here is cheaper than calling out to a search made for long ones.
+  std::size_t lineEndFrom(std::size_t from) const {
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; from <= bytes_.size() && bytes_.size() - from >= 16; from += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_.data() + from));
+      const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeed)));
+      if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
+    return bytes_.find('\n', from);
+  }
 
   template <typename Field>
   static bool store(std::int64_t value, Field& field) {

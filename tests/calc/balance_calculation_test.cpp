@@ -119,7 +119,9 @@ TEST_F(Calculation, PostingRefusesUnknownAndSumAccountsAndTakesUnsetOnes) {
     addAccount(book, 5000, AccountType::Unset, "Tyypitön");
     addReceipt(book, {{c.account, 100, 0}, {1000, 0, 100}}, "Väärä");
     EXPECT_EQ(calculate(book), c.message == nullptr) << c.name;
-    if (c.message != nullptr) EXPECT_EQ(lastText(), c.message) << c.name;
+    if (c.message != nullptr) {
+      EXPECT_EQ(lastText(), c.message) << c.name;
+    }
     EXPECT_EQ(book.balancesCalculated, c.message == nullptr) << c.name;
   }
 }

@@ -26,7 +26,7 @@ class ScriptDialog final : public Dialog, public DialogDriver {
       const bool list =
           control.kind == ControlKind::ListBox || control.kind == ControlKind::DropDownList;
       controls_.emplace(control.id, ScriptControl{&control, list ? "" : std::string(control.text),
-                                                  (control.style & kDisabled) == 0});
+                                                  (control.style & kDisabled) == 0, {}, -1});
     }
   }
 
