@@ -1,0 +1,58 @@
+#pragma once
+
+// Printing as the reports need it: a device chosen in the Print dialog, drawn in its own units.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/main_window.h"
+#include "platform/window.h"
+
+namespace tilivakka::platform {
+
+/// What a print device tells of itself.
+struct DeviceCapabilities {
+  int horizontalSizeMm;  // printable width in whole millimetres
+  int verticalSizeMm;    // printable height in whole millimetres
+  int logPixelsX;        // device units per inch across
+  int logPixelsY;        // device units per inch down
+};
+
+enum class TextAlign {
+  Left,   // the text starts at x
+  Right,  // the text ends at x
+};
+
+/// A chosen printer or file. Positions are device units from the top-left corner of the
+/// printable area; texts are Windows-1252. The document and page calls give false where the
+/// system would report an error; a device drops what it has drawn when it is destroyed without
+/// endDocument.
+class PrintDevice {
+ public:
+  virtual ~PrintDevice() = default;
+  virtual DeviceCapabilities capabilities() const = 0;
+  virtual bool startDocument(std::string_view documentName) = 0;
+  virtual bool startPage() = 0;
+  virtual bool endPage() = 0;
+  virtual bool endDocument() = 0;
+  /// Text from now on is drawn in this font: height < 0 is the character height in device
+  /// units, weight 700 bold; "Times New Roman" stands for the metric-compatible serif at hand.
+  virtual void selectFont(const FontDescription& font) = 0;
+  /// One line of text with its baseline at y.
+  virtual void text(int x, int y, TextAlign align, std::string_view text) = 0;
+  /// A line with the default pen.
+  virtual void line(int x1, int y1, int x2, int y2) = 0;
+};
+
+/// The Print dialog and what a print run needs of the system besides its device.
+class Printing {
+ public:
+  virtual ~Printing() = default;
+  /// Runs the Print dialog over owner, opening on the default printer every time; the device
+  /// chosen, or none when the user cancelled or the dialog failed.
+  virtual std::unique_ptr<PrintDevice> choosePrinter(Window& owner) = 0;
+  /// Lets the system and the program's own window repaint between rows; takes no input.
+  virtual void yieldToSystem() = 0;
+};
+
+}  // namespace tilivakka::platform
