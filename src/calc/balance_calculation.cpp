@@ -60,16 +60,17 @@ bool postReceipts(Book& book, platform::Window& owner) {
       if (line.empty()) continue;
       const int slot = index.find(line.account);
       if (slot == 0) {
-        showError(owner, receiptPrefix(receipt) + std::string("\non käytetty tuntematonta tiliä!"_w),
+        showError(owner,
+                  receiptPrefix(receipt) + std::string("\non käytetty tuntematonta tiliä!"_w),
                   kReceiptCaption);
         return false;
       }
       Tili& account = book.accounts[slot];
       if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) {
-        showError(owner,
-                  receiptPrefix(receipt) +
-                      "\non kirjattu tapahtuma\nsummatilille tai tulostilille!",
-                  kReceiptCaption);
+        showError(
+            owner,
+            receiptPrefix(receipt) + "\non kirjattu tapahtuma\nsummatilille tai tulostilille!",
+            kReceiptCaption);
         return false;
       }
       if (!addChecked(account.balanceDebit, line.debit) ||
@@ -123,18 +124,50 @@ class TotalsByNumber {
   std::vector<Totals> tree_;
 };
 
-// A sum account takes every account that is not a Sum, from slot 1 on, up to the first account
-// above its range; a table that is out of order (possible only from a file) stops the walk
-// early, exactly as a walk would. Done as one sweep so that many sums over a large chart stay
-// cheap.
-bool totalSumAccounts(Book& book, platform::Window& owner) {
-  const int count = book.accountCount();
-  std::vector<int> sums;
-  for (int i = 1; i <= count; ++i) {
-    if (book.accounts[i].hasType(AccountType::Sum)) sums.push_back(i);
-  }
-  if (sums.empty()) return true;
+Totals figuresOf(const Tili& account) {
+  return Totals{
+      {account.openingDebit, account.openingCredit, account.balanceDebit, account.balanceCredit}};
+}
 
+// In a chart in number order, as the program always keeps it, a range is one run of slots:
+// running totals over the slots give each sum account's figures at once.
+std::vector<Totals> totalsInOrderedChart(const Book& book, const std::vector<int>& sums) {
+  const int count = book.accountCount();
+  std::vector<Totals> running(static_cast<std::size_t>(count) + 1);
+  for (int i = 1; i <= count; ++i) {
+    running[i] = running[i - 1];
+    if (!book.accounts[i].hasType(AccountType::Sum)) running[i].add(figuresOf(book.accounts[i]));
+  }
+  const auto byNumber = [](const Tili& account, std::int16_t number) {
+    return account.number < number;
+  };
+  std::vector<Totals> totals;
+  totals.reserve(sums.size());
+  for (const int s : sums) {
+    const Tili& sum = book.accounts[s];
+    const auto first = book.accounts.begin() + 1;
+    const auto last = book.accounts.end();
+    const auto from = std::lower_bound(first, last, sum.rangeStart, byNumber) - first;
+    const auto to = std::upper_bound(first, last, sum.rangeEnd,
+                                     [](std::int16_t number, const Tili& account) {
+                                       return number < account.number;
+                                     }) -
+                    first;
+    Totals range;
+    if (from < to) {
+      range = running[static_cast<std::size_t>(to)];
+      range.subtract(running[static_cast<std::size_t>(from)]);
+    }
+    totals.push_back(range);
+  }
+  return totals;
+}
+
+// A chart out of order (possible only from a file) stops a sum account's walk at the first
+// slot above its range, wherever that lies: the accounts walked are swept once, in the order
+// of the sum accounts' stops, into totals by number.
+std::vector<Totals> totalsInUnorderedChart(const Book& book, const std::vector<int>& sums) {
+  const int count = book.accountCount();
   // The walk for S stops at the first slot whose number exceeds rangeEnd: the first slot where
   // the running maximum of the numbers does.
   std::vector<std::int16_t> runningMaximum(static_cast<std::size_t>(count));
@@ -143,36 +176,56 @@ bool totalSumAccounts(Book& book, platform::Window& owner) {
     highest = std::max(highest, book.accounts[i].number);
     runningMaximum[static_cast<std::size_t>(i - 1)] = highest;
   }
-  std::vector<std::pair<int, int>> stops;  // (first slot not walked, sum account's slot)
+  std::vector<std::pair<int, std::size_t>> stops;  // (first slot not walked, index in sums)
   stops.reserve(sums.size());
-  for (const int s : sums) {
+  for (std::size_t k = 0; k < sums.size(); ++k) {
     const auto stop = std::upper_bound(runningMaximum.begin(), runningMaximum.end(),
-                                       book.accounts[s].rangeEnd);
-    stops.emplace_back(static_cast<int>(stop - runningMaximum.begin()) + 1, s);
+                                       book.accounts[sums[k]].rangeEnd);
+    stops.emplace_back(static_cast<int>(stop - runningMaximum.begin()) + 1, k);
   }
   std::sort(stops.begin(), stops.end());
 
   TotalsByNumber walked;
-  std::vector<Totals> results(sums.size());
+  std::vector<Totals> totals(sums.size());
   int added = 1;
-  for (const auto& [stop, s] : stops) {
+  for (const auto& [stop, k] : stops) {
     for (; added < stop; ++added) {
       const Tili& a = book.accounts[added];
-      if (a.hasType(AccountType::Sum)) continue;
-      walked.add(a.number, Totals{{a.openingDebit, a.openingCredit, a.balanceDebit,
-                                   a.balanceCredit}});
+      if (!a.hasType(AccountType::Sum)) walked.add(a.number, figuresOf(a));
     }
-    Tili& sum = book.accounts[s];
-    const Totals totals = walked.from(sum.rangeStart);
-    if (!std::all_of(totals.field.begin(), totals.field.end(), fitsMoney)) {
-      showError(owner, std::string("Summatilin ") + accountLabel(sum) + "\nsummat kasvavat liian suuriksi!",
-                kReceiptCaption);
+    totals[k] = walked.from(book.accounts[sums[k]].rangeStart);
+  }
+  return totals;
+}
+
+// A sum account takes every account that is not a Sum, from slot 1 on, up to the first account
+// above its range, and among them those from its range's start; sum accounts take nothing from
+// each other, so their order does not matter.
+bool totalSumAccounts(Book& book, platform::Window& owner) {
+  const int count = book.accountCount();
+  std::vector<int> sums;
+  bool ordered = true;
+  for (int i = 1; i <= count; ++i) {
+    if (book.accounts[i].hasType(AccountType::Sum)) sums.push_back(i);
+    if (i > 1 && book.accounts[i].number < book.accounts[i - 1].number) ordered = false;
+  }
+  if (sums.empty()) return true;
+  const std::vector<Totals> totals =
+      ordered ? totalsInOrderedChart(book, sums) : totalsInUnorderedChart(book, sums);
+  for (std::size_t k = 0; k < sums.size(); ++k) {
+    Tili& sum = book.accounts[sums[k]];
+    const Totals& range = totals[k];
+    if (!std::all_of(range.field.begin(), range.field.end(), fitsMoney)) {
+      showError(
+          owner,
+          std::string("Summatilin ") + accountLabel(sum) + "\nsummat kasvavat liian suuriksi!",
+          kReceiptCaption);
       return false;
     }
-    sum.openingDebit = static_cast<Money>(totals.field[0]);
-    sum.openingCredit = static_cast<Money>(totals.field[1]);
-    sum.balanceDebit = static_cast<Money>(totals.field[2]);
-    sum.balanceCredit = static_cast<Money>(totals.field[3]);
+    sum.openingDebit = static_cast<Money>(range.field[0]);
+    sum.openingCredit = static_cast<Money>(range.field[1]);
+    sum.balanceDebit = static_cast<Money>(range.field[2]);
+    sum.balanceCredit = static_cast<Money>(range.field[3]);
   }
   return true;
 }
@@ -204,13 +257,16 @@ bool checkOpeningBalances(const Book& book, platform::Window& owner) {
     }
   }
   if (resultAccounts != 1) {
-    showError(owner, std::string("Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."_w),
-              "Tulostili");
+    showError(
+        owner,
+        std::string("Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."_w),
+        "Tulostili");
     return false;
   }
   if (total != 0) {
     showError(owner,
-              std::string("Tilien alkusaldot eivät ole tasan!\nVirhe on "_w) + formatMoney(total) + " mk.",
+              std::string("Tilien alkusaldot eivät ole tasan!\nVirhe on "_w) + formatMoney(total) +
+                  " mk.",
               "Alkusaldot");
     return false;
   }
