@@ -1,0 +1,73 @@
+#pragma once
+
+// Reading and keeping the traces of the recording print device.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/book.h"
+#include "support/scripted_ui.h"
+
+namespace tilivakka::testing {
+
+/// Compares a trace, line by line, with tests/reports/golden/<name>.trace. With
+/// TILIVAKKA_UPDATE_GOLDENS=1 in the environment it writes the trace there instead, so that an
+/// intended change of layout shows as a diff of the golden file.
+inline void expectGoldenTrace(const std::vector<std::string>& trace, const std::string& name) {
+  const std::filesystem::path path =
+      std::filesystem::path(TILIVAKKA_SOURCE_DIR) / "tests/reports/golden" / (name + ".trace");
+  const char* update = std::getenv("TILIVAKKA_UPDATE_GOLDENS");
+  if (update != nullptr && std::string_view(update) == "1") {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : trace) out << line << '\n';
+    EXPECT_TRUE(out.good()) << "could not write " << path;
+    return;
+  }
+
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "no golden trace " << path << "; write it with TILIVAKKA_UPDATE_GOLDENS=1";
+  std::vector<std::string> golden;
+  for (std::string line; std::getline(in, line);) golden.push_back(line);
+
+  int differences = 0;
+  const std::size_t lines = std::max(golden.size(), trace.size());
+  for (std::size_t i = 0; i < lines && differences < 5; ++i) {
+    const std::string expected = i < golden.size() ? golden[i] : "(end of golden)";
+    const std::string actual = i < trace.size() ? trace[i] : "(end of trace)";
+    if (expected == actual) continue;
+    ++differences;
+    ADD_FAILURE() << name << ".trace line " << i + 1 << "\n  golden: " << expected
+                  << "\n  traced: " << actual;
+  }
+}
+
+/// The trace cut into pages: each from its "startpage" line up to and with its "endpage" line.
+inline std::vector<std::vector<std::string>> tracePages(const std::vector<std::string>& trace) {
+  std::vector<std::vector<std::string>> pages;
+  bool inPage = false;
+  for (const std::string& line : trace) {
+    if (line.starts_with("startpage")) {
+      pages.emplace_back();
+      inPage = true;
+    }
+    if (inPage) pages.back().push_back(line);
+    if (line.starts_with("endpage")) inPage = false;
+  }
+  return pages;
+}
+
+/// The association and period every report test prints in its header.
+inline void setReportBookInfo(Book& book) {
+  book.info.associationName = ansi("Kylätoimikunta ry");
+  book.info.periodStart = "1.1.1996";
+  book.info.periodEnd = "31.12.1996";
+}
+
+}  // namespace tilivakka::testing
