@@ -1,4 +1,5 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
-build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation)
+build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation
+  libcairo2-dev)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev poppler-utils)

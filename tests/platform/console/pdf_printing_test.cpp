@@ -1,0 +1,151 @@
+#include "platform/console/pdf_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "model/windows1252.h"
+#include "platform/console/console_window.h"
+#include "support/pdf_words.h"
+#include "support/temporary_folder.h"
+
+namespace tilivakka::platform {
+namespace {
+
+using tilivakka::testing::PdfText;
+using tilivakka::testing::PdfWord;
+using tilivakka::testing::TemporaryFolder;
+
+// Device units of 1/300 inch as points from the page's edge, past the 5 mm margin.
+double pagePoints(int units) {
+  return 5 * 72 / 25.4 + units * 72.0 / 300;
+}
+
+// Liberation Serif's ascent and descent in ems: where a word's box splits at its baseline.
+constexpr double kAscent = 0.891;
+constexpr double kDescent = 0.216;
+double baselineOf(const PdfWord& word) {
+  return word.yMin + (word.yMax - word.yMin) * kAscent / (kAscent + kDescent);
+}
+double fontPointsOf(const PdfWord& word) {
+  return (word.yMax - word.yMin) / (kAscent + kDescent);
+}
+
+// The fonts the reports ask for at 300 dots per inch: 11 point body, 12 point bold heading.
+constexpr FontDescription kBody{"Times New Roman", -46, 400};
+constexpr FontDescription kHeading{"Times New Roman", -50, 700};
+
+class PdfPrintingTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PrintDevice> device(const std::string& path) {
+    PdfPrinting printing(path);
+    return printing.choosePrinter(owner);
+  }
+
+  TemporaryFolder folder;
+  ConsoleWindow owner;
+};
+
+TEST_F(PdfPrintingTest, IsThePrintableAreaOfAnA4PageAt300DotsPerInch) {
+  const DeviceCapabilities capabilities = device(folder.file("out.pdf"))->capabilities();
+  EXPECT_EQ(capabilities.horizontalSizeMm, 200);
+  EXPECT_EQ(capabilities.verticalSizeMm, 287);
+  EXPECT_EQ(capabilities.logPixelsX, 300);
+  EXPECT_EQ(capabilities.logPixelsY, 300);
+}
+
+TEST_F(PdfPrintingTest, DrawsRealTextInBothFontsWherePlacedOnItsPages) {
+  const std::string path = folder.file("out.pdf");
+  {
+    const auto printer = device(path);
+    ASSERT_TRUE(printer->startDocument("Tilivakka: testi"));
+    ASSERT_TRUE(printer->startPage());
+    printer->selectFont(kHeading);
+    printer->text(2303, 236, TextAlign::Right, "Päiväkirja,"_w);
+    printer->line(236, 259, 2303, 259);
+    printer->selectFont(kBody);
+    printer->text(236, 499, TextAlign::Left, "Vasen");
+    printer->text(1948, 499, TextAlign::Right, "1234,56");
+    printer->text(499, 1000, TextAlign::Left, "100€"_w);
+    ASSERT_TRUE(printer->endPage());
+    ASSERT_TRUE(printer->startPage());
+    printer->text(236, 3000, TextAlign::Left, "Toinen");
+    ASSERT_TRUE(printer->endPage());
+    ASSERT_TRUE(printer->endDocument());
+  }
+  if (tilivakka::testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext is missing";
+  const std::optional<PdfText> text = tilivakka::testing::readPdfText(path);
+  ASSERT_TRUE(text.has_value());
+
+  EXPECT_EQ(text->title, "Tilivakka: testi");
+  ASSERT_EQ(text->pages.size(), 2u);
+  EXPECT_NEAR(text->pages[0].width, 210 * 72 / 25.4, 0.5);
+  EXPECT_NEAR(text->pages[0].height, 297 * 72 / 25.4, 0.5);
+
+  struct Case {
+    const char* text;  // UTF-8
+    int page;
+    TextAlign align;
+    int x, y;  // device units: where the text starts or ends, its baseline
+    double points;
+  } cases[] = {
+      {"Päiväkirja,", 1, TextAlign::Right, 2303, 236, 12},
+      {"Vasen", 1, TextAlign::Left, 236, 499, 11},
+      {"1234,56", 1, TextAlign::Right, 1948, 499, 11},
+      {"100€", 1, TextAlign::Left, 499, 1000, 11},
+      {"Toinen", 2, TextAlign::Left, 236, 3000, 11},
+  };
+  EXPECT_EQ(text->words.size(), std::size(cases));
+  for (const Case& c : cases) {
+    const std::vector<PdfWord> found = text->find(c.text);
+    ASSERT_EQ(found.size(), 1u) << c.text;
+    const PdfWord& word = found[0];
+    EXPECT_EQ(word.page, c.page) << c.text;
+    const double edge = c.align == TextAlign::Left ? word.xMin : word.xMax;
+    EXPECT_NEAR(edge, pagePoints(c.x), 0.1) << c.text;
+    EXPECT_NEAR(baselineOf(word), pagePoints(c.y), 0.3) << c.text;
+    // 46 and 50 units are 11.04 and 12 points.
+    EXPECT_NEAR(fontPointsOf(word), c.points, 0.1) << c.text;
+  }
+  // About 20 mm from the printable area's edge, 25 mm from the page's (236 units are 19.98 mm).
+  EXPECT_NEAR(text->find("Vasen")[0].xMin, 70.87, 0.1);
+
+  const auto fonts = tilivakka::testing::embeddedFonts(path);
+  ASSERT_TRUE(fonts.has_value());
+  EXPECT_EQ(*fonts, (std::vector<std::string>{"LiberationSerif-Bold", "LiberationSerif"}));
+}
+
+TEST_F(PdfPrintingTest, FailsWhereTheFileCannotBeWrittenAndLeavesNothingUnfinished) {
+  {
+    const std::string path = folder.file("puuttuva/out.pdf");
+    EXPECT_FALSE(device(path)->startDocument("Tilivakka: testi"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  {
+    const std::string path = folder.file("kesken.pdf");
+    std::unique_ptr<PrintDevice> printer = device(path);
+    ASSERT_TRUE(printer->startDocument("Tilivakka: testi"));
+    ASSERT_TRUE(printer->startPage());
+    printer->selectFont(kBody);
+    printer->text(236, 499, TextAlign::Left, "Vasen");
+    ASSERT_TRUE(printer->endPage());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    printer.reset();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a document given up is removed";
+  }
+}
+
+TEST_F(PdfPrintingTest, EndingTheDocumentReportsAWriteTheSystemRefused) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
+  const auto printer = device("/dev/full");
+  ASSERT_TRUE(printer->startDocument("Tilivakka: testi"));
+  ASSERT_TRUE(printer->startPage());
+  printer->selectFont(kBody);
+  printer->text(236, 499, TextAlign::Left, "Vasen");
+  printer->endPage();
+  EXPECT_FALSE(printer->endDocument());
+}
+
+}  // namespace
+}  // namespace tilivakka::platform
