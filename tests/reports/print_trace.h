@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/book.h"
+#include "platform/script/script_printing.h"
 #include "support/scripted_ui.h"
 
 namespace tilivakka::testing {
@@ -61,6 +62,24 @@ inline std::vector<std::vector<std::string>> tracePages(const std::vector<std::s
     if (line.starts_with("endpage")) inPage = false;
   }
   return pages;
+}
+
+/// What a report leaves after a device call it checks has failed: its message in one stop box
+/// captioned "Tilivakka", and the device released right after the failed call, nothing drawn
+/// in between.
+inline void expectStoppedAtFailure(const ScriptedUi& ui, const platform::ScriptPrinting& printing,
+                                   std::string_view message, const std::string& name) {
+  EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{std::string(message)}) << name;
+  if (!ui.script.messages().empty()) {
+    EXPECT_EQ(ui.script.messages()[0].caption, "Tilivakka") << name;
+    EXPECT_EQ(ui.script.messages()[0].icon, platform::MessageIcon::Stop) << name;
+  }
+  const std::vector<std::string>& trace = printing.trace();
+  ASSERT_GE(trace.size(), 2u) << name;
+  EXPECT_TRUE(trace[trace.size() - 2].ends_with(" failed"))
+      << name << ": " << trace[trace.size() - 2];
+  EXPECT_EQ(trace.back(), "released") << name;
+  EXPECT_FALSE(printing.deviceOpen()) << name;
 }
 
 /// The association and period every report test prints in its header.
