@@ -4,6 +4,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/help.h"
 #include "platform/main_window.h"
+#include "platform/print_device.h"
 
 namespace tilivakka::platform {
 
@@ -22,6 +23,7 @@ class Platform {
   virtual DialogHost& dialogs() = 0;
   virtual FileDialogs& fileDialogs() = 0;
   virtual Help& help() = 0;
+  virtual Printing& printing() = 0;
 };
 
 }  // namespace tilivakka::platform

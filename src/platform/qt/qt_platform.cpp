@@ -9,13 +9,15 @@
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_printing.h"
 
 namespace tilivakka::platform {
 
 QtPlatform::QtPlatform()
     : dialogs_(std::make_unique<QtDialogHost>()),
       fileDialogs_(std::make_unique<QtFileDialogs>()),
-      help_(std::make_unique<QtHelp>()) {
+      help_(std::make_unique<QtHelp>()),
+      printing_(std::make_unique<QtPrinting>()) {
   QApplication::setWindowIcon(programQtIcon());
   // Names the installed desktop entry, whose icon a desktop shows for the program's windows.
   QGuiApplication::setDesktopFileName(QStringLiteral("tilivakka"));
@@ -55,6 +57,9 @@ FileDialogs& QtPlatform::fileDialogs() {
 }
 Help& QtPlatform::help() {
   return *help_;
+}
+Printing& QtPlatform::printing() {
+  return *printing_;
 }
 
 }  // namespace tilivakka::platform

@@ -10,6 +10,7 @@ class QtDialogHost;
 class QtFileDialogs;
 class QtHelp;
 class QtMainWindow;
+class QtPrinting;
 
 /// The window system of the real program, on Qt Widgets. Needs a QApplication that outlives it.
 class QtPlatform final : public Platform {
@@ -27,6 +28,7 @@ class QtPlatform final : public Platform {
   DialogHost& dialogs() override;
   FileDialogs& fileDialogs() override;
   Help& help() override;
+  Printing& printing() override;
 
   /// The help as this backend shows it; for tests.
   QtHelp& qtHelp() { return *help_; }
@@ -35,6 +37,7 @@ class QtPlatform final : public Platform {
   std::unique_ptr<QtDialogHost> dialogs_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;
   std::unique_ptr<QtHelp> help_;
+  std::unique_ptr<QtPrinting> printing_;
   std::unique_ptr<QtMainWindow> mainWindow_;
   bool looping_ = false;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/script/script_printing.h"
 #include "platform/script/script_window.h"
 
 namespace tilivakka::platform {
@@ -94,6 +95,8 @@ class ScriptPlatform final : public Platform, private DialogHost, private FileDi
   const std::vector<std::string>& helpCalls() const { return helpCalls_; }
   /// The templates of the dialogs run, in order.
   const std::vector<int>& dialogsRun() const { return dialogsRun_; }
+  /// The Print dialog and device that printing() gives: set its answers, read its trace.
+  ScriptPrinting& scriptPrinting() { return printing_; }
 
   // Platform
   MainWindow& createMainWindow(const MainWindowSpec& spec, MainWindowProcedure& procedure) override;
@@ -102,6 +105,7 @@ class ScriptPlatform final : public Platform, private DialogHost, private FileDi
   DialogHost& dialogs() override { return *this; }
   FileDialogs& fileDialogs() override { return *this; }
   Help& help() override { return *this; }
+  Printing& printing() override { return printing_; }
 
  private:
   // DialogHost
@@ -125,6 +129,7 @@ class ScriptPlatform final : public Platform, private DialogHost, private FileDi
   std::vector<std::string> fileDialogsShown_;
   std::vector<std::string> helpCalls_;
   std::vector<int> dialogsRun_;
+  ScriptPrinting printing_;
   std::function<void(ScriptMainWindow&)> session_;
 };
 
