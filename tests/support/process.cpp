@@ -37,7 +37,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   // Sanitizer settings must reach a sanitized child too.
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) envp.push_back(std::string(name) + "=" + value);
   }
   auto args = pointersTo(argv);
