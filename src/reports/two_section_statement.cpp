@@ -7,7 +7,7 @@ namespace tilivakka {
 namespace {
 
 constexpr double kRowStep = 4.25;
-// What the page holds above and below the rows: the header, the label and the total.
+// The room a page keeps besides the rows: its header and headings above, its foot below.
 constexpr double kPageFrame = 55;
 
 void printStatementPage(PrintSession& session, const BookInfo& info, std::string_view report,

@@ -64,28 +64,27 @@ TEST(PrintSession, PageHeaderHasTheTitleThePeriodLineAndTheRuleUnderThem) {
 
 TEST(PrintSession, FontsAreElevenAndTwelvePointsAtTheVerticalResolution) {
   struct Case {
+    const char* name;
     int dpiX, dpiY;
     int bodyHeight, headingHeight;
   } cases[] = {
-      {300, 300, -46, -50}, {600, 600, -92, -100},
-      {96, 96, -15, -16},   {36, 36, -6, -6},  // 5.5 rounds up
-      {9, 9, -1, -2},                          // 1.375 down, 1.5 up
-      {600, 300, -46, -50},
+      {"300 dpi", 300, 300, -46, -50},      {"600 dpi", 600, 600, -92, -100},
+      {"96 dpi", 96, 96, -15, -16},         {"5.5 rounds up", 36, 36, -6, -6},
+      {"1.375 down, 1.5 up", 9, 9, -1, -2}, {"the vertical resolution counts", 600, 300, -46, -50},
   };
   for (const Case& c : cases) {
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
     printing.setCapabilities({200, 287, c.dpiX, c.dpiY});
     PrintSession session(printing, ui.mainWindow);
-    ASSERT_TRUE(session.openPrinter());
+    ASSERT_TRUE(session.openPrinter()) << c.name;
     session.useBodyFont();
     session.useHeadingFont();
     const auto& trace = printing.trace();
-    ASSERT_EQ(trace.size(), 3u);
-    EXPECT_EQ(trace[1], "font Times New Roman " + std::to_string(c.bodyHeight) + " 400")
-        << c.dpiY << " dpi";
+    ASSERT_EQ(trace.size(), 3u) << c.name;
+    EXPECT_EQ(trace[1], "font Times New Roman " + std::to_string(c.bodyHeight) + " 400") << c.name;
     EXPECT_EQ(trace[2], "font Times New Roman " + std::to_string(c.headingHeight) + " 700")
-        << c.dpiY << " dpi";
+        << c.name;
   }
 }
 

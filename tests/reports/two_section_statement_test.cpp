@@ -53,22 +53,23 @@ void printDoubleRule(PrintSession& session, float& y) {
 }
 
 struct StatementRun {
-  std::optional<StatementPlan> plan;  // planned from the counts when none
+  std::optional<StatementPlan> plan;  // the plan printed by; none when no printer opened
   bool ended = false;
 };
 
 // Opens the printer, starts the document and prints the statement, as a report does.
 StatementRun runStatement(platform::ScriptPrinting& printing, platform::Window& owner,
-                          const Book& book, std::string_view report, const StatementSection& first,
-                          const StatementSection& second, const StatementStep& afterTotal,
-                          const StatementStep& closing, std::optional<StatementPlan> plan = {}) {
+                          const Book& book, std::string_view documentName, std::string_view report,
+                          const StatementSection& first, const StatementSection& second,
+                          const StatementStep& afterTotal, const StatementStep& closing,
+                          std::optional<StatementPlan> plan = {}) {
   PrintSession session(printing, owner);
   StatementRun run;
   if (!session.openPrinter()) return run;
   run.plan = plan ? *plan
                   : planStatement(session.pageHeightMm(), listedAccounts(book, first),
                                   listedAccounts(book, second));
-  if (!session.startDocument("Tilivakka: tuloslaskelma")) return run;
+  if (!session.startDocument(documentName)) return run;
   run.ended = printTwoSectionStatement(session, book, report, *run.plan, first, second, afterTotal,
                                        closing);
   return run;
@@ -130,8 +131,8 @@ TEST(TwoSectionStatement, SectionsThatFitShareOnePageWithTheClosingStepBelow) {
   addAccount(book, 2900, AccountType::Result, "Tilikauden tulos").balanceDebit = 17000;
   addAccount(book, 3000, AccountType::Income, "Jäsenmaksut").balanceCredit = 20000;
   addAccount(book, 4000, AccountType::Expense, "Kahvitarjoilu").balanceDebit = 3000;
-  const StatementRun run = runStatement(printing, ui.mainWindow, book, "Tuloslaskelma", kIncome,
-                                        kExpenses, {}, printResult);
+  const StatementRun run = runStatement(printing, ui.mainWindow, book, "Tilivakka: tuloslaskelma",
+                                        "Tuloslaskelma", kIncome, kExpenses, {}, printResult);
   EXPECT_EQ(run.plan, (StatementPlan{SectionPlan::Together, SectionPlan::Together}));
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(printing.yields(), 2);
@@ -148,7 +149,7 @@ TEST(TwoSectionStatement, AfterTotalStepFollowsEachTotal) {
   addAccount(book, 2000, AccountType::Capital, "Oma pääoma").balanceCredit = 50000;
   addAccount(book, 3000, AccountType::Income, "Jäsenmaksut").balanceCredit = 20000;
   const StatementRun run =
-      runStatement(printing, ui.mainWindow, book, "Tase 31.12.1996",
+      runStatement(printing, ui.mainWindow, book, "Tilivakka: tase", "Tase 31.12.1996",
                    section("VASTAAVAA  ", AccountType::Asset, false, "  VASTAAVAA yhteensä:"_w),
                    section("VASTATTAVAA", AccountType::Capital, true, "VASTATTAVAA yhteensä:"_w),
                    printDoubleRule, {});
@@ -161,8 +162,8 @@ TEST(TwoSectionStatement, CarriedForwardSectionBreaksWhereARowReachesTwentyAbove
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
   const Book book = longIncomeBook(55);
-  const StatementRun run =
-      runStatement(printing, ui.mainWindow, book, "Tuloslaskelma", kIncome, kExpenses, {}, {});
+  const StatementRun run = runStatement(printing, ui.mainWindow, book, "Tilivakka: tuloslaskelma",
+                                        "Tuloslaskelma", kIncome, kExpenses, {}, {});
   EXPECT_EQ(run.plan, (StatementPlan{SectionPlan::CarryForward, SectionPlan::OwnPage}));
 
   // From the 54th row at 267.75 mm to the 55th, the first under the new page's header.
@@ -207,7 +208,8 @@ TEST(TwoSectionStatement, RowExactlyTwentyAboveTheBottomIsCarriedForward) {
   platform::ScriptPrinting printing;
   printing.setCapabilities({200, 275, 300, 300});
   const Book book = longIncomeBook(53);
-  runStatement(printing, ui.mainWindow, book, "Tuloslaskelma", kIncome, kExpenses, {}, {});
+  runStatement(printing, ui.mainWindow, book, "Tilivakka: tuloslaskelma", "Tuloslaskelma", kIncome,
+               kExpenses, {}, {});
   // The 51st row stands at 255 mm, H - 20 on the dot.
   const auto& trace = printing.trace();
   const auto row = std::find(trace.begin(), trace.end(), "text 472 3011 left 3051");
@@ -221,8 +223,8 @@ TEST(TwoSectionStatement, OwnPageSectionIsNeverCarriedForward) {
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
   const Book book = longIncomeBook(60);
-  runStatement(printing, ui.mainWindow, book, "Tuloslaskelma", kIncome, kExpenses, {}, {},
-               StatementPlan{SectionPlan::OwnPage, SectionPlan::OwnPage});
+  runStatement(printing, ui.mainWindow, book, "Tilivakka: tuloslaskelma", "Tuloslaskelma", kIncome,
+               kExpenses, {}, {}, StatementPlan{SectionPlan::OwnPage, SectionPlan::OwnPage});
   const auto& trace = printing.trace();
   EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
                           [](const std::string& line) { return line.ends_with("Siirto:"); }),
@@ -253,9 +255,9 @@ TEST(TwoSectionStatement, OnlyTheEndOfTheDocumentIsChecked) {
     platform::ScriptPrinting printing;
     printing.failAt({c.call, 1});
     const Book book = longIncomeBook(2);
-    const StatementRun run =
-        runStatement(printing, ui.mainWindow, book, "Tuloslaskelma", kIncome, kExpenses, {}, {},
-                     StatementPlan{SectionPlan::OwnPage, SectionPlan::OwnPage});
+    const StatementRun run = runStatement(
+        printing, ui.mainWindow, book, "Tilivakka: tuloslaskelma", "Tuloslaskelma", kIncome,
+        kExpenses, {}, {}, StatementPlan{SectionPlan::OwnPage, SectionPlan::OwnPage});
     EXPECT_EQ(run.ended, c.ended) << c.name;
     EXPECT_TRUE(ui.script.messages().empty()) << c.name;
     const auto& trace = printing.trace();
