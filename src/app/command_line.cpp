@@ -6,6 +6,7 @@
 
 #include "app/check_command.h"
 #include "app/instance_lock.h"
+#include "app/print_command.h"
 #include "model/money.h"
 #include "platform/console/console_window.h"
 
@@ -43,8 +44,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
     if (argument == "--check") {
-      if (line.action != CommandLine::Action::OpenWindow) return usage("--check annettu kahdesti");
+      if (line.action != CommandLine::Action::OpenWindow) return usage("anna vain yksi valitsimista --check ja --print");
       line.action = CommandLine::Action::Check;
+    } else if (argument == "--print") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage("anna vain yksi valitsimista --check ja --print");
+      if (i + 1 >= arguments.size()) return usage("--print tarvitsee tulosteen nimen");
+      line.action = CommandLine::Action::Print;
+      line.report = arguments[++i];
+      if (!isReportName(line.report)) return usage("tuntematon tuloste: " + line.report);
+    } else if (argument == "--output") {
+      if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
+      line.output = arguments[++i];
     } else if (argument.starts_with("-") && argument != "-") {
       return usage("tuntematon valitsin: " + argument);
     } else if (line.bookPath.empty()) {
@@ -56,6 +66,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Check && line.bookPath.empty()) {
     return usage("--check tarvitsee kirjanpitotiedoston");
   }
+  if (line.action == CommandLine::Action::Print && (line.bookPath.empty() || line.output.empty())) {
+    return usage("--print tarvitsee kirjanpitotiedoston ja valitsimen --output");
+  }
+  if (line.action != CommandLine::Action::Print && !line.output.empty()) {
+    return usage("--output kuuluu valitsimelle --print");
+  }
   return line;
 }
 
@@ -63,12 +79,17 @@ std::string usageText() {
   return "Käyttö:\n"
          "  tilivakka [KIRJA.tvk]        avaa ohjelman ikkunan ja siinä kirjanpidon\n"
          "  tilivakka --check KIRJA.tvk  tarkistaa alkusaldot, laskee saldot ja tulostaa tilit\n"
+         "  tilivakka --print TULOSTE KIRJA.tvk --output TIEDOSTO.pdf\n"
+         "                               tulostaa kirjanpidosta PDF-tiedoston; TULOSTE on\n"
+         "                               alkutase, tilikartta, paivakirja, paakirja,\n"
+         "                               tuloslaskelma tai tase\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "\n"
          "--check: tulostaa tilit riveittäin sarkaimin eroteltuina: numero, tyyppi,\n"
          "alkusaldo debet, alkusaldo kredit, saldo debet, saldo kredit ja nimi.\n"
          "Paluuarvo 0 onnistuessa, 1 kun tarkistus tai laskenta ei mene läpi,\n"
-         "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n";
+         "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n"
+         "--print kirjoittaa tiedoston vain kokonaisena; paluuarvo 1 kun tulostus ei onnistu.\n";
 }
 
 int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
@@ -84,6 +105,10 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
     case CommandLine::Action::Check: {
       platform::ConsoleWindow console;
       return runCheck(line.bookPath, console, stdout);
+    }
+    case CommandLine::Action::Print: {
+      platform::ConsoleWindow console;
+      return runPrint(line.report, line.bookPath, line.output, console);
     }
     case CommandLine::Action::OpenWindow:
       break;

@@ -9,6 +9,8 @@
 #include "calc/balance_calculation.h"
 #include "model/windows1252.h"
 #include "receipts/receipt_dialog.h"
+#include "reports/chart_of_accounts_report.h"
+#include "reports/journal_report.h"
 #include "receipts/renumbering.h"
 #include "resources/resources.h"
 
@@ -117,10 +119,18 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandPrintOpeningBalanceSheet:
-    case ids::kCommandPrintChartOfAccounts:
       commandGuard(book, window, kNeedBalances | kNeedAccounts);
       break;
+    case ids::kCommandPrintChartOfAccounts:
+      if (commandGuard(book, window, kNeedBalances | kNeedAccounts)) {
+        withWaitCursor([&] { printChartOfAccounts(book, platform_.printing(), window); });
+      }
+      break;
     case ids::kCommandPrintJournal:
+      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+        withWaitCursor([&] { printJournal(book, platform_.printing(), window); });
+      }
+      break;
     case ids::kCommandPrintGeneralLedger:
     case ids::kCommandPrintIncomeStatement:
     case ids::kCommandPrintBalanceSheet:
