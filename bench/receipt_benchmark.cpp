@@ -1,4 +1,4 @@
-// Renumbering the largest book against the old program's bubble sort on the same tables, and
+// Renumbering the largest book against a bubble sort with an early stop on the same tables, and
 // entering one receipt into a book that is one short of the format's limit:
 // tilivakka_receipt_benchmark [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ Book receiptsInOrder(Order order) {
   return book;
 }
 
-// The order the old program reached: a bubble sort with an early stop on the signed dates.
+// The reference order: a bubble sort with an early stop on the signed dates.
 void bubbleSortByDate(Book& book) {
   int n = book.receiptCount();
   for (bool exchanged = true; exchanged;) {

@@ -12,7 +12,7 @@ runs="${RUNS:-21}"
 ledger_runs="${LEDGER_RUNS:-5}"
 
 source "$root/scripts/packages.sh"
-"$root/scripts/install-deps.sh" "${build_packages[@]}" libbenchmark-dev ledger
+"$root/scripts/install-deps.sh" "${build_packages[@]}" libbenchmark-dev ledger poppler-utils
 
 jobs=$(nproc)
 [ "$jobs" -gt 4 ] && jobs=4
@@ -81,6 +81,20 @@ ratio "ledger time / tilivakka time" \
 ratio "(RSS(max) - RSS(empty)) / size(max.tvk)" \
   "$(awk -v m="$check_kib" -v e="$empty_kib" -v b="$book_bytes" 'BEGIN { print (m - e) * 1024 / b }')" \
   below 4
+
+echo
+echo "== Printing to PDF (median of 5 runs each)"
+printf "%-34s %10s %8s %12s %14s\n" "run" "ms" "pages" "PDF bytes" "peak RSS KiB"
+for run in "paivakirja max" "tilikartta max" "tilikartta wide"; do
+  set -- $run
+  pdf="$build/$1-$2.pdf"
+  read -r print_seconds print_kib < <(measure 5 "$build/tilivakka" --print "$1" "$books/$2.tvk" \
+    --output "$pdf")
+  pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+  awk -v name="--print $1 $2.tvk" -v s="$print_seconds" -v p="${pages:-?}" \
+    -v b="$(stat -c %s "$pdf")" -v k="$print_kib" \
+    'BEGIN { printf "%-34s %10.1f %8s %12d %14d\n", name, s * 1000, p, b, k }'
+done
 
 echo
 echo "== Receipts: renumbering 32767 receipts against a bubble sort, entering one more"

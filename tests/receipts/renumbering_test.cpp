@@ -13,7 +13,7 @@ namespace {
 using platform::MessageAnswer;
 using testing::addReceipt;
 
-// The order of the old program: a bubble sort with an early stop, exchanging only when the
+// The reference order: a bubble sort with an early stop, exchanging only when the
 // first date is strictly greater as a signed 16-bit number.
 void bubbleSortByDate(Book& book) {
   int n = book.receiptCount();

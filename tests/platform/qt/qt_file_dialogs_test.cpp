@@ -92,7 +92,9 @@ TEST_F(QtFileDialogsTest, OpenWantsAnExistingFileAndCancelChoosesNothing) {
     });
     const auto chosen = files.chooseFileToOpen(owner, {folder.path().string(), "", true});
     EXPECT_EQ(chosen.has_value(), c.path.has_value()) << c.name;
-    if (chosen && c.path) EXPECT_EQ(chosen->path, *c.path) << c.name;
+    if (chosen && c.path) {
+      EXPECT_EQ(chosen->path, *c.path) << c.name;
+    }
     EXPECT_EQ(mode, QFileDialog::ExistingFile) << c.name;
     EXPECT_EQ(directory, folderName) << c.name;
   }
