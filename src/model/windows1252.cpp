@@ -63,10 +63,6 @@ std::optional<char32_t> decodeUtf8(std::string_view utf8, std::size_t i, std::si
   return c;
 }
 
-}  // namespace
-
-namespace {
-
 template <typename Unheld>
 std::string convertHeldCharacters(std::string_view utf8, Unheld unheld) {
   std::string out;
@@ -104,18 +100,9 @@ std::string utf8ToWindows1252Lossy(std::string_view utf8) {
 }
 
 std::optional<std::string> utf8ToWindows1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    std::size_t length = 1;
-    const auto c = decodeUtf8(utf8, i, length);
-    if (!c) return std::nullopt;
-    const auto byte = detail::windows1252ByteOf(*c);
-    if (!byte) return std::nullopt;
-    out.push_back(static_cast<char>(*byte));
-    i += length;
-  }
+  bool whole = true;
+  std::string out = convertHeldCharacters(utf8, [&whole](std::string&) { whole = false; });
+  if (!whole) return std::nullopt;
   return out;
 }
 
