@@ -1,5 +1,7 @@
 #include "platform/qt/qt_dialog_host.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -97,6 +99,29 @@ class TabbedItemDelegate final : public QStyledItemDelegate {
 
  private:
   int tabWidth_;
+};
+
+// A group box as a dialog manager draws one: an etched frame whose top line runs through the
+// middle of the title, so that the column labels a template puts just under the title stand
+// inside the frame. Qt's styles draw the title above the frame and the frame lower down.
+class TemplateGroupBox final : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const QRect frame = rect().adjusted(0, metrics.height() / 2 - 1, 0, 0);
+    qDrawShadeRect(&painter, frame, palette(), true, 1, 0);
+    if (title().isEmpty()) return;
+    constexpr int indent = 7;
+    const QRect text(indent, 0, metrics.horizontalAdvance(title()), metrics.height());
+    // The title stands on a gap in the line, one pixel wider on each side.
+    painter.fillRect(text.adjusted(-1, 0, 1, 0), palette().brush(backgroundRole()));
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(),
+                          title(), QPalette::WindowText);
+  }
 };
 
 struct Control {
@@ -339,9 +364,19 @@ class QtDialog final : public Dialog, public QtWindow {
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setFrame((entry.style & kBorder) != 0);
-        edit->setReadOnly((entry.style & kReadOnly) != 0);
+        if ((entry.style & kReadOnly) != 0) {
+          edit->setReadOnly(true);
+          // A field that only shows a value lies on the dialog's own colour, as a dialog
+          // manager's read-only fields do, rather than as a white box that invites typing.
+          QPalette colors = edit->palette();
+          colors.setBrush(QPalette::Base, colors.brush(QPalette::Window));
+          edit->setPalette(colors);
+        }
+        // The text starts at the field's top, as a dialog manager draws it: the templates place
+        // the fields without a border a little lower so that their text lines up with the
+        // framed ones and with the labels.
         edit->setAlignment(((entry.style & kAlignRight) != 0 ? Qt::AlignRight : Qt::AlignLeft) |
-                           Qt::AlignVCenter);
+                           Qt::AlignTop);
         if (entry.maxLength > 0) edit->setMaxLength(entry.maxLength);
         edit->setValidator(validator_);
         edit->setText(toQt(entry.text));
@@ -395,7 +430,7 @@ class QtDialog final : public Dialog, public QtWindow {
         return combo;
       }
       case ControlKind::GroupBox: {
-        auto* box = new QGroupBox(toQt(entry.text), parent);
+        auto* box = new TemplateGroupBox(toQt(entry.text), parent);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setGeometry(place);
         return box;
