@@ -54,6 +54,12 @@ TEST_F(SmallDialogs, PickerGivesTheChosenSlotOrZero) {
   } cases[] = {
       {"Ok at once takes the first line", [](DialogDriver& d) { d.click(ids::kPickerOk); }, 1},
       {"Enter is Ok", [](DialogDriver& d) { d.pressEnter(); }, 1},
+      {"Enter on Peruuta, which has the focus, cancels",
+       [](DialogDriver& d) {
+         d.focus(ids::kPickerCancel);
+         d.pressEnter();
+       },
+       0},
       {"a double click ends at once",
        [](DialogDriver& d) { d.doubleClickLine(ids::kPickerList, 1); }, 2},
       {"a chosen line then Ok",

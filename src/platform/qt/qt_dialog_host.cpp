@@ -279,6 +279,15 @@ class QtDialog final : public Dialog, public QtWindow {
 
   // ---- What the window reports ----
   void pressEnter() {
+    // A push button with the focus is the default one while it has it, as in a dialog
+    // manager: Enter on "Peruuta" cancels.
+    for (const Control& control : controls_) {
+      auto* button = qobject_cast<QPushButton*>(control.widget);
+      if (button != nullptr && button->hasFocus()) {
+        if (button->isEnabled()) button->click();
+        return;
+      }
+    }
     for (const Control& control : controls_) {
       if ((control.entry->style & kDefaultButton) == 0) continue;
       auto* button = qobject_cast<QPushButton*>(control.widget);

@@ -123,6 +123,12 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   void doubleClickLine(int id, int index) override { pickLine(id, index, true); }
   void pressEnter() override {
     if (!live("press Enter in")) return;
+    // A push button with the focus is the default one while it has it.
+    if (const ScriptControl* focused = find(focused_);
+        focused != nullptr && focused->spec->kind == ControlKind::PushButton) {
+      if (focused->enabled) procedure_.notify(*this, focused_, Notification::Clicked);
+      return;
+    }
     for (const auto& [id, control] : controls_) {
       if ((control.spec->style & kDefaultButton) == 0) continue;
       if (control.enabled) procedure_.notify(*this, id, Notification::Clicked);

@@ -273,7 +273,8 @@ TEST_F(QtDialogs, EnterPressesTheDefaultButtonOnlyWhenItIsEnabled) {
     std::vector<std::string> heard;
   } cases[] = {
       {"in a field", ids::generalInfoDialog(), ids::kInfoName, false, {"2901 Clicked"}},
-      {"on another button", ids::generalInfoDialog(), ids::kInfoCancel, false, {"2901 Clicked"}},
+      {"on another button, which is the default while it has the focus",
+       ids::generalInfoDialog(), ids::kInfoCancel, false, {"2902 Clicked"}},
       {"default disabled", ids::generalInfoDialog(), ids::kInfoName, true, {}},
       {"no default button", kWithoutDefaultDialog, 21, false, {"1 Clicked"}},
   };
