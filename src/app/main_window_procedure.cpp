@@ -9,7 +9,9 @@
 #include "calc/balance_calculation.h"
 #include "model/windows1252.h"
 #include "receipts/receipt_dialog.h"
+#include "reports/balance_sheet_report.h"
 #include "reports/chart_of_accounts_report.h"
+#include "reports/income_statement_report.h"
 #include "reports/journal_report.h"
 #include "receipts/renumbering.h"
 #include "resources/resources.h"
@@ -119,7 +121,11 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandPrintOpeningBalanceSheet:
-      commandGuard(book, window, kNeedBalances | kNeedAccounts);
+      if (commandGuard(book, window, kNeedBalances | kNeedAccounts)) {
+        withWaitCursor([&] {
+          printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Opening);
+        });
+      }
       break;
     case ids::kCommandPrintChartOfAccounts:
       if (commandGuard(book, window, kNeedBalances | kNeedAccounts)) {
@@ -132,9 +138,19 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandPrintGeneralLedger:
-    case ids::kCommandPrintIncomeStatement:
-    case ids::kCommandPrintBalanceSheet:
       commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts);
+      break;
+    case ids::kCommandPrintIncomeStatement:
+      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+        withWaitCursor([&] { printIncomeStatement(book, platform_.printing(), window); });
+      }
+      break;
+    case ids::kCommandPrintBalanceSheet:
+      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+        withWaitCursor([&] {
+          printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Closing);
+        });
+      }
       break;
     case ids::kCommandGeneralInfo:
       editGeneralInfo(platform_.dialogs(), platform_.help(), window, book);

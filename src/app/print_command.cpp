@@ -11,14 +11,18 @@
 #include "file/book_file.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
+#include "reports/balance_sheet_report.h"
 #include "reports/chart_of_accounts_report.h"
+#include "reports/income_statement_report.h"
 #include "reports/journal_report.h"
 
 namespace tilivakka {
 
 namespace {
 
-using ReportFunction = void (*)(const Book&, platform::Printing&, platform::Window&);
+// The general ledger recounts the book's working counters as it prints, so a report takes the
+// book as it is.
+using ReportFunction = void (*)(Book&, platform::Printing&, platform::Window&);
 
 struct Report {
   const char* name;
@@ -27,12 +31,27 @@ struct Report {
 };
 
 constexpr Report kReports[] = {
-    {"alkutase", kNeedBalances | kNeedAccounts, nullptr},
-    {"tilikartta", kNeedBalances | kNeedAccounts, printChartOfAccounts},
-    {"paivakirja", kNeedBalances | kNeedAccounts | kNeedReceipts, printJournal},
+    {"alkutase", kNeedBalances | kNeedAccounts,
+     [](Book& book, platform::Printing& printing, platform::Window& owner) {
+       printBalanceSheet(book, printing, owner, BalanceSheet::Opening);
+     }},
+    {"tilikartta", kNeedBalances | kNeedAccounts,
+     [](Book& book, platform::Printing& printing, platform::Window& owner) {
+       printChartOfAccounts(book, printing, owner);
+     }},
+    {"paivakirja", kNeedBalances | kNeedAccounts | kNeedReceipts,
+     [](Book& book, platform::Printing& printing, platform::Window& owner) {
+       printJournal(book, printing, owner);
+     }},
     {"paakirja", kNeedBalances | kNeedAccounts | kNeedReceipts, nullptr},
-    {"tuloslaskelma", kNeedBalances | kNeedAccounts | kNeedReceipts, nullptr},
-    {"tase", kNeedBalances | kNeedAccounts | kNeedReceipts, nullptr},
+    {"tuloslaskelma", kNeedBalances | kNeedAccounts | kNeedReceipts,
+     [](Book& book, platform::Printing& printing, platform::Window& owner) {
+       printIncomeStatement(book, printing, owner);
+     }},
+    {"tase", kNeedBalances | kNeedAccounts | kNeedReceipts,
+     [](Book& book, platform::Printing& printing, platform::Window& owner) {
+       printBalanceSheet(book, printing, owner, BalanceSheet::Closing);
+     }},
 };
 
 const Report* findReport(const std::string& name) {

@@ -39,8 +39,10 @@ TEST(PrintCommand, WritesTheReportAsAPdfWithItsTextsInPlace) {
   if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
   TemporaryFolder folder;
   const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
-  for (const auto& [report, title] : {std::pair{"tilikartta", "Tilikartta,"},
-                                      std::pair{"paivakirja", "Päiväkirja,"}}) {
+  for (const auto& [report, title] :
+       {std::pair{"tilikartta", "Tilikartta,"}, std::pair{"paivakirja", "Päiväkirja,"},
+        std::pair{"tuloslaskelma", "Tuloslaskelma,"}, std::pair{"tase", "Tase"},
+        std::pair{"alkutase", "Avaava"}}) {
     const std::string pdf = folder.file(std::string(report) + ".pdf");
     const auto result = runProcess(TILIVAKKA_BINARY, {"--print", report, book, "--output", pdf});
     ASSERT_EQ(result.exitCode, 0) << report << ": " << result.errors;
@@ -53,7 +55,9 @@ TEST(PrintCommand, WritesTheReportAsAPdfWithItsTextsInPlace) {
     const auto association = text->find("Kerho");
     ASSERT_FALSE(association.empty()) << report;
     EXPECT_NEAR(association[0].xMin, 25 / 25.4 * 72, 1.0) << report;
-    EXPECT_FALSE(text->find("Jäsenmaksut").empty() && text->find("Jäsenmaksu").empty()) << report;
+    EXPECT_FALSE(text->find("Kassa").empty() && text->find("Jäsenmaksu").empty() &&
+                 text->find("Jäsenmaksut").empty())
+        << report;
   }
 }
 
@@ -69,7 +73,7 @@ TEST(PrintCommand, ARefusalLeavesNoFileBehind) {
     const char* message;
   } cases[] = {
       {"uneven openings", unbalanced, "tilikartta", 1, "Tilien alkusaldot eivät ole tasan!"},
-      {"a report not printed yet", kBook, "tase", 1, "Tätä tulostetta ei voi vielä tulostaa."},
+      {"a report not printed yet", kBook, "paakirja", 1, "Tätä tulostetta ei voi vielä tulostaa."},
       {"no receipts for the journal",
        std::string(kBook).substr(0, std::string(kBook).find("1\r\n      1")) + "0\r\n",
        "paivakirja", 1, "Järjestelmään ei ole syötetty kuitteja!!!"},
@@ -99,7 +103,7 @@ TEST(PrintCommand, WrongOptionsAreUsageErrors) {
 
 using MenuPrinting = testing::ShellTest;
 
-TEST_F(MenuPrinting, TheChartAndTheJournalPrintFromTheMenuUnderTheWaitCursor) {
+TEST_F(MenuPrinting, TheReportsPrintFromTheMenuUnderTheWaitCursor) {
   testing::addAccount(book(), 1000, AccountType::Asset, "Kassa", 100);
   testing::addAccount(book(), 2900, AccountType::Result, "Tulos", 0, 100);
   testing::addReceipt(book(), {{1000, 1, 0}, {1000, 0, 1}}, "Siirto");
@@ -107,13 +111,18 @@ TEST_F(MenuPrinting, TheChartAndTheJournalPrintFromTheMenuUnderTheWaitCursor) {
   const std::size_t cursorsBefore = ui.script.cursorChanges().size();
   choose(resources::kCommandPrintChartOfAccounts);
   choose(resources::kCommandPrintJournal);
+  choose(resources::kCommandPrintIncomeStatement);
+  choose(resources::kCommandPrintBalanceSheet);
+  choose(resources::kCommandPrintOpeningBalanceSheet);
   const auto& trace = platform.scriptPrinting().trace();
   EXPECT_NE(std::find(trace.begin(), trace.end(), "startdoc Tilivakka: tilikartta"), trace.end());
   EXPECT_NE(std::find(trace.begin(), trace.end(), "startdoc Tilivakka: päiväkirja"), trace.end());
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "enddoc"), 2);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "enddoc"), 5);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "text 2303 236 right Avaava tase,   sivu 1"),
+            trace.end());
   EXPECT_FALSE(platform.scriptPrinting().deviceOpen());
   const auto& cursors = ui.script.cursorChanges();
-  ASSERT_GE(cursors.size(), cursorsBefore + 4);
+  ASSERT_GE(cursors.size(), cursorsBefore + 10);
   EXPECT_EQ(cursors.back(), platform::CursorShape::Arrow);
 }
 
