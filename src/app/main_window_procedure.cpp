@@ -11,6 +11,7 @@
 #include "receipts/receipt_dialog.h"
 #include "reports/balance_sheet_report.h"
 #include "reports/chart_of_accounts_report.h"
+#include "reports/general_ledger_report.h"
 #include "reports/income_statement_report.h"
 #include "reports/journal_report.h"
 #include "receipts/renumbering.h"
@@ -138,7 +139,9 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandPrintGeneralLedger:
-      commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts);
+      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+        withWaitCursor([&] { printGeneralLedger(book, platform_.printing(), window); });
+      }
       break;
     case ids::kCommandPrintIncomeStatement:
       if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {

@@ -13,6 +13,7 @@
 #include "platform/console/pdf_printing.h"
 #include "reports/balance_sheet_report.h"
 #include "reports/chart_of_accounts_report.h"
+#include "reports/general_ledger_report.h"
 #include "reports/income_statement_report.h"
 #include "reports/journal_report.h"
 
@@ -27,7 +28,7 @@ using ReportFunction = void (*)(Book&, platform::Printing&, platform::Window&);
 struct Report {
   const char* name;
   unsigned needs;           // the guard of the menu command
-  ReportFunction print;     // none for a report not printed yet
+  ReportFunction print;
 };
 
 constexpr Report kReports[] = {
@@ -43,7 +44,7 @@ constexpr Report kReports[] = {
      [](Book& book, platform::Printing& printing, platform::Window& owner) {
        printJournal(book, printing, owner);
      }},
-    {"paakirja", kNeedBalances | kNeedAccounts | kNeedReceipts, nullptr},
+    {"paakirja", kNeedBalances | kNeedAccounts | kNeedReceipts, printGeneralLedger},
     {"tuloslaskelma", kNeedBalances | kNeedAccounts | kNeedReceipts,
      [](Book& book, platform::Printing& printing, platform::Window& owner) {
        printIncomeStatement(book, printing, owner);
@@ -96,11 +97,6 @@ int runPrint(const std::string& reportName, const std::string& bookPath,
   }
   if (!checkOpeningBalances(book, console) || !calculateBalances(book, console) ||
       !commandGuard(book, console, report->needs)) {
-    return 1;
-  }
-  if (report->print == nullptr) {
-    console.messageBox("Tätä tulostetta ei voi vielä tulostaa."_w, "Tilivakka",
-                       platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return 1;
   }
 

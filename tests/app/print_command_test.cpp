@@ -41,7 +41,8 @@ TEST(PrintCommand, WritesTheReportAsAPdfWithItsTextsInPlace) {
   const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
   for (const auto& [report, title] :
        {std::pair{"tilikartta", "Tilikartta,"}, std::pair{"paivakirja", "Päiväkirja,"},
-        std::pair{"tuloslaskelma", "Tuloslaskelma,"}, std::pair{"tase", "Tase"},
+        std::pair{"paakirja", "Pääkirja,"}, std::pair{"tuloslaskelma", "Tuloslaskelma,"},
+        std::pair{"tase", "Tase"},
         std::pair{"alkutase", "Avaava"}}) {
     const std::string pdf = folder.file(std::string(report) + ".pdf");
     const auto result = runProcess(TILIVAKKA_BINARY, {"--print", report, book, "--output", pdf});
@@ -73,7 +74,6 @@ TEST(PrintCommand, ARefusalLeavesNoFileBehind) {
     const char* message;
   } cases[] = {
       {"uneven openings", unbalanced, "tilikartta", 1, "Tilien alkusaldot eivät ole tasan!"},
-      {"a report not printed yet", kBook, "paakirja", 1, "Tätä tulostetta ei voi vielä tulostaa."},
       {"no receipts for the journal",
        std::string(kBook).substr(0, std::string(kBook).find("1\r\n      1")) + "0\r\n",
        "paivakirja", 1, "Järjestelmään ei ole syötetty kuitteja!!!"},
@@ -111,18 +111,19 @@ TEST_F(MenuPrinting, TheReportsPrintFromTheMenuUnderTheWaitCursor) {
   const std::size_t cursorsBefore = ui.script.cursorChanges().size();
   choose(resources::kCommandPrintChartOfAccounts);
   choose(resources::kCommandPrintJournal);
+  choose(resources::kCommandPrintGeneralLedger);
   choose(resources::kCommandPrintIncomeStatement);
   choose(resources::kCommandPrintBalanceSheet);
   choose(resources::kCommandPrintOpeningBalanceSheet);
   const auto& trace = platform.scriptPrinting().trace();
   EXPECT_NE(std::find(trace.begin(), trace.end(), "startdoc Tilivakka: tilikartta"), trace.end());
   EXPECT_NE(std::find(trace.begin(), trace.end(), "startdoc Tilivakka: päiväkirja"), trace.end());
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "enddoc"), 5);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "enddoc"), 6);
   EXPECT_NE(std::find(trace.begin(), trace.end(), "text 2303 236 right Avaava tase,   sivu 1"),
             trace.end());
   EXPECT_FALSE(platform.scriptPrinting().deviceOpen());
   const auto& cursors = ui.script.cursorChanges();
-  ASSERT_GE(cursors.size(), cursorsBefore + 10);
+  ASSERT_GE(cursors.size(), cursorsBefore + 12);
   EXPECT_EQ(cursors.back(), platform::CursorShape::Arrow);
 }
 
