@@ -85,7 +85,7 @@ ratio "(RSS(max) - RSS(empty)) / size(max.tvk)" \
 echo
 echo "== Printing to PDF (median of 5 runs each)"
 printf "%-34s %10s %8s %12s %14s\n" "run" "ms" "pages" "PDF bytes" "peak RSS KiB"
-for run in "paivakirja max" "tilikartta max" "tilikartta wide"; do
+for run in "paivakirja max" "paakirja max" "paakirja wide" "tilikartta max" "tilikartta wide"; do
   set -- $run
   pdf="$build/$1-$2.pdf"
   read -r print_seconds print_kib < <(measure 5 "$build/tilivakka" --print "$1" "$books/$2.tvk" \
