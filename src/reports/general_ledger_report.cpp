@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/money.h"
 #include "model/packed_date.h"
@@ -36,9 +38,28 @@ class AccountSlots {
   std::unique_ptr<Slots> slots_;
 };
 
-void recount(Book& book) {
+// The receipts that hold lines of each account, in table order, one entry per receipt: an
+// account's block reads only these, so the ledger costs its rows, not accounts x receipts,
+// and prints the same pages as a walk over every receipt that still has lines.
+struct ReceiptsByAccount {
+  std::vector<int> first;     // by slot: where its receipts start; first[slot + 1] ends them
+  std::vector<int> receipts;  // receipt slots
+
+  std::span<const int> of(int slot) const {
+    return std::span<const int>(receipts).subspan(
+        static_cast<std::size_t>(first[static_cast<std::size_t>(slot)]),
+        static_cast<std::size_t>(first[static_cast<std::size_t>(slot) + 1] -
+                                 first[static_cast<std::size_t>(slot)]));
+  }
+};
+
+ReceiptsByAccount recount(Book& book) {
   const AccountSlots slots(book);
-  for (int i = 1; i <= book.accountCount(); ++i) book.accounts[i].postingCount = 0;
+  const int count = book.accountCount();
+  for (int i = 1; i <= count; ++i) book.accounts[i].postingCount = 0;
+  std::vector<int> lastListed(static_cast<std::size_t>(count) + 1, 0);
+  ReceiptsByAccount index;
+  index.first.assign(static_cast<std::size_t>(count) + 2, 0);
   for (int r = 1; r <= book.receiptCount(); ++r) {
     Kirjaus& receipt = book.receipts[r];
     receipt.ledgerLinesLeft = 0;
@@ -47,8 +68,25 @@ void recount(Book& book) {
       if (slot == 0) continue;
       ++book.accounts[slot].postingCount;
       ++receipt.ledgerLinesLeft;
+      if (lastListed[static_cast<std::size_t>(slot)] != r) {
+        lastListed[static_cast<std::size_t>(slot)] = r;
+        ++index.first[static_cast<std::size_t>(slot) + 1];
+      }
     }
   }
+  for (std::size_t s = 1; s < index.first.size(); ++s) index.first[s] += index.first[s - 1];
+  index.receipts.resize(static_cast<std::size_t>(index.first.back()));
+  std::vector<int> next(index.first.begin(), index.first.end() - 1);
+  std::fill(lastListed.begin(), lastListed.end(), 0);
+  for (int r = 1; r <= book.receiptCount(); ++r) {
+    for (int k = 0; k < kPostingLines; ++k) {
+      const int slot = slots.find(book.receipts[r].account[k]);
+      if (slot == 0 || lastListed[static_cast<std::size_t>(slot)] == r) continue;
+      lastListed[static_cast<std::size_t>(slot)] = r;
+      index.receipts[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] = r;
+    }
+  }
+  return index;
 }
 
 void printLedgerPage(PrintSession& session, const BookInfo& info, int page) {
@@ -99,7 +137,7 @@ void printPostingRow(PrintSession& session, float y, const Kirjaus& receipt,
 }
 
 // Prints one account's block below pages.y; false when the checked end of its page failed.
-bool printBlock(Pages& pages, Book& book, const Tili& account) {
+bool printBlock(Pages& pages, Book& book, const Tili& account, std::span<const int> receipts) {
   PrintSession& session = pages.session;
   const double height = session.pageHeightMm();
   const int postings = account.postingCount;
@@ -120,9 +158,9 @@ bool printBlock(Pages& pages, Book& book, const Tili& account) {
   std::int64_t debit = account.openingDebit;
   std::int64_t credit = account.openingCredit;
   int printed = 0;
-  for (int r = 1; r <= book.receiptCount() && printed < postings; ++r) {
+  for (const int r : receipts) {
+    if (printed >= postings) break;
     Kirjaus& receipt = book.receipts[r];
-    if (receipt.ledgerLinesLeft == 0) continue;
     for (int k = 0; k < kPostingLines; ++k) {
       if (receipt.account[k] != account.number) continue;
       const PostingLine line = postingLine(receipt, k);
@@ -168,7 +206,7 @@ bool printBlock(Pages& pages, Book& book, const Tili& account) {
 void printGeneralLedger(Book& book, platform::Printing& printing, platform::Window& owner) {
   PrintSession session(printing, owner);
   if (!session.openPrinter()) return;
-  recount(book);
+  const ReceiptsByAccount receipts = recount(book);
   if (!session.startDocument("Tilivakka: pääkirja"_w)) {
     session.reportPrintFailure(kFailure);
     return;
@@ -179,7 +217,7 @@ void printGeneralLedger(Book& book, platform::Printing& printing, platform::Wind
   for (int i = 1; i <= book.accountCount(); ++i) {
     const Tili& account = book.accounts[i];
     if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) continue;
-    if (!printBlock(pages, book, account)) {
+    if (!printBlock(pages, book, account, receipts.of(i))) {
       session.reportPrintFailure(kFailure);
       return;
     }
