@@ -17,6 +17,9 @@
 namespace tilivakka {
 namespace {
 
+using testing::amountBeside;
+using testing::contains;
+
 using testing::addAccount;
 using Trace = std::vector<std::string>;
 
@@ -58,25 +61,6 @@ Trace print(const Book& book, BalanceSheet which) {
   printBalanceSheet(book, printing, ui.mainWindow, which);
   EXPECT_TRUE(ui.script.messages().empty());
   return printing.trace();
-}
-
-bool contains(const Trace& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// The amount printed in the amount column on the baseline of the first line that ends with
-// `ending`: the amount of a row ("left 2900") or of a total ("right VASTATTAVAA yhteensä:").
-std::string amountBeside(const Trace& trace, const std::string& ending) {
-  const auto line = std::find_if(trace.begin(), trace.end(), [&](const std::string& l) {
-    return l.starts_with("text ") && l.ends_with(" " + ending);
-  });
-  if (line == trace.end()) return "(no " + ending + ")";
-  const std::size_t start = line->find(' ', 5) + 1;
-  const std::string column =
-      "text 1948 " + line->substr(start, line->find(' ', start) - start) + " right ";
-  const auto amount =
-      std::find_if(line, trace.end(), [&](const std::string& l) { return l.starts_with(column); });
-  return amount == trace.end() ? "(no amount)" : amount->substr(column.size());
 }
 
 TEST(BalanceSheetReport, ExampleAtTheEndOfThePeriod) {

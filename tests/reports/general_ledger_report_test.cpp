@@ -15,6 +15,8 @@
 namespace tilivakka {
 namespace {
 
+using testing::contains;
+
 using platform::InjectedFailure;
 using testing::addAccount;
 using testing::addReceipt;
@@ -103,10 +105,6 @@ std::vector<PageContent> pageContents(const std::vector<std::string>& trace) {
     }
   }
   return result;
-}
-
-bool contains(const std::vector<std::string>& trace, const std::string& line) {
-  return std::find(trace.begin(), trace.end(), line) != trace.end();
 }
 
 TEST(GeneralLedgerReport, BlocksOfEveryAccountButSumAndResult) {

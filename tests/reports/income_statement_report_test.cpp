@@ -17,6 +17,9 @@
 namespace tilivakka {
 namespace {
 
+using testing::amountBeside;
+using testing::contains;
+
 using testing::addAccount;
 using Trace = std::vector<std::string>;
 
@@ -60,25 +63,6 @@ Trace print(const Book& book) {
   printIncomeStatement(book, printing, ui.mainWindow);
   EXPECT_TRUE(ui.script.messages().empty());
   return printing.trace();
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// The amount printed in the amount column on the baseline of the first line that ends with
-// `ending`: the amount of a row ("left 3000") or of a total ("right Tulot yhteensä:").
-std::string amountBeside(const Trace& trace, const std::string& ending) {
-  const auto line = std::find_if(trace.begin(), trace.end(), [&](const std::string& l) {
-    return l.starts_with("text ") && l.ends_with(" " + ending);
-  });
-  if (line == trace.end()) return "(no " + ending + ")";
-  const std::size_t start = line->find(' ', 5) + 1;
-  const std::string column =
-      "text 1948 " + line->substr(start, line->find(' ', start) - start) + " right ";
-  const auto amount =
-      std::find_if(line, trace.end(), [&](const std::string& l) { return l.starts_with(column); });
-  return amount == trace.end() ? "(no amount)" : amount->substr(column.size());
 }
 
 // Cents of a money text printed with a comma: "-1234,56".

@@ -49,6 +49,27 @@ inline void expectGoldenTrace(const std::vector<std::string>& trace, const std::
   }
 }
 
+/// True when the trace holds this line exactly.
+inline bool contains(const std::vector<std::string>& trace, const std::string& line) {
+  return std::find(trace.begin(), trace.end(), line) != trace.end();
+}
+
+/// The amount printed in the statements' amount column (right-aligned at 165 mm, device x 1948
+/// at 300 dpi) on the baseline of the first text line that ends with `ending`: the amount of a
+/// row ("left 3000") or of a total ("right Tulot yhteensä:").
+inline std::string amountBeside(const std::vector<std::string>& trace, const std::string& ending) {
+  const auto line = std::find_if(trace.begin(), trace.end(), [&](const std::string& l) {
+    return l.starts_with("text ") && l.ends_with(" " + ending);
+  });
+  if (line == trace.end()) return "(no " + ending + ")";
+  const std::size_t start = line->find(' ', 5) + 1;
+  const std::string column =
+      "text 1948 " + line->substr(start, line->find(' ', start) - start) + " right ";
+  const auto amount =
+      std::find_if(line, trace.end(), [&](const std::string& l) { return l.starts_with(column); });
+  return amount == trace.end() ? "(no amount)" : amount->substr(column.size());
+}
+
 /// The trace cut into pages: each from its "startpage" line up to and with its "endpage" line.
 inline std::vector<std::vector<std::string>> tracePages(const std::vector<std::string>& trace) {
   std::vector<std::vector<std::string>> pages;
