@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "file/atomic_file.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ using RunWindow = int (*)(char* programPath, const char* bookPath);
 // The window lives in a module beside the program, or where the installation puts it.
 RunWindow loadWindowModule() {
   const std::string folder = tilivakka::programDirectoryOfThisProcess();
-  for (const std::string& path : {folder + "/libtilivakka_window.so",
-                                  folder + "/" TILIVAKKA_INSTALLED_WINDOW_MODULE}) {
+  for (const std::string& path :
+       {folder + "/libtilivakka_window.so", folder + "/" TILIVAKKA_INSTALLED_WINDOW_MODULE}) {
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) continue;
     if (void* entry = ::dlsym(module, "tilivakkaRunWindow")) {
@@ -28,6 +29,8 @@ RunWindow loadWindowModule() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the window module's threads exist: reading the umask sets it for a moment.
+  tilivakka::rememberFileCreationMask();
   const auto openWindow = [argv](const std::string& bookPath) {
     const RunWindow run = loadWindowModule();
     if (run == nullptr) {

@@ -1,16 +1,27 @@
 #include "file/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 namespace tilivakka {
 
 namespace {
+
+const std::time_t kProgramStart = std::time(nullptr);
+std::atomic<int> rememberedMask{-1};
+
+// Room for the temporary file's suffix within the longest name a folder entry may have.
+constexpr std::size_t kLongestNamePart = NAME_MAX - 24;
+constexpr std::string_view kTemporaryMark = ".tilivakka-";
+constexpr std::size_t kTemporaryRandom = 6;  // mkostemp's XXXXXX
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -31,6 +42,11 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Makes the rename itself survive a crash; a folder that refuses fsync loses nothing we promised.
 void syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -39,41 +55,151 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-}  // namespace
+// ".kassa.tvk.tilivakka-": what every temporary file of a write to this target starts with.
+std::string temporaryPrefix(const std::string& targetName) {
+  return "." + targetName.substr(0, kLongestNamePart) + std::string(kTemporaryMark);
+}
 
-bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
-  std::vector<char> temporaryName(path.begin(), path.end());
-  for (const char c : std::string_view(".tmp-XXXXXX")) temporaryName.push_back(c);
-  temporaryName.push_back('\0');
-  const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
+// A run killed while it wrote leaves its temporary file behind; only files of our own user that
+// are older than this run are taken, so a write of another run under way is never disturbed.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const int folderFd = ::dirfd(directory);
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + kTemporaryRandom || !name.starts_with(prefix)) continue;
+    struct stat info {};
+    if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime < kProgramStart) {
+      ::unlinkat(folderFd, entry->d_name, 0);
+    }
+  }
+  ::closedir(directory);
+}
+
+bool writeDirectly(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  const bool written = writeAll(fd, bytes);
+  return (::close(fd) == 0) && written;
+}
+
+// For a file that must keep its inode: the only way that cannot leave the old and new content
+// side by side, at the price that a failure part-way leaves the file cut.
+bool writeInPlace(const std::string& target, const struct stat& expected, std::string_view bytes,
+                  Durability durability) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat opened {};
+  bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            opened.st_ino == expected.st_ino && opened.st_dev == expected.st_dev;
+  ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  if (ok && durability == Durability::Synced) ok = ::fsync(fd) == 0;
+  return (::close(fd) == 0) && ok;
+}
+
+bool writeByRename(const std::string& target, const struct stat* existing, std::string_view bytes,
+                   Durability durability) {
+  const std::string folder = folderOf(target);
+  const std::string prefix = temporaryPrefix(nameOf(target));
+  removeStaleTemporaries(folder, prefix);
+  std::string temporary = folder + "/" + prefix + std::string(kTemporaryRandom, 'X');
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
-  struct stat existing {};
-  mode_t mode = 0;
-  if (::stat(path.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : 0666 & ~fileCreationMask();
+  bool ok = ::fchmod(fd, mode) == 0;
+  // Only a privileged user can make a file someone else's; the file stays its owner's then.
+  if (ok && existing != nullptr && ::geteuid() == 0) {
+    (void)::fchown(fd, existing->st_uid, existing->st_gid);
   }
-
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = ok && writeAll(fd, bytes);
+  if (ok && durability == Durability::Synced) ok = ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temporaryName.data(), path.c_str()) == 0;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
-    ::unlink(temporaryName.data());
+    ::unlink(temporary.c_str());
     return false;
   }
-  syncFolder(folderOf(path));
+  if (durability == Durability::Synced) syncFolder(folder);
   return true;
 }
 
-bool readWholeFile(const std::string& path, FileBytes& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}  // namespace
+
+void rememberFileCreationMask() {
+  if (rememberedMask.load() >= 0) return;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  rememberedMask.store(static_cast<int>(mask));
+}
+
+mode_t fileCreationMask() {
+  rememberFileCreationMask();
+  return static_cast<mode_t>(rememberedMask.load());
+}
+
+std::time_t programStartTime() {
+  return kProgramStart;
+}
+
+std::string writeTargetOf(const std::string& path) {
+  std::string current = path;
+  // The limit the system itself puts on a chain of links.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::vector<char> link(PATH_MAX + 1);
+    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size() - 1);
+    if (length <= 0) return {};
+    const std::string next(link.data(), static_cast<std::size_t>(length));
+    current = next.front() == '/' ? next : folderOf(current) + "/" + next;
+  }
+  return {};
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool replaceFileAtomically(const std::string& path, std::string_view bytes, SpecialTarget special,
+                           Durability durability) {
+  struct stat reached {};
+  if (::stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode)) {
+    // A device or a pipe has no folder entry to replace; /dev/stdout is even a link the
+    // system makes for each process. What the user named is written as it is.
+    return special == SpecialTarget::WriteDirectly && !S_ISDIR(reached.st_mode) &&
+           writeDirectly(path, bytes);
+  }
+  const std::string target = writeTargetOf(path);
+  if (target.empty()) return false;
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) != 0) {
+    if (errno != ENOENT) return false;
+    return writeByRename(target, nullptr, bytes, durability);
+  }
+  if (!S_ISREG(existing.st_mode)) return false;  // changed under us since the stat above
+  // The rename would replace a file the user may not write; the folder's permission is not
+  // the file's.
+  if (::access(target.c_str(), W_OK) != 0) return false;
+  const std::string folder = folderOf(target);
+  if (existing.st_nlink > 1 || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return writeInPlace(target, existing, bytes, durability);
+  }
+  return writeByRename(target, &existing, bytes, durability);
+}
+
+bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest) {
+  // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::size_t>(info.st_size) > largest) {
     ::close(fd);
     return false;
   }
@@ -84,6 +210,10 @@ bool readWholeFile(const std::string& path, FileBytes& bytes) {
   bool ok = true;
   for (;;) {
     if (filled == capacity) {  // the file grew while we read it
+      if (filled > largest) {
+        ok = false;
+        break;
+      }
       std::unique_ptr<char[]> larger(new char[capacity * 2]);
       std::copy_n(data.get(), filled, larger.get());
       data = std::move(larger);
@@ -99,7 +229,7 @@ bool readWholeFile(const std::string& path, FileBytes& bytes) {
     filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  if (!ok) return false;
+  if (!ok || filled > largest) return false;
   bytes.data_ = std::move(data);
   bytes.size_ = filled;
   return true;

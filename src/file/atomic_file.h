@@ -1,15 +1,59 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace tilivakka {
 
-/// Replaces the file at path with bytes, or leaves it untouched: the bytes go to a temporary
-/// file in the same folder, reach the disk, and only then take the old file's name. A new file
-/// gets the permissions the user's umask allows; a replaced one keeps its own.
-bool replaceFileAtomically(const std::string& path, std::string_view bytes);
+/// What a write does with a target that exists and is not a regular file (a device, a FIFO,
+/// a terminal).
+enum class SpecialTarget {
+  Refuse,         // a book is only ever a regular file
+  WriteDirectly,  // an output the user named: /dev/stdout, a pipe
+};
+
+/// Whether the new content must reach the disk before the write counts as done.
+enum class Durability {
+  Synced,     // survives a power cut: the user's own files
+  CacheOnly,  // survives the program's crash only; cheap enough to do after every change
+};
+
+/// Replaces the content of the file at path with bytes, or leaves it as it was.
+/// - A symbolic link is written through: the file it names gets the content, the link stays.
+/// - A file the user may not write (mode 0444) is refused; nothing changes.
+/// - Normally the bytes go to a temporary file in the target's folder and take the target's
+///   name only once they are written, so a failure or a crash leaves the whole old file. The
+///   temporary name (".NAME.tilivakka-XXXXXX") is the program's own, and leftovers of an
+///   earlier, killed run for the same target are removed on the way.
+/// - A file with more than one name (hard links), or one in a folder where no file can be
+///   made, is written in place instead, so that it keeps its names; the content is whole in
+///   memory before the first byte goes out.
+/// A new file gets the permissions the user's umask allows; a replaced one keeps its own.
+bool replaceFileAtomically(const std::string& path, std::string_view bytes,
+                           SpecialTarget special = SpecialTarget::Refuse,
+                           Durability durability = Durability::Synced);
+
+/// The file that a write of path reaches: path itself, or the file at the end of its chain
+/// of symbolic links, which need not exist yet (a dangling link). Empty when the chain is a
+/// loop or too long.
+std::string writeTargetOf(const std::string& path);
+
+/// True when both paths name one existing file (the same device and inode), through links or
+/// another name.
+bool sameFile(const std::string& a, const std::string& b);
+
+/// The umask the program started with. Read once, before any thread runs, since reading it
+/// means setting it for a moment; main calls rememberFileCreationMask() first thing.
+void rememberFileCreationMask();
+mode_t fileCreationMask();
+
+/// When the program started: temporary files of a write older than this are leftovers.
+std::time_t programStartTime();
 
 /// The whole content of a file, in a buffer that is not cleared first (a book file is read
 /// in one go, and clearing megabytes just before overwriting them costs as much as parsing).
@@ -18,12 +62,14 @@ class FileBytes {
   std::string_view view() const { return {data_.get(), size_}; }
 
  private:
-  friend bool readWholeFile(const std::string& path, FileBytes& bytes);
+  friend bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest);
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
 };
 
-/// Reads the whole regular file at path; false when it cannot be read.
-bool readWholeFile(const std::string& path, FileBytes& bytes);
+/// Reads the whole regular file at path; false when it cannot be read, is not a regular file
+/// (a FIFO is refused without waiting for a writer) or holds more than largest bytes (refused
+/// before anything is read).
+bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest);
 
 }  // namespace tilivakka

@@ -417,9 +417,11 @@ bool parseBookFile(Book& book, std::string_view bytes) {
   return ok;
 }
 
-bool writeBookFile(const Book& book, const std::string& path, BookFileContent content) {
+bool writeBookFile(const Book& book, const std::string& path, BookFileContent content,
+                   Durability durability) {
   try {
-    return replaceFileAtomically(path, formatBookFile(book, content));
+    return replaceFileAtomically(path, formatBookFile(book, content), SpecialTarget::Refuse,
+                                 durability);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -428,7 +430,7 @@ bool writeBookFile(const Book& book, const std::string& path, BookFileContent co
 bool readBookFile(Book& book, const std::string& path) {
   FileBytes bytes;
   try {
-    if (!readWholeFile(path, bytes)) {
+    if (!readWholeFile(path, bytes, kLargestBookFileBytes)) {
       clearBook(book);
       return false;
     }
