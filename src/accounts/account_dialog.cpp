@@ -84,7 +84,8 @@ class AccountDialog final : public platform::DialogProcedure {
         if (validateAccount(dialog) && current_ > 1) showAt(dialog, current_ - 1);
         break;
       case ids::kAccountNext:
-        if (validateAccount(dialog) && current_ < book_.accountCount()) showAt(dialog, current_ + 1);
+        if (validateAccount(dialog) && current_ < book_.accountCount())
+          showAt(dialog, current_ + 1);
         break;
       case ids::kAccountClose:
         dialog.end(0);
@@ -202,8 +203,8 @@ class AccountDialog final : public platform::DialogProcedure {
     target.balanceDebit = 0;
     target.balanceCredit = 0;
     if (book_.accountCount() > 1) current_ = reorderAccount(book_, current_);
-    book_.modified = true;
-    book_.balancesCalculated = false;
+    markChanged(book_);
+    shell_.keepRecoveryCopy();
     // Set after the store so that the neighbours' buttons follow the account's new place.
     if (mode_ == kChangeMode) setAccountButtons(dialog, AccountDialogState::Viewing);
     if (thenNext) shell_.mainWindow.postCommand(ids::kCommandNewAccount);
@@ -211,17 +212,17 @@ class AccountDialog final : public platform::DialogProcedure {
 
   void deleteShown(Dialog& dialog) {
     const Tili& shown = book_.accounts[current_];
-    const std::string question = "Poistetaanko tili " + std::to_string(shown.number) + ": " +
-                                 shown.name.str() + "?";
-    if (dialog.messageBox(question, "Tilin poisto", MessageIcon::Question,
-                          MessageButtons::YesNo) != MessageAnswer::Yes) {
+    const std::string question =
+        "Poistetaanko tili " + std::to_string(shown.number) + ": " + shown.name.str() + "?";
+    if (dialog.messageBox(question, "Tilin poisto", MessageIcon::Question, MessageButtons::YesNo) !=
+        MessageAnswer::Yes) {
       return;
     }
-    book_.modified = true;
-    book_.balancesCalculated = false;
+    markChanged(book_);
     const int count = book_.accountCount();
     if (count == 1) {
       book_.accounts.pop_back();
+      shell_.keepRecoveryCopy();
       dialog.end(0);
       return;
     }
@@ -235,6 +236,7 @@ class AccountDialog final : public platform::DialogProcedure {
       book_.accounts.pop_back();
       if (book_.accountCount() > 1) reorderAccount(book_, current_);
     }
+    shell_.keepRecoveryCopy();
     showAt(dialog, current_);
   }
 

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 
+#include "app/recovery_file.h"
+#include "file/backups.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 
@@ -27,7 +30,9 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // Paths belong to the system and may hold any character; boxes and titles show what they can.
-std::string shown(const std::string& path) { return utf8ToWindows1252Lossy(path); }
+std::string shown(const std::string& path) {
+  return utf8ToWindows1252Lossy(path);
+}
 
 void showFailure(Shell& shell, std::string_view text, const std::string& path) {
   shell.mainWindow.messageBox(text, shown(path), MessageIcon::Stop, MessageButtons::Ok);
@@ -39,6 +44,29 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
   book.fileTitle = file.title;
   shell.state.lastBookFolder = folderOf(file.path);
   shell.mainWindow.setTitle(windowTitle(book));
+}
+
+// A failed copy never stops the save: the user asked for the save, the copy is our extra.
+void keepBackup(Shell& shell, const std::string& path) {
+  if (shell.state.backupFolder.empty()) return;
+  (void)keepBackupOf(path, shell.state.backupFolder, std::time(nullptr));
+}
+
+bool writeBook(Shell& shell, const std::string& path, BookFileContent content) {
+  keepBackup(shell, path);
+  return writeBookFile(shell.book(), path, content);
+}
+
+// "kassa.tvk" gives "kassa-tilikartta.tvk" beside it.
+std::string chartPathBeside(const std::string& bookPath) {
+  std::string name = fileNameOf(bookPath);
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  const std::string folder = folderOf(bookPath);
+  return (folder.empty()  ? std::string()
+          : folder == "/" ? folder
+                          : folder + "/") +
+         name + "-tilikartta.tvk";
 }
 
 void readChosenFile(Shell& shell, const platform::ChosenFile& file) {
@@ -77,8 +105,7 @@ void openBook(Shell& shell) {
   platform::FileDialogSettings settings;
   settings.initialFolder = fileDialogFolder(shell.state);
   settings.fileMustExist = true;
-  const auto chosen =
-      shell.platform.fileDialogs().chooseFileToOpen(shell.mainWindow, settings);
+  const auto chosen = shell.platform.fileDialogs().chooseFileToOpen(shell.mainWindow, settings);
   if (!chosen) return;
   readChosenFile(shell, *chosen);
 }
@@ -93,7 +120,7 @@ void saveBook(Shell& shell) {
     saveBookAs(shell, BookFileContent::WholeBook);
     return;
   }
-  if (writeBookFile(book, book.filePath, BookFileContent::WholeBook)) {
+  if (writeBook(shell, book.filePath, BookFileContent::WholeBook)) {
     book.modified = false;
   } else {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, book.filePath);
@@ -102,12 +129,24 @@ void saveBook(Shell& shell) {
 
 void saveBookAs(Shell& shell, BookFileContent content) {
   Book& book = shell.book();
+  // The chart of a book with receipts is a copy beside the book, never the book's own file:
+  // the receipts are not in it.
+  const bool chartCopy = content == BookFileContent::ChartOfAccounts && book.receiptCount() > 0;
   platform::FileDialogSettings settings;
   settings.initialFolder = fileDialogFolder(shell.state);
-  if (!book.untitled) settings.proposedPath = book.filePath;
-  const auto chosen =
-      shell.platform.fileDialogs().chooseFileToSave(shell.mainWindow, settings);
+  if (!book.untitled) {
+    settings.proposedPath = chartCopy ? chartPathBeside(book.filePath) : book.filePath;
+  }
+  const auto chosen = shell.platform.fileDialogs().chooseFileToSave(shell.mainWindow, settings);
   if (!chosen) return;
+  if (chartCopy && !book.untitled &&
+      (chosen->path == book.filePath || sameFile(chosen->path, book.filePath))) {
+    shell.mainWindow.messageBox(
+        "Tilikarttaa ei voi tallettaa kirjanpidon omaan tiedostoon,\n"
+        "koska kuitit jäisivät siitä pois. Valitse toinen nimi."_w,
+        shown(chosen->path), MessageIcon::Stop, MessageButtons::Ok);
+    return;
+  }
 
   if (shell.platform.fileDialogs().fileExists(chosen->path) &&
       shell.mainWindow.messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
@@ -115,17 +154,41 @@ void saveBookAs(Shell& shell, BookFileContent content) {
                                   MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
-  if (!writeBookFile(book, chosen->path, content)) {
+  if (!writeBook(shell, chosen->path, content)) {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, chosen->path);
     return;
   }
-  if (content == BookFileContent::ChartOfAccounts && book.receiptCount() > 0) {
+  if (chartCopy) {
     shell.state.lastBookFolder = folderOf(chosen->path);
     return;
   }
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
+}
+
+bool offerRecoveredBook(Shell& shell) {
+  RecoveryFile* recovery = shell.state.recovery;
+  if (recovery == nullptr || !recovery->leftOver()) return false;
+  Book recovered;
+  recovered.storedChanges = shell.book().storedChanges + 1;
+  if (!recovery->recover(recovered)) {
+    // Nothing to give back, and a copy that cannot be read would be offered at every start.
+    recovery->remove();
+    return false;
+  }
+  if (shell.mainWindow.messageBox(
+          "Edellinen istunto päättyi tallettamatta.\nPalautetaanko tallettamattomat muutokset?"_w,
+          shown(recovered.fileTitle), MessageIcon::Question,
+          MessageButtons::YesNo) != MessageAnswer::Yes) {
+    recovery->remove();
+    return false;
+  }
+  shell.state.book = std::move(recovered);
+  Book& book = shell.book();
+  if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
+  shell.mainWindow.setTitle(windowTitle(book));
+  return true;
 }
 
 std::string fileDialogFolder(const ProgramState& state) {

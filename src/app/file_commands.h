@@ -28,8 +28,15 @@ void saveBook(Shell& shell);
 
 /// "Talleta nimellä..." (the whole book) and "Talleta tilikartta" (the chart only). A chart
 /// saved from a book that holds receipts is a copy: the book keeps its own file and its
-/// unsaved mark, since the receipts are not in that file.
+/// unsaved mark, since the receipts are not in that file; the dialog proposes
+/// "NAME-tilikartta.tvk" beside the book, and the book's own file is refused.
+/// Every save that replaces a file keeps the replaced version in the backup folder first.
 void saveBookAs(Shell& shell, BookFileContent content);
+
+/// At start-up, when an earlier run ended with unsaved changes: asks whether to bring them
+/// back, and on Yes makes the recovered book the book, unsaved, with its own file name. No
+/// drops the copy. True when the book was recovered.
+bool offerRecoveredBook(Shell& shell);
 
 /// Where the file dialogs start: the folder of the last book file, else the program's folder
 /// when the user may write there, else the home folder.

@@ -5,16 +5,17 @@
 #include "accounts/account_dialog.h"
 #include "app/command_guard.h"
 #include "app/file_commands.h"
+#include "app/recovery_file.h"
 #include "app/small_dialogs.h"
 #include "calc/balance_calculation.h"
 #include "model/windows1252.h"
 #include "receipts/receipt_dialog.h"
+#include "receipts/renumbering.h"
 #include "reports/balance_sheet_report.h"
 #include "reports/chart_of_accounts_report.h"
 #include "reports/general_ledger_report.h"
 #include "reports/income_statement_report.h"
 #include "reports/journal_report.h"
-#include "receipts/renumbering.h"
 #include "resources/resources.h"
 
 namespace tilivakka {
@@ -41,11 +42,10 @@ void paintSummary(const Book& book, const platform::FontDescription& font,
   painter.selectFont(font);
   painter.setTransparentBackground();
   painter.setTextColor({0, 0, 0});
-  const std::string summary = "Tilit:\t\t" + std::to_string(book.accountCount()) +
-                              " kpl\nKuitit:\t\t" + std::to_string(book.receiptCount()) +
-                              " kpl\n\nNimi:\t\t" + book.info.associationName.str() +
-                              "\nTilikausi:\t" + book.info.periodStart.str() + " - " +
-                              book.info.periodEnd.str();
+  const std::string summary =
+      "Tilit:\t\t" + std::to_string(book.accountCount()) + " kpl\nKuitit:\t\t" +
+      std::to_string(book.receiptCount()) + " kpl\n\nNimi:\t\t" + book.info.associationName.str() +
+      "\nTilikausi:\t" + book.info.periodStart.str() + " - " + book.info.periodEnd.str();
   painter.drawTextExpandingTabs({30, 20, 610, 200}, summary);
   if (book.modified) {
     painter.setTextColor({100, 0, 0});
@@ -55,7 +55,9 @@ void paintSummary(const Book& book, const platform::FontDescription& font,
 
 void MainWindowProcedure::command(int id) {
   run(id);
-  // Whatever the command did, the summary shows the book as it now is.
+  // Whatever the command did, the summary shows the book as it now is, and so does the copy
+  // that a crash would leave.
+  shell().keepRecoveryCopy();
   window_->redraw();
 }
 
@@ -123,9 +125,8 @@ void MainWindowProcedure::run(int id) {
       break;
     case ids::kCommandPrintOpeningBalanceSheet:
       if (commandGuard(book, window, kNeedBalances | kNeedAccounts)) {
-        withWaitCursor([&] {
-          printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Opening);
-        });
+        withWaitCursor(
+            [&] { printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Opening); });
       }
       break;
     case ids::kCommandPrintChartOfAccounts:
@@ -150,9 +151,8 @@ void MainWindowProcedure::run(int id) {
       break;
     case ids::kCommandPrintBalanceSheet:
       if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
-        withWaitCursor([&] {
-          printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Closing);
-        });
+        withWaitCursor(
+            [&] { printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Closing); });
       }
       break;
     case ids::kCommandGeneralInfo:
@@ -189,6 +189,8 @@ bool MainWindowProcedure::closeRequested() {
 }
 
 void MainWindowProcedure::destroyed() {
+  // The run ends as the user chose: whatever was unsaved was given up at the question.
+  if (state_.recovery != nullptr) state_.recovery->remove();
   if (!state_.positionChanged) return;
   settings_.write("Tilivakka", "X", std::to_string(state_.windowX));
   settings_.write("Tilivakka", "Y", std::to_string(state_.windowY));

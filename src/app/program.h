@@ -7,6 +7,8 @@
 
 namespace tilivakka {
 
+class RecoveryFile;
+
 /// The program-wide state besides the book: where the window stands and what the file
 /// dialogs remember. Lives from start-up to the end of the run.
 struct ProgramState {
@@ -22,6 +24,10 @@ struct ProgramState {
   /// text of the receipt stored last, and the date text of the last accepted date as typed.
   FixedText<kReceiptTextLength> lastStoredText;
   FixedText<13> lastDateText;
+  /// The copy of the unsaved book that survives a crash; none when the run keeps no copy.
+  RecoveryFile* recovery = nullptr;
+  /// Where a save keeps the versions it replaces; empty for none.
+  std::string backupFolder;
 };
 
 /// What every command works with: the state, the window system and the main window.
@@ -31,6 +37,9 @@ struct Shell {
   platform::MainWindow& mainWindow;
 
   Book& book() { return state.book; }
+  /// After a stored change: the recovery copy follows the book at once, also while the dialog
+  /// that stored it stays open.
+  void keepRecoveryCopy();
 };
 
 }  // namespace tilivakka

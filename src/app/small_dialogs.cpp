@@ -49,24 +49,36 @@ class PickerProcedure final : public platform::DialogProcedure {
 
 class GeneralInfoProcedure final : public platform::DialogProcedure {
  public:
-  GeneralInfoProcedure(platform::Help& help, BookInfo& info) : help_(help), info_(info) {}
+  GeneralInfoProcedure(platform::Help& help, Book& book) : help_(help), book_(book) {}
 
   void initialize(Dialog& dialog) override {
-    dialog.setText(ids::kInfoName, info_.associationName.view());
-    dialog.setText(ids::kInfoPeriodStart, info_.periodStart.view());
-    dialog.setText(ids::kInfoPeriodEnd, info_.periodEnd.view());
+    const BookInfo& info = book_.info;
+    dialog.setText(ids::kInfoName, info.associationName.view());
+    dialog.setText(ids::kInfoPeriodStart, info.periodStart.view());
+    dialog.setText(ids::kInfoPeriodEnd, info.periodEnd.view());
     dialog.setFocus(ids::kInfoName);
   }
 
   void notify(Dialog& dialog, int id, Notification) override {
     switch (id) {
-      case ids::kInfoOk:
+      case ids::kInfoOk: {
         // Each field keeps as much as its record field holds.
-        info_.associationName = dialog.text(ids::kInfoName);
-        info_.periodStart = dialog.text(ids::kInfoPeriodStart);
-        info_.periodEnd = dialog.text(ids::kInfoPeriodEnd);
+        BookInfo edited;
+        edited.associationName = dialog.text(ids::kInfoName);
+        edited.periodStart = dialog.text(ids::kInfoPeriodStart);
+        edited.periodEnd = dialog.text(ids::kInfoPeriodEnd);
+        BookInfo& info = book_.info;
+        // The texts are saved with the book, so a change of them is unsaved work like any
+        // other; the balances do not depend on them.
+        if (!(edited.associationName == info.associationName &&
+              edited.periodStart == info.periodStart && edited.periodEnd == info.periodEnd)) {
+          info = edited;
+          book_.modified = true;
+          ++book_.storedChanges;
+        }
         dialog.end(1);
         break;
+      }
       case ids::kInfoCancel:
         dialog.end(0);
         break;
@@ -80,7 +92,7 @@ class GeneralInfoProcedure final : public platform::DialogProcedure {
 
  private:
   platform::Help& help_;
-  BookInfo& info_;
+  Book& book_;
 };
 
 class AboutProcedure final : public platform::DialogProcedure {
@@ -112,7 +124,7 @@ int pickRecord(platform::DialogHost& host, platform::Window& owner, const Book& 
 
 void editGeneralInfo(platform::DialogHost& host, platform::Help& help, platform::Window& owner,
                      Book& book) {
-  GeneralInfoProcedure procedure(help, book.info);
+  GeneralInfoProcedure procedure(help, book);
   host.run(resources::generalInfoDialog(), procedure, owner);
 }
 

@@ -22,8 +22,8 @@ std::string pickerLine(const Kirjaus& receipt);
 int pickRecord(platform::DialogHost& host, platform::Window& owner, const Book& book,
                PickerList list);
 
-/// Edits the association's name and the period's texts; no unsaved mark follows, as these are
-/// not the book's accounts or receipts.
+/// Edits the association's name and the period's texts. "Ok" with a changed text marks the book
+/// unsaved (they are saved with it); the balances stay calculated.
 void editGeneralInfo(platform::DialogHost& host, platform::Help& help, platform::Window& owner,
                      Book& book);
 

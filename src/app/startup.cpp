@@ -6,6 +6,7 @@
 
 #include "app/file_commands.h"
 #include "app/main_window_procedure.h"
+#include "app/recovery_file.h"
 #include "model/money.h"
 #include "resources/resources.h"
 
@@ -20,6 +21,11 @@ constexpr platform::Rgb kBackground{255, 251, 240};
 int runWindowProgram(platform::Platform& platform, const StartupOptions& options) {
   ProgramState state;
   state.programDirectory = options.programDirectory;
+  RecoveryFile recovery(options.stateFolder);
+  if (!options.stateFolder.empty()) {
+    state.recovery = &recovery;
+    state.backupFolder = options.stateFolder + "/varmuuskopiot";
+  }
   const SettingsFile settings(options.settingsPath);
   state.windowX = settings.readInt("Tilivakka", "X", 75);
   state.windowY = settings.readInt("Tilivakka", "Y", 75);
@@ -35,7 +41,8 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
   newBook(shell);
-  if (!options.bookPath.empty()) openBookFile(shell, options.bookPath);
+  const bool recovered = offerRecoveredBook(shell);
+  if (!recovered && !options.bookPath.empty()) openBookFile(shell, options.bookPath);
   return platform.runMessageLoop();
 }
 

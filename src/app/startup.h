@@ -10,11 +10,14 @@ struct StartupOptions {
   std::string bookPath;          // a book to open at once; empty for a new book
   std::string settingsPath;      // KOLMU.INI
   std::string programDirectory;  // where the file dialogs may start
+  /// Where the recovery copy and the backups live; empty for neither.
+  std::string stateFolder;
 };
 
 /// Runs the program's window on a platform: reads the window position, creates the window,
 /// starts with a new book (or opens the given one) and runs until the window closes. Gives
-/// the exit code.
+/// the exit code. When an earlier run left unsaved changes, the user is asked first whether to
+/// bring them back; a recovered book takes the given one's place.
 int runWindowProgram(platform::Platform& platform, const StartupOptions& options);
 
 /// The folder of the running program's own file.

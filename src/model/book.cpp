@@ -15,13 +15,15 @@ struct AccountTypeEntry {
 
 // Position t + 1 names type t; the list of choices ends at the first negative code.
 constexpr AccountTypeEntry kAccountTypeTable[] = {
-    {6, "* Valitse *"_w}, {0, "Tulotili"_w},   {1, "Menotili"_w}, {2, "Omaisuustili"_w},
+    {6, "* Valitse *"_w}, {0, "Tulotili"_w},  {1, "Menotili"_w}, {2, "Omaisuustili"_w},
     {3, "Pääomatili"_w},  {4, "Tulostili"_w}, {-1, ""},
 };
 
 }  // namespace
 
-Book::Book() { clearBook(*this); }
+Book::Book() {
+  clearBook(*this);
+}
 
 Tili* findAccount(Book& book, std::int16_t number) {
   return const_cast<Tili*>(findAccount(std::as_const(book), number));
@@ -50,6 +52,12 @@ int reorderAccount(Book& book, int k) {
     }
   }
   return k;
+}
+
+void markChanged(Book& book) {
+  book.modified = true;
+  book.balancesCalculated = false;
+  ++book.storedChanges;
 }
 
 void clearBook(Book& book) {

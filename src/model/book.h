@@ -41,7 +41,7 @@ struct Tili {
   std::int16_t postingCount = 0;  // working counter of the general ledger
   Money openingDebit = 0;
   Money openingCredit = 0;
-  Money balanceDebit = 0;   // closing balance, as the calculation left it
+  Money balanceDebit = 0;  // closing balance, as the calculation left it
   Money balanceCredit = 0;
   std::int16_t rangeStart = 0;  // a Sum account's totalled range, inclusive; 0 otherwise
   std::int16_t rangeEnd = 0;
@@ -58,7 +58,7 @@ struct Kirjaus {
   std::int16_t entryNumber = 0;    // given at creation, never renumbered
   std::int16_t receiptNumber = 0;  // the voucher number the reports print
   PackedDate date = 0;
-  std::int16_t kind = 1;  // always 1; kept only because the file stores it
+  std::int16_t kind = 1;             // always 1; kept only because the file stores it
   std::int16_t ledgerLinesLeft = 0;  // working counter of the general ledger
   FixedText<kReceiptTextLength> text;
   std::array<std::int16_t, kPostingLines> account{};
@@ -91,13 +91,16 @@ struct Book {
   Book();
 
   BookInfo info;
-  std::vector<Tili> accounts;     // slots 1..accountCount() in ascending order of number
-  std::vector<Kirjaus> receipts;  // slots 1..receiptCount() in table order
+  std::vector<Tili> accounts;       // slots 1..accountCount() in ascending order of number
+  std::vector<Kirjaus> receipts;    // slots 1..receiptCount() in table order
   bool modified = false;            // there are unsaved changes
   bool balancesCalculated = false;  // the balances were calculated after the last change
   bool untitled = true;             // the book has no file yet
   std::string filePath;             // as the file dialog gave it
   std::string fileTitle;            // the file's name without folder; "UUSI" for a new book
+  /// Counts every stored change of the run, never reset: what follows the book (its recovery
+  /// copy) sees by this whether it is behind.
+  std::uint64_t storedChanges = 0;
 
   int accountCount() const { return static_cast<int>(accounts.size()) - 1; }
   int receiptCount() const { return static_cast<int>(receipts.size()) - 1; }
@@ -115,6 +118,9 @@ const Tili* findAccount(const Book& book, std::int16_t number);
 /// Moves the account at slot index (1..accountCount) to its place by number, never past an
 /// equal number, and gives its new slot: with 1000, 3000 and a new 2000 in slot 3, gives 2.
 int reorderAccount(Book& book, int index);
+
+/// A change of accounts or receipts was stored: unsaved, and the balances no longer hold.
+void markChanged(Book& book);
 
 /// Empties the book: no records, fresh working records, the default texts, "UUSI", the flags of
 /// a new book. filePath is left as it was.

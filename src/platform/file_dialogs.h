@@ -30,6 +30,7 @@ class FileDialogs {
   /// The file chosen to save into, or none when the user cancelled.
   virtual std::optional<ChosenFile> chooseFileToSave(Window& owner,
                                                      const FileDialogSettings& settings) = 0;
+  /// True when the name is taken, also by a link whose file is missing.
   virtual bool fileExists(const std::string& path) const = 0;
 };
 

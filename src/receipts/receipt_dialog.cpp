@@ -25,7 +25,9 @@ constexpr int kChangeMode = ids::kCommandChangeReceipt;
 constexpr std::size_t kDateTextLength = 12;
 constexpr std::size_t kAmountTextLength = 48;
 
-int lineOf(int id, int first) { return id >= first && id < first + kPostingLines ? id - first : -1; }
+int lineOf(int id, int first) {
+  return id >= first && id < first + kPostingLines ? id - first : -1;
+}
 
 bool isEditOfTheReceipt(int id) {
   return id == ids::kReceiptText || id == ids::kReceiptDate ||
@@ -96,7 +98,8 @@ class ReceiptDialog final : public platform::DialogProcedure {
         if (validateReceipt(dialog) && current_ > 1) showAt(dialog, current_ - 1);
         break;
       case ids::kReceiptNext:
-        if (validateReceipt(dialog) && current_ < book_.receiptCount()) showAt(dialog, current_ + 1);
+        if (validateReceipt(dialog) && current_ < book_.receiptCount())
+          showAt(dialog, current_ + 1);
         break;
       case ids::kReceiptClose:
         dialog.end(0);
@@ -274,8 +277,8 @@ class ReceiptDialog final : public platform::DialogProcedure {
       try {
         book_.receipts.emplace_back(static_cast<std::int16_t>(book_.receiptCount() + 1));
       } catch (const std::bad_alloc&) {
-        dialog.messageBox("Muisti ei riitä uudelle kuitille."_w, "Kuitin tiedot",
-                          MessageIcon::Stop, MessageButtons::Ok);
+        dialog.messageBox("Muisti ei riitä uudelle kuitille."_w, "Kuitin tiedot", MessageIcon::Stop,
+                          MessageButtons::Ok);
         return;
       }
       current_ = book_.receiptCount();
@@ -284,8 +287,8 @@ class ReceiptDialog final : public platform::DialogProcedure {
       setReceiptButtons(dialog, ReceiptDialogState::Viewing);
     }
     storeWorkReceipt(book_.receipts[current_]);
-    book_.modified = true;
-    book_.balancesCalculated = false;
+    markChanged(book_);
+    shell_.keepRecoveryCopy();
     if (thenNext) shell_.mainWindow.postCommand(ids::kCommandNewReceipt);
   }
 
@@ -298,11 +301,11 @@ class ReceiptDialog final : public platform::DialogProcedure {
                           MessageButtons::YesNo) != MessageAnswer::Yes) {
       return;
     }
-    book_.modified = true;
-    book_.balancesCalculated = false;
+    markChanged(book_);
     const int count = book_.receiptCount();
     // The receipts behind move down one slot, keeping their order.
     book_.receipts.erase(book_.receipts.begin() + current_);
+    shell_.keepRecoveryCopy();
     if (count == 1) {
       dialog.end(0);
       return;

@@ -24,8 +24,7 @@ void renumberReceipts(Book& book, platform::Window& owner) {
   for (int j = 1; j <= book.receiptCount(); ++j) {
     book.receipts[j].receiptNumber = static_cast<std::int16_t>(j);
   }
-  book.modified = true;
-  book.balancesCalculated = false;
+  markChanged(book);
 }
 
 }  // namespace tilivakka

@@ -68,7 +68,8 @@ TEST_F(SmallDialogs, PickerGivesTheChosenSlotOrZero) {
          d.click(ids::kPickerOk);
        },
        2},
-      {"Peruuta", [](DialogDriver& d) {
+      {"Peruuta",
+       [](DialogDriver& d) {
          d.chooseLine(ids::kPickerList, 1);
          d.click(ids::kPickerCancel);
        },
@@ -98,7 +99,8 @@ TEST_F(SmallDialogs, PickerOpensOnTheFirstLineWithTheFocusOnTheList) {
   });
 }
 
-TEST_F(SmallDialogs, GeneralInfoStoresTheFieldsCutToTheirLimitsAndSetsNoUnsavedMark) {
+TEST_F(SmallDialogs, GeneralInfoStoresTheFieldsCutToTheirLimitsAndMarksThemUnsaved) {
+  book.balancesCalculated = true;
   platform.expectDialog(ids::kGeneralInfoDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.fieldText(ids::kInfoName), "Malliyhdistys ry.");
     EXPECT_EQ(d.focusedControl(), ids::kInfoName);
@@ -115,8 +117,22 @@ TEST_F(SmallDialogs, GeneralInfoStoresTheFieldsCutToTheirLimitsAndSetsNoUnsavedM
   EXPECT_EQ(book.info.associationName, ansi("Mäntylän kyläyhdistys ry. ja sen ystäv"));
   EXPECT_EQ(book.info.periodStart, "1.1.2026 alka");
   EXPECT_EQ(book.info.periodEnd, "31.12.2026");
-  EXPECT_FALSE(book.modified);
+  // Saved with the book, so lost at "Lopeta" unless the question is asked.
+  EXPECT_TRUE(book.modified);
+  EXPECT_EQ(book.storedChanges, 1u);
+  EXPECT_TRUE(book.balancesCalculated);
   EXPECT_EQ(platform.helpCalls(), std::vector<std::string>{"topic 1002"});
+}
+
+TEST_F(SmallDialogs, GeneralInfoOkWithTheTextsAsTheyWereChangesNothing) {
+  platform.expectDialog(ids::kGeneralInfoDialog, [](DialogDriver& d) {
+    d.type(ids::kInfoName, "Toinen nimi");
+    d.type(ids::kInfoName, "Malliyhdistys ry.");
+    d.click(ids::kInfoOk);
+  });
+  editGeneralInfo(platform.dialogs(), platform.help(), ui.mainWindow, book);
+  EXPECT_FALSE(book.modified);
+  EXPECT_EQ(book.storedChanges, 0u);
 }
 
 TEST_F(SmallDialogs, GeneralInfoCancelKeepsTheTexts) {
@@ -126,11 +142,12 @@ TEST_F(SmallDialogs, GeneralInfoCancelKeepsTheTexts) {
   });
   editGeneralInfo(platform.dialogs(), platform.help(), ui.mainWindow, book);
   EXPECT_EQ(book.info.associationName, "Malliyhdistys ry.");
+  EXPECT_FALSE(book.modified);
 }
 
 TEST(DialogTemplates, ControlsAreInsideTheirDialogAndIdsAreUnique) {
-  for (const auto* dialog : {&resources::aboutDialog(), &resources::pickerDialog(),
-                             &resources::generalInfoDialog()}) {
+  for (const auto* dialog :
+       {&resources::aboutDialog(), &resources::pickerDialog(), &resources::generalInfoDialog()}) {
     std::set<int> ids;
     for (const auto& control : dialog->controls) {
       EXPECT_LE(control.x + control.width, dialog->width) << dialog->id << " " << control.id;

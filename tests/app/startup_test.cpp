@@ -18,11 +18,13 @@ using testing::TemporaryFolder;
 class Startup : public ::testing::Test {
  protected:
   int run(const std::string& bookPath = "") {
-    return runWindowProgram(platform, {bookPath, settingsPath, folder.path().string()});
+    return runWindowProgram(platform,
+                            {bookPath, settingsPath, folder.path().string(), stateFolder});
   }
 
   TemporaryFolder folder;
   std::string settingsPath = folder.file("config/KOLMU.INI");
+  std::string stateFolder;  // none: no recovery copy, no backups
   testing::ScriptedUi ui;
   platform::ScriptPlatform platform{ui.script};
 };
@@ -62,12 +64,12 @@ TEST_F(Startup, ABookOnTheCommandLineOpensAsAfterTheOpenDialog) {
       folder.write("kassa.tvk", "Kerho\r\nA\r\nL\r\n1\r\n1000 2 0 0 0 0 Kassa\r\n0\r\n");
   std::string title;
   platform.setSession([&](ScriptMainWindow& window) { title = window.title(); });
-  runWindowProgram(platform, {path, settingsPath, folder.path().string()});
+  runWindowProgram(platform, {path, settingsPath, folder.path().string(), ""});
   EXPECT_EQ(title, "Tilivakka-ohjelma  -  kassa.tvk");
 
   const std::string broken = folder.write("rikki.tvk", "x");
   platform.setSession([&](ScriptMainWindow& window) { title = window.title(); });
-  runWindowProgram(platform, {broken, settingsPath, folder.path().string()});
+  runWindowProgram(platform, {broken, settingsPath, folder.path().string(), ""});
   EXPECT_EQ(title, "Tilivakka-ohjelma  -  UUSI");
   EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Tiedoston lukeminen epäonnistui!!!"});
   EXPECT_EQ(ui.script.messages().back().caption, broken);

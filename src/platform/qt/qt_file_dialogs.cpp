@@ -59,8 +59,9 @@ std::optional<ChosenFile> QtFileDialogs::chooseFileToSave(Window& owner,
 }
 
 bool QtFileDialogs::fileExists(const std::string& path) const {
+  // A dangling link is a name in use: a save through it creates the file it names.
   std::error_code error;
-  return std::filesystem::exists(path, error);
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 }  // namespace tilivakka::platform

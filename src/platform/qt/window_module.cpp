@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "app/recovery_file.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
@@ -14,6 +15,7 @@ extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* p
   char* qtArguments[] = {programPath, nullptr};
   QApplication application(qtArgumentCount, qtArguments);
   tilivakka::platform::QtPlatform platform;
-  return tilivakka::runWindowProgram(platform, {bookPath, tilivakka::SettingsFile::defaultPath(),
-                                                tilivakka::programDirectoryOfThisProcess()});
+  return tilivakka::runWindowProgram(
+      platform, {bookPath, tilivakka::SettingsFile::defaultPath(),
+                 tilivakka::programDirectoryOfThisProcess(), tilivakka::defaultStateFolder()});
 }

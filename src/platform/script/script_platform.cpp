@@ -25,8 +25,11 @@ class ScriptDialog final : public Dialog, public DialogDriver {
       if (control.id == kNoControlId) continue;
       const bool list =
           control.kind == ControlKind::ListBox || control.kind == ControlKind::DropDownList;
-      controls_.emplace(control.id, ScriptControl{&control, list ? "" : std::string(control.text),
-                                                  (control.style & kDisabled) == 0, {}, -1});
+      controls_.emplace(control.id, ScriptControl{&control,
+                                                  list ? "" : std::string(control.text),
+                                                  (control.style & kDisabled) == 0,
+                                                  {},
+                                                  -1});
     }
   }
 
@@ -223,25 +226,29 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   int result_ = 0;
 };
 
-std::string operationText(std::string_view text) { return windows1252ToUtf8(text); }
+std::string operationText(std::string_view text) {
+  return windows1252ToUtf8(text);
+}
 
 }  // namespace
 
 // ---- RecordingPainter ----
 
 void RecordingPainter::selectFont(const FontDescription& font) {
-  operations_.push_back("font " + std::string(font.face) + " " + std::to_string(font.height) +
-                        " " + std::to_string(font.weight));
+  operations_.push_back("font " + std::string(font.face) + " " + std::to_string(font.height) + " " +
+                        std::to_string(font.weight));
 }
 void RecordingPainter::setTextColor(Rgb color) {
   operations_.push_back("color " + std::to_string(color.red) + " " + std::to_string(color.green) +
                         " " + std::to_string(color.blue));
 }
-void RecordingPainter::setTransparentBackground() { operations_.push_back("transparent"); }
+void RecordingPainter::setTransparentBackground() {
+  operations_.push_back("transparent");
+}
 void RecordingPainter::drawTextExpandingTabs(Rect bounds, std::string_view text) {
   operations_.push_back("text " + std::to_string(bounds.left) + " " + std::to_string(bounds.top) +
-                        " " + std::to_string(bounds.right) + " " +
-                        std::to_string(bounds.bottom) + " " + operationText(text));
+                        " " + std::to_string(bounds.right) + " " + std::to_string(bounds.bottom) +
+                        " " + operationText(text));
 }
 void RecordingPainter::textOut(int x, int y, std::string_view text) {
   operations_.push_back("textout " + std::to_string(x) + " " + std::to_string(y) + " " +
@@ -289,7 +296,9 @@ std::vector<std::string> ScriptMainWindow::paint() {
   return painter.operations();
 }
 
-std::string ScriptMainWindow::title() const { return windows1252ToUtf8(title_); }
+std::string ScriptMainWindow::title() const {
+  return windows1252ToUtf8(title_);
+}
 
 void ScriptMainWindow::runPostedCommands() {
   while (!posted_.empty() && !closed_) {
@@ -312,7 +321,9 @@ void ScriptPlatform::answerFileDialog(std::optional<std::string> path) {
   fileAnswers_.push_back(std::move(path));
 }
 
-ScriptMainWindow& ScriptPlatform::mainWindow() { return *mainWindow_; }
+ScriptMainWindow& ScriptPlatform::mainWindow() {
+  return *mainWindow_;
+}
 
 MainWindow& ScriptPlatform::createMainWindow(const MainWindowSpec& spec,
                                              MainWindowProcedure& procedure) {
@@ -371,7 +382,8 @@ std::optional<ChosenFile> ScriptPlatform::chooseFileToSave(Window&,
 }
 
 bool ScriptPlatform::fileExists(const std::string& path) const {
-  return std::filesystem::exists(path);
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 }  // namespace tilivakka::platform
