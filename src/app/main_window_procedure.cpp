@@ -189,8 +189,10 @@ bool MainWindowProcedure::closeRequested() {
 }
 
 void MainWindowProcedure::destroyed() {
-  // The run ends as the user chose: whatever was unsaved was given up at the question.
+  // The run ends as the user chose: whatever was unsaved was given up at the question, and
+  // nothing of this run is copied any more.
   if (state_.recovery != nullptr) state_.recovery->remove();
+  state_.recovery = nullptr;
   if (!state_.positionChanged) return;
   settings_.write("Tilivakka", "X", std::to_string(state_.windowX));
   settings_.write("Tilivakka", "Y", std::to_string(state_.windowY));

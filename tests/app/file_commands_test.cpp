@@ -1,9 +1,15 @@
 #include "app/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "file/backups.h"
 #include "resources/resources.h"
 #include "support/book_builder.h"
+#include "support/other_user.h"
 #include "support/shell_fixture.h"
 
 namespace tilivakka {
@@ -125,8 +131,7 @@ TEST_F(FileCommands, SaveAsOfATitledBookProposesItsFile) {
   choose(ids::kCommandOpenBook);
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandSaveAs);
-  EXPECT_EQ(platform.fileDialogsShown().back(),
-            "save " + folder.path().string() + " " + path);
+  EXPECT_EQ(platform.fileDialogsShown().back(), "save " + folder.path().string() + " " + path);
 }
 
 TEST_F(FileCommands, AFailedSaveKeepsTheUnsavedMarkAndTheFileName) {
@@ -181,6 +186,117 @@ TEST_F(FileCommands, TheFileDialogsStartWhereTheLastBookWas) {
   book().modified = true;
   choose(ids::kCommandOpenBook);
   EXPECT_EQ(platform.fileDialogsShown().back(), "open " + other.path().string());
+}
+
+TEST_F(FileCommands, TheChartOfABookWithReceiptsIsProposedBesideItAndNeverWrittenOverIt) {
+  const std::string path = existingBook("kassa.tvk");
+  const std::string link = folder.file("linkki.tvk");
+  const std::string otherName = folder.file("toinen-nimi.tvk");
+  std::filesystem::create_symlink(path, link);
+  std::filesystem::create_hard_link(path, otherName);
+  Shell shell = procedure.shell();
+  openBookFile(shell, path);
+  book().modified = true;
+
+  // The book's own file, by its name, through a link and by another of its names.
+  for (const std::string& chosen : {path, link, otherName}) {
+    platform.answerFileDialog(chosen);
+    choose(ids::kCommandSaveChart);
+    EXPECT_EQ(platform.fileDialogsShown().back(),
+              "save " + folder.path().string() + " " + folder.file("kassa-tilikartta.tvk"));
+    EXPECT_EQ(messageTexts().back(),
+              "Tilikarttaa ei voi tallettaa kirjanpidon omaan tiedostoon,\n"
+              "koska kuitit jäisivät siitä pois. Valitse toinen nimi.")
+        << chosen;
+    EXPECT_EQ(lastMessage().caption, chosen);
+    EXPECT_EQ(lastMessage().icon, MessageIcon::Stop);
+    EXPECT_EQ(TemporaryFolder::read(path), kBookBytes) << chosen;
+    EXPECT_TRUE(book().modified);
+    EXPECT_EQ(book().filePath, path);
+  }
+}
+
+TEST_F(FileCommands, SavingABookOpenedThroughALinkWritesTheFileItNames) {
+  testing::TemporaryFolder elsewhere;
+  const std::string real = elsewhere.write("oikea.tvk", kBookBytes);
+  const std::string link = folder.file("linkki.tvk");
+  std::filesystem::create_symlink(real, link);
+  Shell shell = procedure.shell();
+  openBookFile(shell, link);
+  addAccount(book(), 2000, AccountType::Capital, "Pääoma");
+  book().modified = true;
+  choose(ids::kCommandSave);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(TemporaryFolder::read(real), formatBookFile(book(), BookFileContent::WholeBook));
+  EXPECT_FALSE(book().modified);
+}
+
+TEST_F(FileCommands, SaveAsOntoADanglingLinkAsksAndThenCreatesTheFileItNames) {
+  makeChangedBook();
+  const std::string link = folder.file("linkki.tvk");
+  std::filesystem::create_symlink("puuttuva.tvk", link);
+  platform.answerFileDialog(link);
+  ui.script.answer(MessageAnswer::Yes);
+  choose(ids::kCommandSaveAs);
+  EXPECT_EQ(messageTexts().back(),
+            "Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(TemporaryFolder::read(folder.file("puuttuva.tvk")),
+            formatBookFile(book(), BookFileContent::WholeBook));
+}
+
+// Run as a user without privileges: root may write any file.
+TEST_F(FileCommands, SavingOverAReadOnlyFileFailsAndKeepsTheUnsavedMark) {
+  const std::string path = existingBook("kassa.tvk");
+  Shell shell = procedure.shell();
+  openBookFile(shell, path);
+  addAccount(book(), 2000, AccountType::Capital, "Pääoma");
+  book().modified = true;
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+  const auto failures = testing::runAsNormalUser([&] {
+    int failed = 0;
+    choose(ids::kCommandSave);  // "Talleta"
+    platform.answerFileDialog(path);
+    ui.script.answer(MessageAnswer::Yes);
+    choose(ids::kCommandSaveAs);  // "Talleta nimellä..." over it
+    if (messageTexts() != std::vector<std::string>{"Tiedoston tallettaminen epäonnistui!!!",
+                                                   "Tiedosto on jo olemassa!!!\nKorvataanko "
+                                                   "vanha tiedosto uudella?",
+                                                   "Tiedoston tallettaminen epäonnistui!!!"}) {
+      failed |= 1;
+    }
+    if (lastMessage().caption != path) failed |= 2;
+    if (!book().modified) failed |= 4;
+    if (TemporaryFolder::read(path) != kBookBytes) failed |= 8;
+    if (std::distance(std::filesystem::directory_iterator(folder.path()), {}) != 1) failed |= 16;
+    return failed;
+  });
+  if (!failures) GTEST_SKIP() << "cannot run as a user without privileges here";
+  EXPECT_EQ(*failures, 0) << "1 messages, 2 caption, 4 unsaved mark, 8 file, 16 other files";
+}
+
+TEST_F(FileCommands, EverySaveThatReplacesABookKeepsTheReplacedVersion) {
+  const std::string path = existingBook("kassa.tvk");
+  state.backupFolder = folder.file("varmuuskopiot");
+  Shell shell = procedure.shell();
+  openBookFile(shell, path);
+  addAccount(book(), 2000, AccountType::Capital, "Pääoma");
+  book().modified = true;
+  choose(ids::kCommandSave);
+  const auto kept = backupsOf(path, state.backupFolder);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(TemporaryFolder::read(state.backupFolder + "/" + kept[0]), kBookBytes);
+
+  // A backup that cannot be made never stops the save.
+  state.backupFolder = folder.write("este", "") + "/varmuuskopiot";
+  addAccount(book(), 3000, AccountType::Income, "Tulot");
+  book().modified = true;
+  choose(ids::kCommandSave);
+  EXPECT_TRUE(messageTexts().empty());
+  EXPECT_FALSE(book().modified);
+  EXPECT_EQ(TemporaryFolder::read(path), formatBookFile(book(), BookFileContent::WholeBook));
 }
 
 TEST(FileDialogFolder, FallsBackToTheProgramFolderWhenWritableThenHome) {

@@ -1,0 +1,175 @@
+#include "app/recovery_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/small_dialogs.h"
+#include "receipts/receipt_dialog.h"
+#include "resources/resources.h"
+#include "support/book_builder.h"
+#include "support/decimal_separator_scope.h"
+#include "support/shell_fixture.h"
+
+namespace tilivakka {
+namespace {
+
+namespace ids = resources;
+using platform::DialogDriver;
+using platform::MessageAnswer;
+using testing::addAccount;
+using testing::addReceipt;
+using testing::TemporaryFolder;
+
+constexpr const char* kBookBytes =
+    "Kerho\r\n1.1.2026\r\n31.12.2026\r\n2\r\n1000 2 100 0 0 0 Kassa\r\n"
+    "3000 0 0 0 0 0 Tulot\r\n1\r\n 1 1 8239 1 Kuitti\r\n1 1000 1 0\r\n2 3000 0 1\r\n#\r\n";
+
+class RecoveryCopy : public testing::ShellTest {
+ protected:
+  RecoveryCopy() { state.recovery = &recovery; }
+
+  // The copy as the next start would read it; nullopt when there is none.
+  std::optional<Book> copy() const {
+    Book read;
+    if (!readBookFile(read, recovery.bookPath())) return std::nullopt;
+    return read;
+  }
+  std::string owner() const { return TemporaryFolder::read(recovery.ownerPath()); }
+  bool present() const { return std::filesystem::exists(recovery.bookPath()); }
+
+  std::string openExisting() {
+    const std::string path = folder.write("kassa.tvk", kBookBytes);
+    Shell shell = procedure.shell();
+    openBookFile(shell, path);
+    return path;
+  }
+  void changeReceipt(const char* text, const std::function<void(DialogDriver&)>& whileOpen) {
+    platform.expectDialog(ids::kReceiptDialog, [&](DialogDriver& d) {
+      d.type(ids::kReceiptText, text);
+      d.click(ids::kReceiptOk);
+      whileOpen(d);
+      d.click(ids::kReceiptClose);
+    });
+    Shell shell = procedure.shell();
+    openReceiptDialog(shell, ids::kCommandChangeReceipt, 1);
+    shell.keepRecoveryCopy();  // as the main window does after every command
+  }
+
+  TemporaryFolder stateFolder;
+  RecoveryFile recovery{stateFolder.file("tila/tilivakka")};
+  testing::DecimalSeparatorScope comma{','};
+};
+
+TEST_F(RecoveryCopy, AStoredReceiptIsInTheCopyWhileTheDialogIsStillOpen) {
+  const std::string path = openExisting();
+  EXPECT_FALSE(present());
+  changeReceipt("Korjattu", [&](DialogDriver&) {
+    const auto read = copy();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->receipts[1].text, "Korjattu");
+    EXPECT_EQ(owner(), path);
+  });
+  EXPECT_EQ(std::filesystem::status(stateFolder.file("tila/tilivakka")).permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
+TEST_F(RecoveryCopy, SavingStartingAnotherBookOrEndingTheRunRemovesTheCopy) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Talleta", [this] { choose(ids::kCommandSave); }},
+      {"Uusi",
+       [this] {
+         ui.script.answer(MessageAnswer::Ok);
+         choose(ids::kCommandNewBook);
+       }},
+      {"Hae levyltä",
+       [this] {
+         ui.script.answer(MessageAnswer::Ok);
+         platform.answerFileDialog(std::nullopt);
+         choose(ids::kCommandOpenBook);
+       }},
+      {"Lopeta",
+       [this] {
+         ui.script.answer(MessageAnswer::Ok);
+         choose(ids::kCommandQuit);
+       }},
+  };
+  for (const Case& c : cases) {
+    if (book().untitled) openExisting();
+    changeReceipt(c.what, [](DialogDriver&) {});
+    ASSERT_TRUE(present()) << c.what;
+    c.act();
+    EXPECT_FALSE(present()) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(recovery.ownerPath())) << c.what;
+  }
+}
+
+TEST_F(RecoveryCopy, AFailedSaveOrAChartCopyKeepsTheCopy) {
+  const std::string path = openExisting();
+  changeReceipt("Korjattu", [](DialogDriver&) {});
+  platform.answerFileDialog(folder.file("puuttuu/kassa.tvk"));
+  choose(ids::kCommandSaveAs);
+  platform.answerFileDialog(folder.file("kartta.tvk"));
+  choose(ids::kCommandSaveChart);
+  ASSERT_EQ(messageTexts().size(), 1u);
+  EXPECT_TRUE(book().modified);
+  ASSERT_TRUE(copy().has_value());
+  EXPECT_EQ(copy()->receipts[1].text, "Korjattu");
+  EXPECT_EQ(owner(), path);
+}
+
+TEST_F(RecoveryCopy, ChangedGeneralInformationOfANewBookIsCopiedWithoutAnOwner) {
+  platform.expectDialog(ids::kGeneralInfoDialog, [](DialogDriver& d) {
+    d.type(ids::kInfoName, "Uusi kerho");
+    d.click(ids::kInfoOk);
+  });
+  choose(ids::kCommandGeneralInfo);
+  ASSERT_TRUE(copy().has_value());
+  EXPECT_EQ(copy()->info.associationName, "Uusi kerho");
+  EXPECT_EQ(owner(), "");
+}
+
+TEST_F(RecoveryCopy, AFolderThatCannotBeMadeStopsNothingAndSaysNothing) {
+  const std::string blocked = stateFolder.write("tiedosto", "");
+  RecoveryFile unreachable(blocked + "/tilivakka");
+  state.recovery = &unreachable;
+  openExisting();
+  changeReceipt("Korjattu", [](DialogDriver&) {});
+  EXPECT_EQ(book().receipts[1].text, "Korjattu");
+  EXPECT_TRUE(messageTexts().empty());
+  EXPECT_FALSE(unreachable.leftOver());
+}
+
+TEST(RecoveryFile, RecoversTheBookAsItsRunHadIt) {
+  TemporaryFolder folder;
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa", 100);
+  addReceipt(book, {{1000, 1, 0}}, "Kuitti");
+  book.filePath = "/srv/kirjat/kassa.tvk";
+  book.untitled = false;
+  markChanged(book);
+  {
+    RecoveryFile earlierRun(folder.path().string());
+    earlierRun.follow(book);
+  }  // the run ends without removing its copy, as a crash would leave it
+
+  RecoveryFile thisRun(folder.path().string());
+  ASSERT_TRUE(thisRun.leftOver());
+  Book recovered;
+  ASSERT_TRUE(thisRun.recover(recovered));
+  EXPECT_EQ(formatBookFile(recovered, BookFileContent::WholeBook),
+            formatBookFile(book, BookFileContent::WholeBook));
+  EXPECT_EQ(recovered.filePath, "/srv/kirjat/kassa.tvk");
+  EXPECT_EQ(recovered.fileTitle, "kassa.tvk");
+  EXPECT_FALSE(recovered.untitled);
+  EXPECT_TRUE(recovered.modified);
+  EXPECT_FALSE(recovered.balancesCalculated);
+}
+
+}  // namespace
+}  // namespace tilivakka
