@@ -103,10 +103,14 @@ awk '/^renumber\/random/ { r = $2 } /^bubbleSort\/random/ { br = $2 }
      /^renumber\/reverse/ { v = $2 } /^bubbleSort\/reverse/ { bv = $2 }
      END { printf "bubble sort / renumbering: random order %.0f, reverse order %.0f\n", br / r, bv / v }' \
   "$build/receipts.out"
+# What the user waits for after a stored change in the widest book: the change and the copy of
+# the book handed to the recovery writer.
+ratio "recovery copy of wide handed over (ms)" \
+  "$(awk '/^recoveryCopyOfWide\/handedOver/ { print $2 }' "$build/receipts.out")" below 3
 
 echo
 if [ "$missed" -eq 0 ]; then
   echo "run.sh: every target met"
 else
-  echo "run.sh: $missed of 5 targets missed"
+  echo "run.sh: $missed of 6 targets missed"
 fi

@@ -29,14 +29,21 @@ class RecoveryCopy : public testing::ShellTest {
  protected:
   RecoveryCopy() { state.recovery = &recovery; }
 
-  // The copy as the next start would read it; nullopt when there is none.
-  std::optional<Book> copy() const {
+  // The copy as the next start would read it, once written; nullopt when there is none.
+  std::optional<Book> copy() {
+    recovery.flush();
     Book read;
     if (!readBookFile(read, recovery.bookPath())) return std::nullopt;
     return read;
   }
-  std::string owner() const { return TemporaryFolder::read(recovery.ownerPath()); }
-  bool present() const { return std::filesystem::exists(recovery.bookPath()); }
+  std::string owner() {
+    recovery.flush();
+    return TemporaryFolder::read(recovery.ownerPath());
+  }
+  bool present() {
+    recovery.flush();
+    return std::filesystem::exists(recovery.bookPath());
+  }
 
   std::string openExisting() {
     const std::string path = folder.write("kassa.tvk", kBookBytes);
@@ -141,6 +148,7 @@ TEST_F(RecoveryCopy, AFolderThatCannotBeMadeStopsNothingAndSaysNothing) {
   openExisting();
   changeReceipt("Korjattu", [](DialogDriver&) {});
   EXPECT_EQ(book().receipts[1].text, "Korjattu");
+  unreachable.flush();
   EXPECT_TRUE(messageTexts().empty());
   EXPECT_FALSE(unreachable.leftOver());
 }
