@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,9 +48,9 @@ constexpr const char* kChart =
     "9000 5           0           0  3000  3999 Tuotot yhteensä\r\n";
 
 TEST_F(CheckCommand, PrintsTheCalculatedChartAfterTheSuccessMessage) {
-  const auto result = run({"--check", bookFile(std::string(kChart) +
-                                               "1\r\n 1 1 8239 1 Jäsenmaksu\r\n"
-                                               "1 1000 5000 0\r\n2 3000 0 5000\r\n#\r\n")});
+  const auto result =
+      run({"--check", bookFile(std::string(kChart) + "1\r\n 1 1 8239 1 Jäsenmaksu\r\n"
+                                                     "1 1000 5000 0\r\n2 3000 0 5000\r\n#\r\n")});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output,
             "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n"
@@ -69,8 +70,7 @@ TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
     const char* errors;
   } cases[] = {
       {"unreadable", "", 2, "Tiedoston lukeminen epäonnistui!!!\n"},
-      {"check refuses",
-       "N\r\nA\r\nL\r\n1\r\n1000 2 100 0 0 0 Kassa\r\n0\r\n", 1,
+      {"check refuses", "N\r\nA\r\nL\r\n1\r\n1000 2 100 0 0 0 Kassa\r\n0\r\n", 1,
        "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten.\n"},
       {"calculation stops",
        std::string(kChart) + "1\r\n 4 7 8239 1 Väärä tili\r\n1 5555 1 0\r\n2 3000 0 1\r\n#\r\n", 1,
@@ -82,6 +82,20 @@ TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(result.errors, c.errors) << c.name;
     EXPECT_EQ(result.output, "") << c.name;
+  }
+}
+
+TEST_F(CheckCommand, AFifoOrAFileLargerThanAnyBookIsRefusedWithoutWaitingOrReading) {
+  const std::string fifo = (folder_ / "putki.tvk").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Sparse: as large as the reader must refuse, without writing the bytes.
+  const std::string large = (folder_ / "suuri.tvk").string();
+  std::filesystem::resize_file(bookFile(kChart), 17 * 1024 * 1024);
+  std::filesystem::rename(folder_ / "kirja.tvk", large);
+  for (const std::string& path : {fifo, large, folder_.string()}) {
+    const auto result = run({"--check", path});
+    EXPECT_EQ(result.exitCode, 2) << path;
+    EXPECT_EQ(result.errors, "Tiedoston lukeminen epäonnistui!!!\n") << path;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/temporary_folder.h"
 
 namespace tilivakka {
@@ -19,8 +21,8 @@ TEST(SettingsFile, MissingFileSectionOrKeyGivesTheFallback) {
 
 TEST(SettingsFile, WritesKeysIntoTheirSectionAndKeepsTheRest) {
   TemporaryFolder folder;
-  const std::string path = folder.write("KOLMU.INI",
-                                        "; omat asetukset\n[Muu]\nX=5\n\n[tilivakka]\nX=1\n\n");
+  const std::string path =
+      folder.write("KOLMU.INI", "; omat asetukset\n[Muu]\nX=5\n\n[tilivakka]\nX=1\n\n");
   const SettingsFile settings(path);
   ASSERT_TRUE(settings.write("Tilivakka", "X", "120"));
   ASSERT_TRUE(settings.write("Tilivakka", "Y", "-40"));
@@ -36,6 +38,17 @@ TEST(SettingsFile, CreatesTheFileAndItsFolder) {
   const std::string path = folder.file("config/KOLMU.INI");
   ASSERT_TRUE(SettingsFile(path).write("Tilivakka", "X", "10"));
   EXPECT_EQ(TemporaryFolder::read(path), "[Tilivakka]\nX=10\n");
+}
+
+TEST(SettingsFile, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("dotfiles"));
+  const std::string real = folder.write("dotfiles/KOLMU.INI", "[Tilivakka]\nX=1\n");
+  const std::string link = folder.file("KOLMU.INI");
+  std::filesystem::create_symlink("dotfiles/KOLMU.INI", link);
+  ASSERT_TRUE(SettingsFile(link).write("Tilivakka", "X", "10"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(TemporaryFolder::read(real), "[Tilivakka]\nX=10\n");
 }
 
 }  // namespace
