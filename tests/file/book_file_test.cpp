@@ -373,10 +373,37 @@ TEST_F(BookFileOnDisk, ASaveThatFailsWhileWritingLeavesTheOldFileIntact) {
 }
 
 TEST_F(BookFileOnDisk, AMissingOrUnreadableFileFailsToRead) {
-  for (const std::string& file : {path("ei-ole.tvk"), folder_.string()}) {
+  // A FIFO no one writes fails at once instead of waiting for a writer.
+  ASSERT_EQ(::mkfifo(path("putki.tvk").c_str(), 0600), 0);
+  for (const std::string& file : {path("ei-ole.tvk"), folder_.string(), path("putki.tvk")}) {
     Book book;
     EXPECT_FALSE(readBookFile(book, file)) << file;
     expectCleared(book, file);
+  }
+}
+
+TEST_F(BookFileOnDisk, AFileLargerThanAnyBookIsRefusedThoughItBeginsWithABook) {
+  // The book followed by bytes the reader ignores, made sparse so the test writes almost nothing.
+  const struct Case {
+    const char* name;
+    off_t size;
+    bool read;
+  } cases[] = {
+      {"as large as the limit", static_cast<off_t>(kLargestBookFileBytes), true},
+      {"one byte beyond the limit", static_cast<off_t>(kLargestBookFileBytes) + 1, false},
+      {"17 MiB", off_t{17} * 1024 * 1024, false},
+  };
+  const std::string file = path("iso.tvk");
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kExampleFile;
+    ASSERT_EQ(::truncate(file.c_str(), c.size), 0) << c.name;
+    Book book;
+    EXPECT_EQ(readBookFile(book, file), c.read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(formatBookFile(book, BookFileContent::WholeBook), kExampleFile) << c.name;
+    } else {
+      expectCleared(book, c.name);
+    }
   }
 }
 
