@@ -146,17 +146,17 @@ std::time_t programStartTime() {
 
 std::string writeTargetOf(const std::string& path) {
   std::string current = path;
-  // The limit the system itself puts on a chain of links.
-  for (int hop = 0; hop < 40; ++hop) {
+  // The system follows at most 40 links; a 41st is a loop to it, and so to us.
+  for (int hop = 0;; ++hop) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (hop == 40) return {};
     std::vector<char> link(PATH_MAX + 1);
     const ssize_t length = ::readlink(current.c_str(), link.data(), link.size() - 1);
     if (length <= 0) return {};
     const std::string next(link.data(), static_cast<std::size_t>(length));
     current = next.front() == '/' ? next : folderOf(current) + "/" + next;
   }
-  return {};
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -187,7 +187,10 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes, Spec
   // the file's.
   if (::access(target.c_str(), W_OK) != 0) return false;
   const std::string folder = folderOf(target);
-  if (existing.st_nlink > 1 || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+  // A rename would also make someone else's file ours (and a sticky folder forbids it): a file
+  // we may write but do not own keeps its owner only when written in place.
+  const bool othersFile = existing.st_uid != ::geteuid() && ::geteuid() != 0;
+  if (existing.st_nlink > 1 || othersFile || ::access(folder.c_str(), W_OK | X_OK) != 0) {
     return writeInPlace(target, existing, bytes, durability);
   }
   return writeByRename(target, &existing, bytes, durability);

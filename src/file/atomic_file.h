@@ -30,9 +30,9 @@ enum class Durability {
 ///   name only once they are written, so a failure or a crash leaves the whole old file. The
 ///   temporary name (".NAME.tilivakka-XXXXXX") is the program's own, and leftovers of an
 ///   earlier, killed run for the same target are removed on the way.
-/// - A file with more than one name (hard links), or one in a folder where no file can be
-///   made, is written in place instead, so that it keeps its names; the content is whole in
-///   memory before the first byte goes out.
+/// - A file with more than one name (hard links), one the user may write but does not own, or
+///   one in a folder where no file can be made, is written in place instead, so that it keeps
+///   its names and its owner; the content is whole in memory before the first byte goes out.
 /// A new file gets the permissions the user's umask allows; a replaced one keeps its own.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes,
                            SpecialTarget special = SpecialTarget::Refuse,
