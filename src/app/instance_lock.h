@@ -8,17 +8,23 @@ namespace tilivakka {
 /// drops the lock when the holder ends, however it ends, so a crashed run blocks nothing.
 class InstanceLock {
  public:
-  /// The lock file: tilivakka.lock in XDG_RUNTIME_DIR, else in the temporary folder with the
-  /// user's number in its name.
+  /// The lock file: tilivakka.lock in XDG_RUNTIME_DIR, else privatePathUnder("/tmp").
   static std::string defaultPath();
 
+  /// tilivakka.lock in the user's own folder tilivakka-<uid> under base, which is made with
+  /// mode 0700 when missing. Empty when that folder cannot be made or is not the user's alone
+  /// (a link, not a folder, another user's, open to others): then no lock is taken.
+  static std::string privatePathUnder(const std::string& base);
+
+  /// Takes the lock on the file at path, made when missing. A link there is not followed, and a
+  /// file that is not a regular one of this user is not locked.
   explicit InstanceLock(const std::string& path);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  /// False when another run holds the lock. A lock file that cannot be made at all (no
-  /// runtime folder) stops nobody: better two windows than none.
+  /// False when another run holds the lock. A lock file that cannot be made or used (no
+  /// runtime folder, a file another user put there) stops nobody: better two windows than none.
   bool acquired() const { return !heldElsewhere_; }
 
  private:
