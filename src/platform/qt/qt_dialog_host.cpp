@@ -137,7 +137,7 @@ class QtDialog final : public Dialog, public QtWindow {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (dialog.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     widget_ = std::make_unique<DialogWidget>(*this, owner, flags);
-    widget_->setWindowTitle(toQt(dialog.caption));
+    widget_->setWindowTitle(toQtTitle(dialog.caption));
     widget_->setFont(dialogFont());
     widget_->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     units_ = dialogBaseUnits(widget_->font());

@@ -1,14 +1,18 @@
 #include "platform/qt/qt_main_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <vector>
 
 #include "platform/qt/qt_painter.h"
 #include "platform/qt/qt_text.h"
+#include "platform/window_placement.h"
 
 namespace tilivakka::platform {
 
@@ -52,6 +56,27 @@ void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
   }
 }
 
+// Where the window was asked to stand, unless that leaves its title bar off every screen (a
+// screen since unplugged, a position written by hand): then where the user can reach it.
+QPoint placeOnScreens(const MainWindowSpec& description) {
+  std::vector<Rect> screens;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const auto add = [&screens](const QScreen* screen) {
+    const QRect area = screen->availableGeometry();
+    screens.push_back(
+        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  };
+  if (primary != nullptr) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  const Point place =
+      placeWithTitleBarOnScreen({description.x, description.y, description.x + description.width,
+                                 description.y + description.height},
+                                screens);
+  return {place.x, place.y};
+}
+
 }  // namespace
 
 class MainWidget final : public QMainWindow {
@@ -62,10 +87,10 @@ class MainWidget final : public QMainWindow {
                                  Qt::WindowCloseButtonHint),
         owner_(owner),
         outerSize_(description.width, description.height) {
-    setWindowTitle(toQt(description.title));
+    setWindowTitle(toQtTitle(description.title));
     setCentralWidget(new ClientArea(procedure, description.background, this));
     buildMenu(description.menu);
-    move(description.x, description.y);
+    move(placeOnScreens(description));
     setFixedSize(outerSize_);
   }
 
@@ -146,7 +171,7 @@ MessageAnswer QtMainWindow::messageBox(std::string_view text, std::string_view c
 }
 
 void QtMainWindow::setTitle(std::string_view title) {
-  widget_->setWindowTitle(toQt(title));
+  widget_->setWindowTitle(toQtTitle(title));
 }
 
 void QtMainWindow::redraw() {

@@ -12,6 +12,13 @@ QString toQt(std::string_view windows1252) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+QString toQtTitle(std::string_view windows1252) {
+  // Qt shows a doubled placeholder as one, left alone whether the window is modified or not.
+  QString title = toQt(windows1252);
+  title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  return title;
+}
+
 std::string fromQt(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return keepWindows1252Characters(std::string_view(utf8.constData(), utf8.size()));

@@ -17,6 +17,10 @@ namespace tilivakka::platform {
 /// value, so they come back unchanged through fromQt.
 QString toQt(std::string_view windows1252);
 
+/// A window title as toQt gives it, written so that the title bar shows it as it is: Qt takes a
+/// "[*]" in a title (a file name may hold one) for the mark of unsaved changes and hides it.
+QString toQtTitle(std::string_view windows1252);
+
 /// A QString as Windows-1252 bytes; characters the code page lacks are left out.
 std::string fromQt(const QString& text);
 

@@ -70,7 +70,7 @@ QWidget* widgetOf(const Window& window) {
 MessageAnswer showMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                              MessageIcon icon, MessageButtons buttons) {
   QMessageBox box(owner);
-  box.setWindowTitle(toQt(caption));
+  box.setWindowTitle(toQtTitle(caption));
   // Captions are file paths and texts are the program's own: never markup.
   box.setTextFormat(Qt::PlainText);
   box.setText(toQt(text));

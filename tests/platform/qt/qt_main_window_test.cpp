@@ -7,11 +7,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/file_commands.h"
 #include "app/main_window_procedure.h"
 #include "app/settings_file.h"
 #include "model/windows1252.h"
@@ -284,6 +287,81 @@ TEST_F(QtMainWindows, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgramRunni
   EXPECT_FALSE(widget->isVisible());
   // The end wrote where the window stood.
   EXPECT_EQ(tilivakka::testing::TemporaryFolder::read(settings), "[Tilivakka]\nX=75\nY=75\n");
+}
+
+TEST_F(QtMainWindows, APlaceOffEveryScreenOpensOnTheScreenAndAPlaceOnItIsKept) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QPoint reachable = screen.topLeft() + QPoint(75, 75);
+  ASSERT_TRUE(screen.contains(QRect(reachable, QSize(630, 350)))) << "a screen too small";
+  struct Case {
+    const char* name;
+    QPoint asked, expected;
+  };
+  const QPoint onScreen = screen.topLeft() + QPoint(120, 90);
+  // 100 pixels of the title bar at the screen's right edge are enough to grab.
+  const QPoint partlyOff(screen.right() + 1 - 100, screen.top() + 90);
+  const Case cases[] = {
+      {"on the screen", onScreen, onScreen},
+      {"partly off, the title bar within reach", partlyOff, partlyOff},
+      {"X=30000", {30000, 75}, reachable},
+      {"X=-5000", {-5000, 75}, reachable},
+      {"Y=-5000", {75, -5000}, reachable},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    procedure.positions.clear();
+    MainWindow& window = create({}, row.asked.x(), row.asked.y());
+    QMainWindow* widget = widgetOf(window);
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->frameGeometry(), QRect(row.expected, QSize(630, 350)));
+    // What the procedure hears is where the window stands, never the place it did not take.
+    ASSERT_FALSE(procedure.positions.empty());
+    const std::string expected =
+        std::to_string(row.expected.x()) + " " + std::to_string(row.expected.y()) + " 630 350";
+    for (const std::string& position : procedure.positions) EXPECT_EQ(position, expected);
+    window.close();
+  }
+}
+
+TEST_F(QtMainWindows, AModifiedMarkInABooksNameShowsAsItIsInTheTitleBarAndInBoxes) {
+  tilivakka::testing::TemporaryFolder folder;
+  ProgramState state;
+  tilivakka::MainWindowProcedure real(state, platform, SettingsFile(folder.file("KOLMU.INI")),
+                                      summaryFont(96));
+  MainWindow& window = platform.createMainWindow(
+      {"Tilivakka-ohjelma", 75, 75, 630, 350, kBackground, resources::mainMenu()}, real);
+  real.attach(window);
+  QWidget* widget = platform::widgetOf(window);
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+  Shell shell = real.shell();
+  newBook(shell);
+
+  const std::string book =
+      folder.write("kirja[*].tvk", "Kerho\r\nA\r\nL\r\n1\r\n1000 2 0 0 0 0 Kassa\r\n0\r\n");
+  openBookFile(shell, book);
+  // The title bar shows what the window system is given, not the widget's own spelling of it.
+  const auto shownTitle = [](QWidget* shown) { return shown->windowHandle()->title(); };
+  EXPECT_EQ(shownTitle(widget), QStringLiteral("Tilivakka-ohjelma  -  kirja[*].tvk"));
+  widget->setWindowModified(true);
+  EXPECT_EQ(shownTitle(widget), QStringLiteral("Tilivakka-ohjelma  -  kirja[*].tvk"));
+  window.setTitle("[*][*] [*]");
+  EXPECT_EQ(shownTitle(widget), QStringLiteral("[*][*] [*]"));
+
+  // A book that cannot be read: the box's caption is its path.
+  const std::string broken = folder.write("rikki[*].tvk", "x");
+  QString caption;
+  {
+    const WhenShown<QMessageBox> hand([&](QMessageBox& box) {
+      caption = shownTitle(&box);
+      box.buttons().front()->click();
+    });
+    openBookFile(shell, broken);
+  }
+  EXPECT_EQ(caption, QString::fromStdString(broken));
+  window.close();
 }
 
 }  // namespace
