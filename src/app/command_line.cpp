@@ -44,10 +44,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
     if (argument == "--check") {
-      if (line.action != CommandLine::Action::OpenWindow) return usage("anna vain yksi valitsimista --check ja --print");
+      if (line.action != CommandLine::Action::OpenWindow)
+        return usage("anna vain yksi valitsimista --check ja --print");
       line.action = CommandLine::Action::Check;
     } else if (argument == "--print") {
-      if (line.action != CommandLine::Action::OpenWindow) return usage("anna vain yksi valitsimista --check ja --print");
+      if (line.action != CommandLine::Action::OpenWindow)
+        return usage("anna vain yksi valitsimista --check ja --print");
       if (i + 1 >= arguments.size()) return usage("--print tarvitsee tulosteen nimen");
       line.action = CommandLine::Action::Print;
       line.report = arguments[++i];
@@ -82,7 +84,8 @@ std::string usageText() {
          "  tilivakka --print TULOSTE KIRJA.tvk --output TIEDOSTO.pdf\n"
          "                               tulostaa kirjanpidosta PDF-tiedoston; TULOSTE on\n"
          "                               alkutase, tilikartta, paivakirja, paakirja,\n"
-         "                               tuloslaskelma tai tase\n"
+         "                               tuloslaskelma tai tase; --output - kirjoittaa\n"
+         "                               vakiotulosteeseen\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "\n"
          "--check: tulostaa tilit riveittäin sarkaimin eroteltuina: numero, tyyppi,\n"
@@ -94,7 +97,12 @@ std::string usageText() {
 
 int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
-  const CommandLine line = parseCommandLine(arguments);
+  CommandLine line = parseCommandLine(arguments);
+  // Checked before the book is read, so that nothing of it is at stake.
+  if (line.action == CommandLine::Action::Print && outputIsTheBook(line.bookPath, line.output)) {
+    line.action = CommandLine::Action::Usage;
+    line.problem = "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
+  }
   switch (line.action) {
     case CommandLine::Action::Help:
       writeTo(stdout, usageText());
@@ -107,7 +115,8 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
       return runCheck(line.bookPath, console, stdout);
     }
     case CommandLine::Action::Print: {
-      platform::ConsoleWindow console;
+      // "Laske"'s note of success must not land in the PDF.
+      platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runPrint(line.report, line.bookPath, line.output, console);
     }
     case CommandLine::Action::OpenWindow:

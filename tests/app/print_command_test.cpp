@@ -1,8 +1,17 @@
 #include "app/print_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "resources/resources.h"
 #include "support/book_builder.h"
@@ -35,6 +44,33 @@ std::vector<std::string> entriesOf(const TemporaryFolder& folder) {
   return names;
 }
 
+// What the program wrote to its error stream, without the report a sanitized build's leak
+// checker adds at the end.
+std::string messagesOf(const std::string& errors) {
+  const auto report = errors.find(
+      "-----------------------------------------------------\n"
+      "Suppressions used:");
+  return report == std::string::npos ? errors : errors.substr(0, report);
+}
+
+mode_t fileTypeOf(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// The program run as the user nobody when the test runs as root, so that a file's permissions
+// bind it; empty when the test cannot drop to nobody.
+std::vector<std::string> asNormalUser(std::vector<std::string> arguments) {
+  if (::geteuid() != 0) {
+    arguments.insert(arguments.begin(), TILIVAKKA_BINARY);
+    return arguments;
+  }
+  if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  arguments.insert(arguments.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
+                                       "--clear-groups", TILIVAKKA_BINARY});
+  return arguments;
+}
+
 TEST(PrintCommand, WritesTheReportAsAPdfWithItsTextsInPlace) {
   if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
   TemporaryFolder folder;
@@ -42,8 +78,7 @@ TEST(PrintCommand, WritesTheReportAsAPdfWithItsTextsInPlace) {
   for (const auto& [report, title] :
        {std::pair{"tilikartta", "Tilikartta,"}, std::pair{"paivakirja", "Päiväkirja,"},
         std::pair{"paakirja", "Pääkirja,"}, std::pair{"tuloslaskelma", "Tuloslaskelma,"},
-        std::pair{"tase", "Tase"},
-        std::pair{"alkutase", "Avaava"}}) {
+        std::pair{"tase", "Tase"}, std::pair{"alkutase", "Avaava"}}) {
     const std::string pdf = folder.file(std::string(report) + ".pdf");
     const auto result = runProcess(TILIVAKKA_BINARY, {"--print", report, book, "--output", pdf});
     ASSERT_EQ(result.exitCode, 0) << report << ": " << result.errors;
@@ -87,6 +122,187 @@ TEST(PrintCommand, ARefusalLeavesNoFileBehind) {
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.name << ": " << result.errors;
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"}) << c.name;
   }
+}
+
+TEST(PrintCommand, RefusesAnOutputThatIsTheBookItself) {
+  for (const auto& [name, outputName] :
+       {std::pair{"the same path", "kirja.tvk"}, std::pair{"another spelling", "./kirja.tvk"},
+        std::pair{"a symbolic link", "linkki.pdf"}, std::pair{"a hard link", "toinen-nimi.pdf"}}) {
+    TemporaryFolder folder;
+    const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+    std::filesystem::create_symlink("kirja.tvk", folder.file("linkki.pdf"));
+    std::filesystem::create_hard_link(book, folder.file("toinen-nimi.pdf"));
+    const std::string output = folder.file(outputName);
+    const auto result =
+        runProcess(TILIVAKKA_BINARY, {"--print", "tilikartta", book, "--output", output});
+    EXPECT_EQ(result.exitCode, 64) << name;
+    EXPECT_TRUE(result.errors.starts_with(
+        "tilivakka: tuloste ei voi korvata kirjanpitotiedostoa: " + output + "\n"))
+        << name << ": " << result.errors;
+    // Not EXPECT_EQ: a failure would print the whole PDF.
+    EXPECT_TRUE(TemporaryFolder::read(book) == testing::ansi(kBook)) << name;
+    EXPECT_TRUE(std::filesystem::equivalent(book, folder.file("toinen-nimi.pdf"))) << name;
+    EXPECT_EQ(fileTypeOf(folder.file("linkki.pdf")), S_IFLNK) << name;
+    EXPECT_EQ(entriesOf(folder),
+              (std::vector<std::string>{"kirja.tvk", "linkki.pdf", "toinen-nimi.pdf"}))
+        << name;
+  }
+}
+
+TEST(PrintCommand, RefusesAStandardOutputAppendingToTheBook) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  // As the shell's `--output - >> kirja.tvk` would start it.
+  posix_spawn_file_actions_t streams;
+  posix_spawn_file_actions_init(&streams);
+  posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, book.c_str(), O_WRONLY | O_APPEND, 0);
+  posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> arguments{TILIVAKKA_BINARY, "--print", "tilikartta", book,
+                                     "--output",       "-"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawn(&child, TILIVAKKA_BINARY, &streams, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&streams);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << status;
+  EXPECT_TRUE(TemporaryFolder::read(book) == testing::ansi(kBook));
+}
+
+TEST(PrintCommand, WritesThroughALinkIntoTheFileItNames) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  for (const auto& [name, targetExists] :
+       {std::pair{"an existing file", true}, std::pair{"a dangling link", false}}) {
+    const std::string target = folder.file("kohde.pdf");
+    std::filesystem::remove(target);
+    if (targetExists) folder.write("kohde.pdf", "vanha tuloste");
+    const std::string link = folder.file("linkki.pdf");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("kohde.pdf", link);
+    const auto result =
+        runProcess(TILIVAKKA_BINARY, {"--print", "tilikartta", book, "--output", link});
+    EXPECT_EQ(result.exitCode, 0) << name << ": " << result.errors;
+    EXPECT_EQ(fileTypeOf(link), S_IFLNK) << name;
+    EXPECT_TRUE(TemporaryFolder::read(target).starts_with("%PDF-")) << name;
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "kohde.pdf", "linkki.pdf"}))
+        << name;
+  }
+}
+
+TEST(PrintCommand, WritesADeviceOrAStandardStreamAsItIs) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  enum class Stream { None, Output, Errors };
+  const struct Case {
+    const char* output;
+    const char* keeps;  // a path that must keep its type through the run
+    mode_t type;
+    Stream receives;  // the captured stream that gets the PDF
+  } cases[] = {
+      {"/dev/null", "/dev/null", S_IFCHR, Stream::None},
+      {"-", "/dev/stdout", S_IFLNK, Stream::Output},
+      {"/dev/stdout", "/dev/stdout", S_IFLNK, Stream::Output},
+      // The captured streams are unnamed files: no name to replace.
+      {"/dev/stderr", "/dev/stderr", S_IFLNK, Stream::Errors},
+  };
+  // The calculation's note of success keeps out of the PDF.
+  const std::string note = "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n";
+  for (const Case& c : cases) {
+    ASSERT_EQ(fileTypeOf(c.keeps), c.type) << c.output << ": the system has no usual " << c.keeps;
+    const auto result =
+        runProcess(TILIVAKKA_BINARY, {"--print", "tilikartta", book, "--output", c.output});
+    EXPECT_EQ(result.exitCode, 0) << c.output;
+    EXPECT_EQ(fileTypeOf(c.keeps), c.type) << c.output;
+    const std::string pdf =
+        c.receives == Stream::Errors ? messagesOf(result.errors) : result.output;
+    if (c.receives != Stream::None) {
+      EXPECT_TRUE(pdf.starts_with("%PDF-")) << c.output;
+      EXPECT_TRUE(pdf.ends_with("%%EOF\n")) << c.output;
+    }
+    EXPECT_TRUE((c.receives == Stream::Output ? messagesOf(result.errors) : result.output) == note)
+        << c.output;
+    if (c.receives == Stream::None) {
+      EXPECT_EQ(messagesOf(result.errors), "") << c.output;
+    }
+  }
+  EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"});
+}
+
+TEST(PrintCommand, WritesIntoANamedPipe) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  const std::string pipe = folder.file("putki");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Open before the program starts, so that its open does not wait; read while it writes, since
+  // a report fills more than the pipe holds.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> finished{false};
+  std::string received;
+  std::thread reading([&] {
+    char buffer[4096];
+    for (;;) {
+      pollfd wait{reader, POLLIN, 0};
+      ::poll(&wait, 1, 20);
+      const ssize_t got = ::read(reader, buffer, sizeof buffer);
+      if (got > 0) {
+        received.append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 && finished) {
+        break;  // no writer any more and none to come
+      } else if (got == 0) {
+        ::usleep(1000);  // no writer yet
+      }
+    }
+  });
+  const auto result =
+      runProcess(TILIVAKKA_BINARY, {"--print", "tilikartta", book, "--output", pipe});
+  finished = true;
+  reading.join();
+  ::close(reader);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(fileTypeOf(pipe), S_IFIFO);
+  EXPECT_TRUE(received.starts_with("%PDF-"));
+  EXPECT_TRUE(received.ends_with("%%EOF\n"));
+  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "putki"}));
+}
+
+TEST(PrintCommand, LeavesAnOutputItCannotWriteAsItWas) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  const auto result =
+      runProcess(TILIVAKKA_BINARY, {"--print", "tilikartta", book, "--output", "/dev/full"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(messagesOf(result.errors), "Tulostiedostoa ei voi kirjoittaa.\n");
+  EXPECT_EQ(fileTypeOf("/dev/full"), S_IFCHR);
+  // A folder given as the output is not written into.
+  const auto folderResult = runProcess(
+      TILIVAKKA_BINARY, {"--print", "tilikartta", book, "--output", folder.path().string()});
+  EXPECT_EQ(folderResult.exitCode, 1);
+  EXPECT_EQ(messagesOf(folderResult.errors), "Tulostiedostoa ei voi kirjoittaa.\n");
+  EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"});
+}
+
+TEST(PrintCommand, LeavesAFileTheUserMayNotWriteAsItIs) {
+  TemporaryFolder folder;
+  // The user may make files in the folder, only not write this one.
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  const std::string output = folder.write("ulos.pdf", "vanha tuloste");
+  ::chmod(book.c_str(), 0644);
+  ::chmod(output.c_str(), 0444);
+  const std::vector<std::string> command =
+      asNormalUser({"--print", "tilikartta", book, "--output", output});
+  if (command.empty()) GTEST_SKIP() << "runs as root and has no setpriv to run as nobody";
+  const auto result =
+      runProcess(command[0], std::vector<std::string>(command.begin() + 1, command.end()));
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  EXPECT_EQ(messagesOf(result.errors), "Tulostiedostoa ei voi kirjoittaa.\n");
+  EXPECT_TRUE(TemporaryFolder::read(output) == "vanha tuloste");
+  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "ulos.pdf"}));
 }
 
 TEST(PrintCommand, WrongOptionsAreUsageErrors) {

@@ -3,8 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <new>
 
 #include "model/windows1252.h"
 
@@ -20,14 +19,9 @@ constexpr int kDotsPerInch = 300;
 
 class PdfPrintDevice final : public PrintDevice {
  public:
-  explicit PdfPrintDevice(std::string path) : path_(std::move(path)) {}
-  ~PdfPrintDevice() override {
-    if (surface_ == nullptr) return;
-    close();
-    // Only a file of our own: the output may be a device or a pipe.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path_, ignored)) std::filesystem::remove(path_, ignored);
-  }
+  // finished gets the whole file at a successful endDocument, and only then.
+  explicit PdfPrintDevice(std::string& finished) : finished_(finished) {}
+  ~PdfPrintDevice() override { close(); }
   PdfPrintDevice(const PdfPrintDevice&) = delete;
   PdfPrintDevice& operator=(const PdfPrintDevice&) = delete;
 
@@ -37,9 +31,8 @@ class PdfPrintDevice final : public PrintDevice {
   }
 
   bool startDocument(std::string_view documentName) override {
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (file_ == nullptr) return false;
-    // Through our own stream, so that a write the system refuses at the last flush counts too.
+    close();
+    bytes_.clear();
     surface_ = cairo_pdf_surface_create_for_stream(write, this, kPageWidthMm * kPointsPerMm,
                                                    kPageHeightMm * kPointsPerMm);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
@@ -64,8 +57,9 @@ class PdfPrintDevice final : public PrintDevice {
   bool endDocument() override {
     cairo_surface_finish(surface_);
     const bool written = healthy();
-    const bool closed = close();
-    return written && closed;
+    close();
+    if (written) finished_ = std::move(bytes_);
+    return written;
   }
 
   void selectFont(const FontDescription& font) override {
@@ -106,8 +100,13 @@ class PdfPrintDevice final : public PrintDevice {
  private:
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
     auto* device = static_cast<PdfPrintDevice*>(closure);
-    return std::fwrite(data, 1, length, device->file_) == length ? CAIRO_STATUS_SUCCESS
-                                                                 : CAIRO_STATUS_WRITE_ERROR;
+    // No exception may cross cairo's C code.
+    try {
+      device->bytes_.append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+      return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
   }
 
   bool healthy() const {
@@ -115,21 +114,16 @@ class PdfPrintDevice final : public PrintDevice {
            cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   }
 
-  // Releases the surface and the file; false when the file's last bytes did not get out.
-  bool close() {
-    cairo_destroy(cairo_);
-    cairo_surface_destroy(surface_);
+  // A surface destroyed unfinished still writes its end, into bytes_ that nobody takes.
+  void close() {
+    if (cairo_ != nullptr) cairo_destroy(cairo_);
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
     cairo_ = nullptr;
     surface_ = nullptr;
-    // A failed flush may have dropped its bytes already, leaving fclose nothing to fail on.
-    const bool failed = std::ferror(file_) != 0;
-    const bool closed = std::fclose(file_) == 0 && !failed;
-    file_ = nullptr;
-    return closed;
   }
 
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  std::string& finished_;
+  std::string bytes_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cairo_ = nullptr;
 };
@@ -137,7 +131,8 @@ class PdfPrintDevice final : public PrintDevice {
 }  // namespace
 
 std::unique_ptr<PrintDevice> PdfPrinting::choosePrinter(Window&) {
-  return std::make_unique<PdfPrintDevice>(path_);
+  document_.clear();
+  return std::make_unique<PdfPrintDevice>(document_);
 }
 
 }  // namespace tilivakka::platform

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
@@ -38,17 +37,15 @@ constexpr FontDescription kHeading{"Times New Roman", -50, 700};
 
 class PdfPrintingTest : public ::testing::Test {
  protected:
-  std::unique_ptr<PrintDevice> device(const std::string& path) {
-    PdfPrinting printing(path);
-    return printing.choosePrinter(owner);
-  }
+  std::unique_ptr<PrintDevice> device() { return printing.choosePrinter(owner); }
 
   TemporaryFolder folder;
   ConsoleWindow owner;
+  PdfPrinting printing;
 };
 
 TEST_F(PdfPrintingTest, IsThePrintableAreaOfAnA4PageAt300DotsPerInch) {
-  const DeviceCapabilities capabilities = device(folder.file("out.pdf"))->capabilities();
+  const DeviceCapabilities capabilities = device()->capabilities();
   EXPECT_EQ(capabilities.horizontalSizeMm, 200);
   EXPECT_EQ(capabilities.verticalSizeMm, 287);
   EXPECT_EQ(capabilities.logPixelsX, 300);
@@ -56,9 +53,8 @@ TEST_F(PdfPrintingTest, IsThePrintableAreaOfAnA4PageAt300DotsPerInch) {
 }
 
 TEST_F(PdfPrintingTest, DrawsRealTextInBothFontsWherePlacedOnItsPages) {
-  const std::string path = folder.file("out.pdf");
   {
-    const auto printer = device(path);
+    const auto printer = device();
     ASSERT_TRUE(printer->startDocument("Tilivakka: testi"));
     ASSERT_TRUE(printer->startPage());
     printer->selectFont(kHeading);
@@ -74,6 +70,7 @@ TEST_F(PdfPrintingTest, DrawsRealTextInBothFontsWherePlacedOnItsPages) {
     ASSERT_TRUE(printer->endPage());
     ASSERT_TRUE(printer->endDocument());
   }
+  const std::string path = folder.write("out.pdf", printing.document());
   if (tilivakka::testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext is missing";
   const std::optional<PdfText> text = tilivakka::testing::readPdfText(path);
   ASSERT_TRUE(text.has_value());
@@ -116,35 +113,33 @@ TEST_F(PdfPrintingTest, DrawsRealTextInBothFontsWherePlacedOnItsPages) {
   EXPECT_EQ(*fonts, (std::vector<std::string>{"LiberationSerif-Bold", "LiberationSerif"}));
 }
 
-TEST_F(PdfPrintingTest, FailsWhereTheFileCannotBeWrittenAndLeavesNothingUnfinished) {
+TEST_F(PdfPrintingTest, GivesTheDocumentOnlyOnceItIsWhole) {
+  const auto drawPage = [](PrintDevice& printer) {
+    ASSERT_TRUE(printer.startPage());
+    printer.selectFont(kBody);
+    printer.text(236, 499, TextAlign::Left, "Vasen");
+    ASSERT_TRUE(printer.endPage());
+  };
   {
-    const std::string path = folder.file("puuttuva/out.pdf");
-    EXPECT_FALSE(device(path)->startDocument("Tilivakka: testi"));
-    EXPECT_FALSE(std::filesystem::exists(path));
-  }
-  {
-    const std::string path = folder.file("kesken.pdf");
-    std::unique_ptr<PrintDevice> printer = device(path);
-    ASSERT_TRUE(printer->startDocument("Tilivakka: testi"));
-    ASSERT_TRUE(printer->startPage());
-    printer->selectFont(kBody);
-    printer->text(236, 499, TextAlign::Left, "Vasen");
-    ASSERT_TRUE(printer->endPage());
-    EXPECT_TRUE(std::filesystem::exists(path));
+    std::unique_ptr<PrintDevice> printer = device();
+    ASSERT_TRUE(printer->startDocument("Tilivakka: kesken"));
+    drawPage(*printer);
+    EXPECT_EQ(printing.document(), "") << "pages shown before the end are no document yet";
     printer.reset();
-    EXPECT_FALSE(std::filesystem::exists(path)) << "a document given up is removed";
+    EXPECT_EQ(printing.document(), "") << "a document given up leaves nothing";
   }
-}
-
-TEST_F(PdfPrintingTest, EndingTheDocumentReportsAWriteTheSystemRefused) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
-  const auto printer = device("/dev/full");
-  ASSERT_TRUE(printer->startDocument("Tilivakka: testi"));
-  ASSERT_TRUE(printer->startPage());
-  printer->selectFont(kBody);
-  printer->text(236, 499, TextAlign::Left, "Vasen");
-  printer->endPage();
-  EXPECT_FALSE(printer->endDocument());
+  {
+    const auto printer = device();
+    ASSERT_TRUE(printer->startDocument("Tilivakka: valmis"));
+    drawPage(*printer);
+    ASSERT_TRUE(printer->endDocument());
+  }
+  EXPECT_TRUE(printing.document().starts_with("%PDF-"));
+  EXPECT_TRUE(printing.document().ends_with("%%EOF\n"));
+  EXPECT_NE(printing.document().find("(Tilivakka: valmis)"), std::string::npos);
+  // The next run of the Print dialog starts a new document.
+  const auto next = device();
+  EXPECT_EQ(printing.document(), "");
 }
 
 }  // namespace
