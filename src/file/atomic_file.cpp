@@ -78,8 +78,10 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
   ::closedir(directory);
 }
 
-bool writeDirectly(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+// A regular file reached this way is emptied first, as a redirection with ">" does.
+bool writeDirectly(const std::string& path, std::string_view bytes, bool regularFile = false) {
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (regularFile ? O_TRUNC : 0));
   if (fd < 0) return false;
   const bool written = writeAll(fd, bytes);
   return (::close(fd) == 0) && written;
@@ -169,7 +171,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 bool replaceFileAtomically(const std::string& path, std::string_view bytes, SpecialTarget special,
                            Durability durability) {
   struct stat reached {};
-  if (::stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode)) {
+  const bool reachesAFile = ::stat(path.c_str(), &reached) == 0;
+  if (reachesAFile && !S_ISREG(reached.st_mode)) {
     // A device or a pipe has no folder entry to replace; /dev/stdout is even a link the
     // system makes for each process. What the user named is written as it is.
     return special == SpecialTarget::WriteDirectly && !S_ISDIR(reached.st_mode) &&
@@ -178,10 +181,15 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes, Spec
   const std::string target = writeTargetOf(path);
   if (target.empty()) return false;
   struct stat existing {};
-  if (::lstat(target.c_str(), &existing) != 0) {
-    if (errno != ENOENT) return false;
-    return writeByRename(target, nullptr, bytes, durability);
+  const bool targetExists = ::lstat(target.c_str(), &existing) == 0;
+  if (!targetExists && errno != ENOENT) return false;
+  if (reachesAFile &&
+      (!targetExists || existing.st_ino != reached.st_ino || existing.st_dev != reached.st_dev)) {
+    // An open file that the system shows as a link of its own (/dev/stdout of a deleted or
+    // unnamed file): the name the link text gives is not that file's, and not ours to make.
+    return special == SpecialTarget::WriteDirectly && writeDirectly(path, bytes, true);
   }
+  if (!targetExists) return writeByRename(target, nullptr, bytes, durability);
   if (!S_ISREG(existing.st_mode)) return false;  // changed under us since the stat above
   // The rename would replace a file the user may not write; the folder's permission is not
   // the file's.

@@ -459,6 +459,22 @@ TEST(ReplaceFileAtomically, AFifoIsRefusedOrWrittenToItsReader) {
 
 // ---- Where a write goes ----
 
+TEST(ReplaceFileAtomically, AnOpenFileWithoutANameIsWrittenAsItIsOrRefused) {
+  TemporaryFolder folder;
+  const std::string path = folder.write("poistettu.tvk", "vanha");
+  const int fd = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  // What /dev/stdout is when the output goes to a file that is gone: "... (deleted)".
+  const std::string shown = "/proc/self/fd/" + std::to_string(fd);
+  EXPECT_FALSE(replaceFileAtomically(shown, "uusi", SpecialTarget::Refuse));
+  EXPECT_TRUE(replaceFileAtomically(shown, "uusi", SpecialTarget::WriteDirectly));
+  char read[8] = {};
+  EXPECT_EQ(std::string(read, static_cast<std::size_t>(::pread(fd, read, sizeof read, 0))), "uusi");
+  ::close(fd);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 TEST(WriteTargetOf, FollowsTheChainOfLinksToItsEnd) {
   const Layout layout = {
       {{"real.tvk", "x"}, {"a/real.tvk", "x"}},
