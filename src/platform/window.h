@@ -6,9 +6,11 @@
 
 #include <string_view>
 
+#include "model/refusal.h"
+
 namespace tilivakka::platform {
 
-enum class MessageIcon { Stop, Question, Information };
+using tilivakka::MessageIcon;
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 enum class CursorShape { Arrow, Wait };
@@ -26,6 +28,11 @@ class Window {
   /// The mouse cursor shown over the program from now on (the wait cursor during long commands).
   virtual void setCursor(CursorShape shape) = 0;
 };
+
+/// Tells the user of a refusal in an Ok box over owner.
+inline void showRefusal(Window& owner, const Refusal& refusal) {
+  owner.messageBox(refusal.text, refusal.caption, refusal.icon, MessageButtons::Ok);
+}
 
 /// The answer a user who declines gives to these buttons: Cancel, No, or Ok when Ok is all.
 constexpr MessageAnswer negativeAnswer(MessageButtons buttons) {
