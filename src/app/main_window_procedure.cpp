@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "accounts/account_dialog.h"
-#include "app/command_guard.h"
+#include "model/command_guard.h"
 #include "app/file_commands.h"
 #include "app/recovery_file.h"
 #include "app/small_dialogs.h"
@@ -99,13 +99,13 @@ void MainWindowProcedure::run(int id) {
       openReceiptDialog(shell, ids::kCommandNewReceipt, 0);
       break;
     case ids::kCommandChangeReceipt:
-      if (commandGuard(book, window, kNeedReceipts)) {
+      if (passes(window, commandGuard(book, kNeedReceipts))) {
         const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Receipts);
         if (index != 0) openReceiptDialog(shell, ids::kCommandChangeReceipt, index);
       }
       break;
     case ids::kCommandRenumberReceipts:
-      if (commandGuard(book, window, kNeedReceipts)) {
+      if (passes(window, commandGuard(book, kNeedReceipts))) {
         withWaitCursor([&] { renumberReceipts(book, window); });
       }
       break;
@@ -113,7 +113,7 @@ void MainWindowProcedure::run(int id) {
       openAccountDialog(shell, ids::kCommandNewAccount, 0);
       break;
     case ids::kCommandChangeAccount:
-      if (commandGuard(book, window, kNeedAccounts)) {
+      if (passes(window, commandGuard(book, kNeedAccounts))) {
         const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Accounts);
         if (index != 0) openAccountDialog(shell, ids::kCommandChangeAccount, index);
       }
@@ -124,33 +124,33 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandPrintOpeningBalanceSheet:
-      if (commandGuard(book, window, kNeedBalances | kNeedAccounts)) {
+      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts))) {
         withWaitCursor(
             [&] { printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Opening); });
       }
       break;
     case ids::kCommandPrintChartOfAccounts:
-      if (commandGuard(book, window, kNeedBalances | kNeedAccounts)) {
+      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts))) {
         withWaitCursor([&] { printChartOfAccounts(book, platform_.printing(), window); });
       }
       break;
     case ids::kCommandPrintJournal:
-      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
         withWaitCursor([&] { printJournal(book, platform_.printing(), window); });
       }
       break;
     case ids::kCommandPrintGeneralLedger:
-      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
         withWaitCursor([&] { printGeneralLedger(book, platform_.printing(), window); });
       }
       break;
     case ids::kCommandPrintIncomeStatement:
-      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
         withWaitCursor([&] { printIncomeStatement(book, platform_.printing(), window); });
       }
       break;
     case ids::kCommandPrintBalanceSheet:
-      if (commandGuard(book, window, kNeedBalances | kNeedAccounts | kNeedReceipts)) {
+      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
         withWaitCursor(
             [&] { printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Closing); });
       }

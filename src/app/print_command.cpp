@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "app/command_guard.h"
+#include "model/command_guard.h"
 #include "calc/balance_calculation.h"
 #include "file/atomic_file.h"
 #include "file/book_file.h"
@@ -146,7 +146,7 @@ int runPrint(const std::string& reportName, const std::string& bookPath, const s
     return 2;
   }
   if (!checkOpeningBalances(book, console) || !calculateBalances(book, console) ||
-      !commandGuard(book, console, report->needs)) {
+      !platform::passes(console, commandGuard(book, report->needs))) {
     return 1;
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/account_slots.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -37,22 +38,8 @@ bool addChecked(Money& balance, Money amount) {
   return true;
 }
 
-// Slot of the first account with each number, so that posting costs one look-up per line.
-class FirstSlotIndex {
- public:
-  explicit FirstSlotIndex(const Book& book) : slots_(65536, 0) {
-    for (int i = book.accountCount(); i >= 1; --i) slots_[key(book.accounts[i].number)] = i;
-  }
-  /// The slot of the first account with this number; 0 for none and always for number 0.
-  int find(std::int16_t number) const { return number == 0 ? 0 : slots_[key(number)]; }
-
- private:
-  static std::size_t key(std::int16_t number) { return static_cast<std::uint16_t>(number); }
-  std::vector<int> slots_;
-};
-
 bool postReceipts(Book& book, platform::Window& owner) {
-  const FirstSlotIndex index(book);
+  const AccountSlots index(book);
   for (int r = 1; r <= book.receiptCount(); ++r) {
     const Kirjaus& receipt = book.receipts[r];
     for (int k = 0; k < kPostingLines; ++k) {

@@ -34,6 +34,13 @@ inline void showRefusal(Window& owner, const Refusal& refusal) {
   owner.messageBox(refusal.text, refusal.caption, refusal.icon, MessageButtons::Ok);
 }
 
+/// True when the result is done; otherwise tells the user why over owner and gives false:
+/// `if (passes(window, commandGuard(book, kNeedAccounts))) ...`.
+inline bool passes(Window& owner, const Result<void>& result) {
+  if (!result.ok()) showRefusal(owner, result.refusal());
+  return result.ok();
+}
+
 /// The answer a user who declines gives to these buttons: Cancel, No, or Ok when Ok is all.
 constexpr MessageAnswer negativeAnswer(MessageButtons buttons) {
   switch (buttons) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/account_slots.h"
 #include "model/money.h"
 #include "model/packed_date.h"
 #include "model/windows1252.h"
@@ -17,26 +18,6 @@ namespace tilivakka {
 namespace {
 
 constexpr std::string_view kFailure = "Pääkirjan tulostus epäonnistui."_w;
-
-// The slot findAccount would give for each account number, 0 for none: the first slot wins, so
-// a chart with a repeated number counts its lines where findAccount would. Looking every line up
-// in the chart would make the recount cost accounts x receipts.
-class AccountSlots {
- public:
-  explicit AccountSlots(const Book& book) : slots_(std::make_unique<Slots>()) {
-    slots_->fill(0);
-    for (int i = book.accountCount(); i >= 1; --i) {
-      const std::int16_t number = book.accounts[i].number;
-      if (number != 0) (*slots_)[index(number)] = static_cast<std::int16_t>(i);
-    }
-  }
-  int find(std::int16_t number) const { return (*slots_)[index(number)]; }
-
- private:
-  using Slots = std::array<std::int16_t, 1 << 16>;  // slots go up to 32767
-  static std::size_t index(std::int16_t number) { return static_cast<std::uint16_t>(number); }
-  std::unique_ptr<Slots> slots_;
-};
 
 // The receipts that hold lines of each account, in table order, one entry per receipt: an
 // account's block reads only these, so the ledger costs its rows, not accounts x receipts,

@@ -1,9 +1,9 @@
-#include "app/command_guard.h"
+#include "model/command_guard.h"
 
 #include <gtest/gtest.h>
 
+#include "model/windows1252.h"
 #include "support/book_builder.h"
-#include "support/scripted_ui.h"
 
 namespace tilivakka {
 namespace {
@@ -33,19 +33,16 @@ TEST(CommandGuard, TheFirstMissingThingWinsInTheOrderBalancesAccountsReceipts) {
        nullptr},
   };
   for (const auto& c : cases) {
-    testing::ScriptedUi ui;
     Book book;
     if (c.accounts) addAccount(book, 1000, AccountType::Asset);
     if (c.receipts) addReceipt(book, {{1000, 1, 0}});
     book.balancesCalculated = c.calculated;
-    EXPECT_EQ(commandGuard(book, ui.mainWindow, c.needs), c.message == nullptr) << c.name;
-    if (c.message == nullptr) {
-      EXPECT_TRUE(ui.script.messages().empty()) << c.name;
-      continue;
-    }
-    ASSERT_EQ(ui.messageTexts(), std::vector<std::string>{c.message}) << c.name;
-    EXPECT_EQ(ui.script.messages()[0].caption, "Toiminto keskeytetty") << c.name;
-    EXPECT_EQ(ui.script.messages()[0].icon, platform::MessageIcon::Stop) << c.name;
+    const Result<void> guard = commandGuard(book, c.needs);
+    ASSERT_EQ(guard.ok(), c.message == nullptr) << c.name;
+    if (c.message == nullptr) continue;
+    EXPECT_EQ(guard.refusal(), (Refusal{utf8ToWindows1252Lossy(c.message), "Toiminto keskeytetty",
+                                        MessageIcon::Stop}))
+        << c.name;
   }
 }
 
