@@ -7,6 +7,7 @@
 
 #include "app/recovery_file.h"
 #include "file/backups.h"
+#include "file/path_names.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 
@@ -17,17 +18,6 @@ namespace {
 using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
-
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string fileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Paths belong to the system and may hold any character; boxes and titles show what they can.
 std::string shown(const std::string& path) {
@@ -62,11 +52,8 @@ std::string chartPathBeside(const std::string& bookPath) {
   std::string name = fileNameOf(bookPath);
   const auto dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
-  const std::string folder = folderOf(bookPath);
-  return (folder.empty()  ? std::string()
-          : folder == "/" ? folder
-                          : folder + "/") +
-         name + "-tilikartta.tvk";
+  const auto slash = bookPath.find_last_of('/');
+  return bookPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + name + "-tilikartta.tvk";
 }
 
 void readChosenFile(Shell& shell, const platform::ChosenFile& file) {

@@ -9,6 +9,7 @@
 #include "file/atomic_file.h"
 #include "file/backups.h"
 #include "file/book_file.h"
+#include "file/path_names.h"
 
 namespace tilivakka {
 
@@ -16,11 +17,6 @@ namespace {
 
 // The path of a book: a few kilobytes at the very most.
 constexpr std::size_t kLargestOwnerFile = 64 * 1024;
-
-std::string nameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -140,7 +136,7 @@ bool RecoveryFile::recover(Book& book) {
   if (readWholeFile(ownerPath(), owner, kLargestOwnerFile)) path = std::string(owner.view());
   book.filePath = path;
   book.untitled = path.empty();
-  book.fileTitle = path.empty() ? "UUSI" : nameOf(path);
+  book.fileTitle = path.empty() ? "UUSI" : fileNameOf(path);
   book.modified = true;
   book.balancesCalculated = false;
   std::lock_guard lock(mutex_);

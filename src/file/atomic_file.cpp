@@ -11,6 +11,8 @@
 #include <climits>
 #include <vector>
 
+#include "file/path_names.h"
+
 namespace tilivakka {
 
 namespace {
@@ -33,18 +35,6 @@ bool writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Makes the rename itself survive a crash; a folder that refuses fsync loses nothing we promised.
@@ -104,7 +94,7 @@ bool writeInPlace(const std::string& target, const struct stat& expected, std::s
 bool writeByRename(const std::string& target, const struct stat* existing, std::string_view bytes,
                    Durability durability) {
   const std::string folder = folderOf(target);
-  const std::string prefix = temporaryPrefix(nameOf(target));
+  const std::string prefix = temporaryPrefix(fileNameOf(target));
   removeStaleTemporaries(folder, prefix);
   std::string temporary = folder + "/" + prefix + std::string(kTemporaryRandom, 'X');
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

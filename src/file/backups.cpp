@@ -12,6 +12,7 @@
 
 #include "file/atomic_file.h"
 #include "file/book_file.h"
+#include "file/path_names.h"
 
 namespace tilivakka {
 
@@ -20,14 +21,9 @@ namespace {
 constexpr std::size_t kStampLength = 17;  // "2026-12-22-193005"
 constexpr std::string_view kExtension = ".tvk";
 
-std::string nameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // "kassa.tvk" and "KASSA.TVK" are both the book "kassa"; any other name stands whole.
 std::string stemOf(const std::string& bookPath) {
-  const std::string name = nameOf(bookPath);
+  const std::string name = fileNameOf(bookPath);
   if (name.size() > kExtension.size()) {
     const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
     bool extension = true;
