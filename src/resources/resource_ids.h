@@ -4,8 +4,7 @@
 
 namespace tilivakka::resources {
 
-// Menu 2601 and its commands.
-inline constexpr int kMainMenu = 2601;
+// The main menu's commands.
 inline constexpr int kCommandNewBook = 2611;
 inline constexpr int kCommandOpenBook = 2612;
 inline constexpr int kCommandSave = 2613;
@@ -28,10 +27,9 @@ inline constexpr int kCommandGeneralInfo = 2661;
 inline constexpr int kCommandHelp = 101;
 inline constexpr int kCommandAbout = 2701;
 
-// Strings and the icon.
+// Strings.
 inline constexpr int kStringClassName = 2200;
 inline constexpr int kStringWindowTitle = 2202;
-inline constexpr int kIcon = 2502;
 
 // Dialogs.
 inline constexpr int kReceiptDialog = 2102;

@@ -30,9 +30,6 @@ class QtPlatform final : public Platform {
   Help& help() override;
   Printing& printing() override;
 
-  /// The help as this backend shows it; for tests.
-  QtHelp& qtHelp() { return *help_; }
-
  private:
   std::unique_ptr<QtDialogHost> dialogs_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;
