@@ -2,4 +2,4 @@
 build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation
   libcairo2-dev)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
-  clang libclang-rt-14-dev poppler-utils xvfb xdotool)
+  clang clang-format libclang-rt-14-dev poppler-utils xvfb xdotool)
