@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "accounts/account_dialog.h"
-#include "model/command_guard.h"
 #include "app/file_commands.h"
 #include "app/recovery_file.h"
 #include "app/small_dialogs.h"
 #include "calc/balance_calculation.h"
+#include "model/command_guard.h"
 #include "model/windows1252.h"
+#include "platform/mul_div.h"
 #include "receipts/receipt_dialog.h"
 #include "receipts/renumbering.h"
 #include "reports/balance_sheet_report.h"
@@ -24,12 +25,7 @@ namespace {
 
 namespace ids = resources;
 using platform::CursorShape;
-
-// MulDiv: a * b / c rounded to the nearest whole number.
-int mulDiv(int a, int b, int c) {
-  const long long product = static_cast<long long>(a) * b;
-  return static_cast<int>((product + (product >= 0 ? c / 2 : -c / 2)) / c);
-}
+using platform::mulDiv;
 
 }  // namespace
 

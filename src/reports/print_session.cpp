@@ -5,27 +5,16 @@
 #include <cstdlib>
 
 #include "model/windows1252.h"
+#include "platform/mul_div.h"
 
 namespace tilivakka {
 namespace {
 
+using platform::mulDiv;
+
 constexpr int kMinimumWidthMm = 180;
 constexpr int kMinimumHeightMm = 250;
 constexpr double kMmPerInch = 25.4;
-
-// Rounded as the system rounds font sizes, so that a printer's fonts come out the same height.
-int mulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  std::int64_t numerator = std::int64_t{a} * b;
-  std::int64_t denominator = c;
-  if (denominator < 0) {
-    numerator = -numerator;
-    denominator = -denominator;
-  }
-  const std::int64_t half = denominator / 2;
-  return static_cast<int>(numerator < 0 ? -((-numerator + half) / denominator)
-                                        : (numerator + half) / denominator);
-}
 
 }  // namespace
 

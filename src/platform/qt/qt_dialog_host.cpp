@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/mul_div.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
@@ -28,12 +29,6 @@
 namespace tilivakka::platform {
 
 namespace {
-
-// MulDiv: a * b / c rounded to the nearest whole number.
-int mulDiv(int a, int b, int c) {
-  const long long product = static_cast<long long>(a) * b;
-  return static_cast<int>((product + (product >= 0 ? c / 2 : -c / 2)) / c);
-}
 
 bool takesFocus(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::PushButton ||
