@@ -12,11 +12,11 @@
 
 #include "app/file_commands.h"
 #include "app/main_window_procedure.h"
-#include "app/recovery_file.h"
 #include "platform/script/script_platform.h"
 #include "receipts/receipt_dialog.h"
 #include "receipts/renumbering.h"
 #include "resources/resources.h"
+#include "session/recovery_file.h"
 #include "support/book_generator.h"
 
 namespace tilivakka {

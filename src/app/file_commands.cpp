@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/recovery_file.h"
 #include "file/backups.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
+#include "session/recovery_file.h"
 
 namespace tilivakka {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "file/book_file.h"
+#include "session/shell.h"
 
 namespace tilivakka {
 

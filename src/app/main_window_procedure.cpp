@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "accounts/account_dialog.h"
+#include "app/about_box.h"
 #include "app/file_commands.h"
-#include "app/recovery_file.h"
-#include "app/small_dialogs.h"
+#include "app/general_info_dialog.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -18,6 +18,8 @@
 #include "reports/income_statement_report.h"
 #include "reports/journal_report.h"
 #include "resources/resources.h"
+#include "session/record_picker.h"
+#include "session/recovery_file.h"
 
 namespace tilivakka {
 

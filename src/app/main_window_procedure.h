@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/program.h"
 #include "app/settings_file.h"
+#include "session/shell.h"
 
 namespace tilivakka {
 

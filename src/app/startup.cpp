@@ -6,9 +6,9 @@
 
 #include "app/file_commands.h"
 #include "app/main_window_procedure.h"
-#include "app/recovery_file.h"
 #include "model/money.h"
 #include "resources/resources.h"
+#include "session/recovery_file.h"
 
 namespace tilivakka {
 

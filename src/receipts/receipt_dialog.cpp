@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "app/small_dialogs.h"
 #include "model/windows1252.h"
 #include "platform/dialog_numbers.h"
 #include "receipts/receipt_date.h"
 #include "resources/resources.h"
+#include "session/record_picker.h"
 
 namespace tilivakka {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program.h"
+#include "session/shell.h"
 
 namespace tilivakka {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "support/ansi.h"
 #include "support/book_builder.h"
-#include "support/scripted_ui.h"
 
 namespace tilivakka {
 namespace {
@@ -97,9 +97,9 @@ TEST(ClearBook, LeavesANewBookAndKeepsTheFilePath) {
 
 TEST(AccountTypeName, NamesTheFiveChoosableTypesOnly) {
   const std::pair<std::int16_t, const char*> cases[] = {
-      {0, "Tulotili"},   {1, "Menotili"}, {2, "Omaisuustili"}, {3, "Pääomatili"},
-      {4, "Tulostili"},  {5, ""},         {6, ""},             {-1, ""},
-      {7, ""},
+      {0, "Tulotili"},   {1, "Menotili"},  {2, "Omaisuustili"},
+      {3, "Pääomatili"}, {4, "Tulostili"}, {5, ""},
+      {6, ""},           {-1, ""},         {7, ""},
   };
   for (const auto& [type, name] : cases) EXPECT_EQ(accountTypeName(type), ansi(name)) << type;
 

@@ -1,6 +1,6 @@
 #include "support/book_builder.h"
 
-#include "support/scripted_ui.h"
+#include "support/ansi.h"
 
 namespace tilivakka::testing {
 

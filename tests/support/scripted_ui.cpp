@@ -8,10 +8,4 @@ std::vector<std::string> ScriptedUi::messageTexts() const {
   return texts;
 }
 
-std::string ansi(std::string_view utf8) {
-  const auto bytes = utf8ToWindows1252(utf8);
-  if (!bytes) ADD_FAILURE() << "not Windows-1252: " << utf8;
-  return bytes.value_or(std::string());
-}
-
 }  // namespace tilivakka::testing

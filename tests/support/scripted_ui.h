@@ -7,6 +7,7 @@
 
 #include "model/windows1252.h"
 #include "platform/script/script_window.h"
+#include "support/ansi.h"
 
 namespace tilivakka::testing {
 
@@ -15,9 +16,7 @@ namespace tilivakka::testing {
 class ScriptedUi {
  public:
   ScriptedUi() : script([](const std::string& problem) { ADD_FAILURE() << problem; }) {}
-  ~ScriptedUi() {
-    EXPECT_EQ(script.unusedAnswers(), 0u) << "scripted answers left unused";
-  }
+  ~ScriptedUi() { EXPECT_EQ(script.unusedAnswers(), 0u) << "scripted answers left unused"; }
 
   platform::Script script;
   platform::ScriptWindow mainWindow{script, "main"};
@@ -25,8 +24,5 @@ class ScriptedUi {
   /// The texts of every box shown so far, as UTF-8.
   std::vector<std::string> messageTexts() const;
 };
-
-/// UTF-8 text as the program's Windows-1252 bytes, for expectations written in the tests.
-std::string ansi(std::string_view utf8);
 
 }  // namespace tilivakka::testing

@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/small_dialogs.h"
+#include "app/about_box.h"
 #include "model/windows1252.h"
 #include "platform/qt/qt_test_application.h"
 #include "platform/qt/qt_window.h"
 #include "resources/resources.h"
+#include "session/record_picker.h"
 #include "support/book_builder.h"
 #include "support/scripted_ui.h"
 
@@ -274,7 +275,10 @@ TEST_F(QtDialogs, EnterPressesTheDefaultButtonOnlyWhenItIsEnabled) {
   } cases[] = {
       {"in a field", ids::generalInfoDialog(), ids::kInfoName, false, {"2901 Clicked"}},
       {"on another button, which is the default while it has the focus",
-       ids::generalInfoDialog(), ids::kInfoCancel, false, {"2902 Clicked"}},
+       ids::generalInfoDialog(),
+       ids::kInfoCancel,
+       false,
+       {"2902 Clicked"}},
       {"default disabled", ids::generalInfoDialog(), ids::kInfoName, true, {}},
       {"no default button", kWithoutDefaultDialog, 21, false, {"1 Clicked"}},
   };

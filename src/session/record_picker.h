@@ -1,12 +1,11 @@
 #pragma once
 
-// The picker, the general information dialog and the about box.
+// The record picker: one account or receipt chosen from a list, for the dialogs and the menu.
 
 #include <string>
 
 #include "model/book.h"
 #include "platform/dialog.h"
-#include "platform/help.h"
 
 namespace tilivakka {
 
@@ -21,13 +20,5 @@ std::string pickerLine(const Kirjaus& receipt);
 /// the user cancelled or chose no line. Open it only over a table that is not empty.
 int pickRecord(platform::DialogHost& host, platform::Window& owner, const Book& book,
                PickerList list);
-
-/// Edits the association's name and the period's texts. "Ok" with a changed text marks the book
-/// unsaved (they are saved with it); the balances stay calculated.
-void editGeneralInfo(platform::DialogHost& host, platform::Help& help, platform::Window& owner,
-                     Book& book);
-
-/// The program's name and version.
-void showAbout(platform::DialogHost& host, platform::Window& owner);
 
 }  // namespace tilivakka

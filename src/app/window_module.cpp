@@ -3,10 +3,10 @@
 
 #include <QApplication>
 
-#include "app/recovery_file.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
+#include "session/recovery_file.h"
 
 extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* programPath,
                                                                          const char* bookPath) {

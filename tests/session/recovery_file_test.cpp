@@ -1,12 +1,12 @@
-#include "app/recovery_file.h"
+#include "session/recovery_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/small_dialogs.h"
 #include "receipts/receipt_dialog.h"
 #include "resources/resources.h"
+#include "session/record_picker.h"
 #include "support/book_builder.h"
 #include "support/decimal_separator_scope.h"
 #include "support/shell_fixture.h"

@@ -1,15 +1,15 @@
-#include "app/recovery_file.h"
+#include "session/recovery_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "app/program.h"
 #include "file/atomic_file.h"
 #include "file/backups.h"
 #include "file/book_file.h"
 #include "file/path_names.h"
+#include "session/shell.h"
 
 namespace tilivakka {
 
