@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "support/process.h"
 #include "support/scripted_ui.h"
+#include "support/temporary_folder.h"
 
 namespace tilivakka {
 namespace {
@@ -18,24 +18,14 @@ using testing::runProcess;
 
 class CheckCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tilivakka-cli-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string bookFile(const std::string& utf8Content) {
-    const std::string path = (folder_ / "kirja.tvk").string();
-    std::ofstream(path, std::ios::binary) << ansi(utf8Content);
-    return path;
+    return folder_.write("kirja.tvk", ansi(utf8Content));
   }
   static testing::ProcessResult run(const std::vector<std::string>& arguments) {
     return runProcess(TILIVAKKA_BINARY, arguments);
   }
 
-  std::filesystem::path folder_;
+  testing::TemporaryFolder folder_;
 };
 
 constexpr const char* kChart =
@@ -77,7 +67,7 @@ TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
        "Kuitissa 4/7: Väärä tili\non käytetty tuntematonta tiliä!\n"},
   };
   for (const auto& c : cases) {
-    const std::string path = c.file.empty() ? (folder_ / "puuttuu.tvk").string() : bookFile(c.file);
+    const std::string path = c.file.empty() ? folder_.file("puuttuu.tvk") : bookFile(c.file);
     const auto result = run({"--check", path});
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(result.errors, c.errors) << c.name;
@@ -86,13 +76,13 @@ TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
 }
 
 TEST_F(CheckCommand, AFifoOrAFileLargerThanAnyBookIsRefusedWithoutWaitingOrReading) {
-  const std::string fifo = (folder_ / "putki.tvk").string();
+  const std::string fifo = folder_.file("putki.tvk");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // Sparse: as large as the reader must refuse, without writing the bytes.
-  const std::string large = (folder_ / "suuri.tvk").string();
+  const std::string large = folder_.file("suuri.tvk");
   std::filesystem::resize_file(bookFile(kChart), 17 * 1024 * 1024);
-  std::filesystem::rename(folder_ / "kirja.tvk", large);
-  for (const std::string& path : {fifo, large, folder_.string()}) {
+  std::filesystem::rename(folder_.file("kirja.tvk"), large);
+  for (const std::string& path : {fifo, large, folder_.path().string()}) {
     const auto result = run({"--check", path});
     EXPECT_EQ(result.exitCode, 2) << path;
     EXPECT_EQ(result.errors, "Tiedoston lukeminen epäonnistui!!!\n") << path;
