@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <regex>
+#include <iterator>
 #include <sstream>
 
 #include "support/process.h"
@@ -21,6 +21,12 @@ std::string unescaped(std::string text) {
     }
   }
   return text;
+}
+
+// The number in name="..." of an element's line.
+double attribute(const std::string& line, const std::string& name) {
+  const auto at = line.find(" " + name + "=\"");
+  return at == std::string::npos ? 0 : std::stod(line.substr(at + name.size() + 3));
 }
 
 std::string programOnPath(const std::string& name) {
@@ -53,22 +59,26 @@ std::optional<PdfText> readPdfText(const std::string& pdfPath) {
   const ProcessResult result = runProcess(program, {"-bbox", "-enc", "UTF-8", pdfPath, "-"});
   if (result.exitCode != 0) return std::nullopt;
 
-  static const std::regex kItem(
-      R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
   PdfText text;
-  static const std::regex kTitle("<title>([^<]*)</title>");
-  if (std::smatch title; std::regex_search(result.output, title, kTitle)) {
-    text.title = unescaped(title[1]);
+  const std::string& xml = result.output;
+  if (const auto open = xml.find("<title>"); open != std::string::npos) {
+    const auto start = open + std::string_view("<title>").size();
+    text.title = unescaped(xml.substr(start, xml.find("</title>", start) - start));
   }
-  for (auto item = std::sregex_iterator(result.output.begin(), result.output.end(), kItem);
-       item != std::sregex_iterator(); ++item) {
-    const std::smatch& match = *item;
-    if (match[1].matched) {
-      text.pages.push_back({std::stod(match[1]), std::stod(match[2])});
-    } else {
-      text.words.push_back({static_cast<int>(text.pages.size()), std::stod(match[3]),
-                            std::stod(match[4]), std::stod(match[5]), std::stod(match[6]),
-                            unescaped(match[7])});
+  // pdftotext writes one element a line: <page width=".." height=".."> and
+  // <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
+  std::istringstream lines(xml);
+  for (std::string line; std::getline(lines, line);) {
+    const auto tag = line.find_first_not_of(' ');
+    if (tag == std::string::npos) continue;
+    if (line.compare(tag, 6, "<page ") == 0) {
+      text.pages.push_back({attribute(line, "width"), attribute(line, "height")});
+    } else if (line.compare(tag, 6, "<word ") == 0) {
+      const auto start = line.find('>', tag) + 1;
+      text.words.push_back({static_cast<int>(text.pages.size()), attribute(line, "xMin"),
+                            attribute(line, "yMin"), attribute(line, "xMax"),
+                            attribute(line, "yMax"),
+                            unescaped(line.substr(start, line.rfind("</word>") - start))});
     }
   }
   return text;
@@ -79,14 +89,24 @@ std::optional<std::vector<std::string>> embeddedFonts(const std::string& pdfPath
   if (program.empty()) return std::nullopt;
   const ProcessResult result = runProcess(program, {pdfPath});
   if (result.exitCode != 0) return std::nullopt;
-  // Below two heading lines: name, type words, encoding, then "emb sub uni" as yes or no.
-  static const std::regex kLine(
-      R"re((?:[A-Z]{6}\+)?(\S+) .* (yes|no) +(yes|no) +(yes|no) +\d+ +\d+)re");
+  // Each font a line: name, type words, encoding, "emb sub uni" as yes or no, object number.
   std::vector<std::string> fonts;
   std::istringstream lines(result.output);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_match(line, match, kLine) && match[2] == "yes") fonts.push_back(match[1]);
+    std::istringstream fields(line);
+    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+    const auto isNumber = [](const std::string& word) {
+      return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    };
+    // ... emb sub uni object generation: the heading lines end otherwise.
+    if (words.size() < 6 || !isNumber(words.back()) || !isNumber(words[words.size() - 2])) {
+      continue;
+    }
+    if (words[words.size() - 5] != "yes") continue;
+    std::string name = words.front();
+    // A subset's name starts with six capitals and a plus.
+    if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+    fonts.push_back(name);
   }
   return fonts;
 }
