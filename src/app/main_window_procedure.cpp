@@ -12,11 +12,7 @@
 #include "platform/mul_div.h"
 #include "receipts/receipt_dialog.h"
 #include "receipts/renumbering.h"
-#include "reports/balance_sheet_report.h"
-#include "reports/chart_of_accounts_report.h"
-#include "reports/general_ledger_report.h"
-#include "reports/income_statement_report.h"
-#include "reports/journal_report.h"
+#include "reports/report_catalogue.h"
 #include "resources/resources.h"
 #include "session/record_picker.h"
 #include "session/recovery_file.h"
@@ -121,38 +117,6 @@ void MainWindowProcedure::run(int id) {
         withWaitCursor([&] { calculateBalances(book, window); });
       }
       break;
-    case ids::kCommandPrintOpeningBalanceSheet:
-      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts))) {
-        withWaitCursor(
-            [&] { printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Opening); });
-      }
-      break;
-    case ids::kCommandPrintChartOfAccounts:
-      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts))) {
-        withWaitCursor([&] { printChartOfAccounts(book, platform_.printing(), window); });
-      }
-      break;
-    case ids::kCommandPrintJournal:
-      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
-        withWaitCursor([&] { printJournal(book, platform_.printing(), window); });
-      }
-      break;
-    case ids::kCommandPrintGeneralLedger:
-      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
-        withWaitCursor([&] { printGeneralLedger(book, platform_.printing(), window); });
-      }
-      break;
-    case ids::kCommandPrintIncomeStatement:
-      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
-        withWaitCursor([&] { printIncomeStatement(book, platform_.printing(), window); });
-      }
-      break;
-    case ids::kCommandPrintBalanceSheet:
-      if (passes(window, commandGuard(book, kNeedBalances | kNeedAccounts | kNeedReceipts))) {
-        withWaitCursor(
-            [&] { printBalanceSheet(book, platform_.printing(), window, BalanceSheet::Closing); });
-      }
-      break;
     case ids::kCommandGeneralInfo:
       editGeneralInfo(platform_.dialogs(), platform_.help(), window, book);
       break;
@@ -163,6 +127,11 @@ void MainWindowProcedure::run(int id) {
       showAbout(platform_.dialogs(), window);
       break;
     default:
+      if (const ReportEntry* report = findReportByCommand(id)) {
+        if (passes(window, commandGuard(book, report->needs))) {
+          withWaitCursor([&] { passes(window, report->make(book, platform_.printing(), window)); });
+        }
+      }
       break;
   }
 }

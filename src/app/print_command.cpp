@@ -6,81 +6,17 @@
 #include <cerrno>
 #include <string_view>
 
-#include "model/command_guard.h"
 #include "calc/balance_calculation.h"
 #include "file/atomic_file.h"
 #include "file/book_file.h"
+#include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
-#include "reports/balance_sheet_report.h"
-#include "reports/chart_of_accounts_report.h"
-#include "reports/general_ledger_report.h"
-#include "reports/income_statement_report.h"
-#include "reports/journal_report.h"
+#include "reports/report_catalogue.h"
 
 namespace tilivakka {
 
 namespace {
-
-// The general ledger recounts the book's working counters as it prints, so a report takes the
-// book as it is.
-using ReportFunction = void (*)(Book&, platform::Printing&, platform::Window&);
-
-struct Report {
-  const char* name;
-  unsigned needs;  // the guard of the menu command
-  ReportFunction print;
-};
-
-constexpr Report kReports[] = {
-    {"alkutase", kNeedBalances | kNeedAccounts,
-     [](Book& book, platform::Printing& printing, platform::Window& owner) {
-       printBalanceSheet(book, printing, owner, BalanceSheet::Opening);
-     }},
-    {"tilikartta", kNeedBalances | kNeedAccounts,
-     [](Book& book, platform::Printing& printing, platform::Window& owner) {
-       printChartOfAccounts(book, printing, owner);
-     }},
-    {"paivakirja", kNeedBalances | kNeedAccounts | kNeedReceipts,
-     [](Book& book, platform::Printing& printing, platform::Window& owner) {
-       printJournal(book, printing, owner);
-     }},
-    {"paakirja", kNeedBalances | kNeedAccounts | kNeedReceipts, printGeneralLedger},
-    {"tuloslaskelma", kNeedBalances | kNeedAccounts | kNeedReceipts,
-     [](Book& book, platform::Printing& printing, platform::Window& owner) {
-       printIncomeStatement(book, printing, owner);
-     }},
-    {"tase", kNeedBalances | kNeedAccounts | kNeedReceipts,
-     [](Book& book, platform::Printing& printing, platform::Window& owner) {
-       printBalanceSheet(book, printing, owner, BalanceSheet::Closing);
-     }},
-};
-
-const Report* findReport(const std::string& name) {
-  for (const Report& report : kReports) {
-    if (name == report.name) return &report;
-  }
-  return nullptr;
-}
-
-// Passes every box on and remembers whether one was a refusal: a report tells of a failure
-// only so.
-class RefusalWatch final : public platform::Window {
- public:
-  explicit RefusalWatch(platform::Window& console) : console_(console) {}
-  platform::MessageAnswer messageBox(std::string_view text, std::string_view caption,
-                                     platform::MessageIcon icon,
-                                     platform::MessageButtons buttons) override {
-    if (icon == platform::MessageIcon::Stop) refused_ = true;
-    return console_.messageBox(text, caption, icon, buttons);
-  }
-  void setCursor(platform::CursorShape shape) override { console_.setCursor(shape); }
-  bool refused() const { return refused_; }
-
- private:
-  platform::Window& console_;
-  bool refused_ = false;
-};
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -123,7 +59,7 @@ bool writeOutput(const std::string& output, std::string_view pdf) {
 }  // namespace
 
 bool isReportName(const std::string& name) {
-  return findReport(name) != nullptr;
+  return findReportByName(name) != nullptr;
 }
 
 bool writesToStandardOutput(const std::string& output) {
@@ -137,7 +73,7 @@ bool outputIsTheBook(const std::string& bookPath, const std::string& output) {
 
 int runPrint(const std::string& reportName, const std::string& bookPath, const std::string& output,
              platform::Window& console) {
-  const Report* report = findReport(reportName);
+  const ReportEntry* report = findReportByName(reportName);
   if (report == nullptr) return 1;
   Book book;
   if (!readBookFile(book, bookPath)) {
@@ -152,10 +88,8 @@ int runPrint(const std::string& reportName, const std::string& bookPath, const s
 
   // The whole report is made before any byte of the output changes, so a refusal or a failure
   // leaves the output as it was.
-  RefusalWatch watch(console);
   platform::PdfPrinting printing;
-  report->print(book, printing, watch);
-  if (watch.refused()) return 1;
+  if (!platform::passes(console, report->make(book, printing, console))) return 1;
   if (printing.document().empty() || !writeOutput(output, printing.document())) {
     console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(output),
                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "model/windows1252.h"
-#include "reports/print_session.h"
-#include "reports/two_section_statement.h"
+#include "reports/page_runner.h"
 
 namespace tilivakka {
 namespace {
@@ -21,8 +20,7 @@ void printDoubleRule(PrintSession& session, float& y) {
 
 }  // namespace
 
-void printBalanceSheet(const Book& book, platform::Printing& printing, platform::Window& owner,
-                       BalanceSheet which) {
+BalanceSheetRows balanceSheetRows(const Book& book, BalanceSheet which) {
   const bool opening = which == BalanceSheet::Opening;
   // Debit less credit of the pair this sheet shows.
   const auto net = [opening](const Tili& a) {
@@ -41,22 +39,21 @@ void printBalanceSheet(const Book& book, platform::Printing& printing, platform:
       },
       [net](const Tili& a) { return a.hasType(AccountType::Result) ? net(a) : -net(a); },
       "VASTATTAVAA yhteensä:"_w};
+  return {opening ? std::string("Avaava tase") : "Tase " + std::string(book.info.periodEnd.view()),
+          statementSectionRows(book, assets), statementSectionRows(book, liabilities)};
+}
 
-  PrintSession session(printing, owner);
-  if (!session.openPrinter()) return;
-  const StatementPlan plan = planStatement(session.pageHeightMm(), listedAccounts(book, assets),
-                                           listedAccounts(book, liabilities));
-  if (!session.startDocument("Tilivakka: tase")) {
-    session.reportPrintFailure(kFailure);
-    return;
-  }
-  const std::string report =
-      opening ? std::string("Avaava tase") : "Tase " + std::string(book.info.periodEnd.view());
-  if (!printTwoSectionStatement(session, book, report, plan, assets, liabilities, printDoubleRule,
-                                {})) {
-    session.reportPrintFailure(kFailure);
-  }
-  session.closePrinter();
+Result<void> printBalanceSheet(const Book& book, platform::Printing& printing,
+                               platform::Window& owner, BalanceSheet which) {
+  const BalanceSheetRows sheet = balanceSheetRows(book, which);
+  return runPrintJob(printing, owner, "Tilivakka: tase", kFailure, [&](PrintSession& session) {
+    const StatementPlan plan =
+        planStatement(session.pageHeightMm(), static_cast<int>(sheet.assets.rows.size()),
+                      static_cast<int>(sheet.liabilities.rows.size()));
+    printTwoSectionStatement(session, book.info, sheet.title, plan, sheet.assets, sheet.liabilities,
+                             printDoubleRule, {});
+    return true;
+  });
 }
 
 }  // namespace tilivakka

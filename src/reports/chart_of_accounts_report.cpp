@@ -2,7 +2,7 @@
 
 #include "model/money.h"
 #include "model/windows1252.h"
-#include "reports/print_session.h"
+#include "reports/page_runner.h"
 #include "reports/report_text.h"
 
 namespace tilivakka {
@@ -22,53 +22,49 @@ void printColumnHeadings(PrintSession& session) {
   session.textRight(195, 35, "KREDIT");
 }
 
-void printAccountRow(PrintSession& session, const Tili& account, float y) {
-  session.textLeft(20, y, accountNumberText(account.number));
-  session.textLeft(35, y, account.name.view());
-  session.textRight(105, y, formatMoney(account.openingDebit));
-  session.textRight(135, y, formatMoney(account.openingCredit));
-  session.textRight(165, y, formatMoney(account.balanceDebit));
-  session.textRight(195, y, formatMoney(account.balanceCredit));
+void printAccountRow(PrintSession& session, const ChartOfAccountsRow& row, float y) {
+  session.textLeft(20, y, accountNumberText(row.number));
+  session.textLeft(35, y, row.name);
+  session.textRight(105, y, formatMoney(row.openingDebit));
+  session.textRight(135, y, formatMoney(row.openingCredit));
+  session.textRight(165, y, formatMoney(row.balanceDebit));
+  session.textRight(195, y, formatMoney(row.balanceCredit));
 }
 
 }  // namespace
 
-void printChartOfAccounts(const Book& book, platform::Printing& printing, platform::Window& owner) {
-  PrintSession session(printing, owner);
-  if (!session.openPrinter()) return;
-  if (!session.startDocument("Tilivakka: tilikartta")) {
-    session.reportPrintFailure(kFailure);
-    return;
+std::vector<ChartOfAccountsRow> chartOfAccountsRows(const Book& book) {
+  std::vector<ChartOfAccountsRow> rows;
+  rows.reserve(static_cast<std::size_t>(book.accountCount()));
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& account = book.accounts[i];
+    rows.push_back({account.number, account.name.str(), account.openingDebit, account.openingCredit,
+                    account.balanceDebit, account.balanceCredit});
   }
-  session.useBodyFont();
+  return rows;
+}
 
-  // The test stands before each row on the row above, so a page's last row may reach up to
-  // one step below the limit.
-  const double limit = session.pageHeightMm() - 35;
-  int page = 0;
-  int next = 1;
-  while (next <= book.accountCount()) {
-    if (!session.startPage()) {
-      session.reportPrintFailure(kFailure);
-      return;
-    }
-    session.useHeadingFont();
-    session.printPageHeader(book.info, pageTitle("Tilikartta", ++page));
-    printColumnHeadings(session);
-    session.useBodyFont();
-    float y = 38;
-    while (y < limit && next <= book.accountCount()) {
-      y += 4.25f;
-      printAccountRow(session, book.accounts[next++], y);
-      session.yieldToSystem();
-    }
-    if (!session.endPage()) {
-      session.reportPrintFailure(kFailure);
-      return;
-    }
-  }
-  if (!session.endDocument()) session.reportPrintFailure(kFailure);
-  session.closePrinter();
+Result<void> printChartOfAccounts(const Book& book, platform::Printing& printing,
+                                  platform::Window& owner) {
+  const std::vector<ChartOfAccountsRow> rows = chartOfAccountsRows(book);
+  return runPrintJob(printing, owner, "Tilivakka: tilikartta", kFailure,
+                     [&](PrintSession& session) {
+                       // The test stands before each row on the row above, so a page's last row may
+                       // reach up to one step below the limit.
+                       return placeListPages(
+                           session, static_cast<int>(rows.size()), session.pageHeightMm() - 35,
+                           [&](PrintSession& s, int page) {
+                             s.useHeadingFont();
+                             s.printPageHeader(book.info, pageTitle("Tilikartta", page));
+                             printColumnHeadings(s);
+                             s.useBodyFont();
+                           },
+                           [&](PrintSession& s, int item, float y) {
+                             y += 4.25f;
+                             printAccountRow(s, rows[static_cast<std::size_t>(item)], y);
+                             return y;
+                           });
+                     });
 }
 
 }  // namespace tilivakka

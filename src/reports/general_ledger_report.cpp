@@ -1,9 +1,7 @@
 #include "reports/general_ledger_report.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -11,64 +9,13 @@
 #include "model/money.h"
 #include "model/packed_date.h"
 #include "model/windows1252.h"
-#include "reports/print_session.h"
+#include "reports/page_runner.h"
 #include "reports/report_text.h"
 
 namespace tilivakka {
 namespace {
 
 constexpr std::string_view kFailure = "Pääkirjan tulostus epäonnistui."_w;
-
-// The receipts that hold lines of each account, in table order, one entry per receipt: an
-// account's block reads only these, so the ledger costs its rows, not accounts x receipts,
-// and prints the same pages as a walk over every receipt that still has lines.
-struct ReceiptsByAccount {
-  std::vector<int> first;     // by slot: where its receipts start; first[slot + 1] ends them
-  std::vector<int> receipts;  // receipt slots
-
-  std::span<const int> of(int slot) const {
-    return std::span<const int>(receipts).subspan(
-        static_cast<std::size_t>(first[static_cast<std::size_t>(slot)]),
-        static_cast<std::size_t>(first[static_cast<std::size_t>(slot) + 1] -
-                                 first[static_cast<std::size_t>(slot)]));
-  }
-};
-
-ReceiptsByAccount recount(Book& book) {
-  const AccountSlots slots(book);
-  const int count = book.accountCount();
-  for (int i = 1; i <= count; ++i) book.accounts[i].postingCount = 0;
-  std::vector<int> lastListed(static_cast<std::size_t>(count) + 1, 0);
-  ReceiptsByAccount index;
-  index.first.assign(static_cast<std::size_t>(count) + 2, 0);
-  for (int r = 1; r <= book.receiptCount(); ++r) {
-    Kirjaus& receipt = book.receipts[r];
-    receipt.ledgerLinesLeft = 0;
-    for (int k = 0; k < kPostingLines; ++k) {
-      const int slot = slots.find(receipt.account[k]);
-      if (slot == 0) continue;
-      ++book.accounts[slot].postingCount;
-      ++receipt.ledgerLinesLeft;
-      if (lastListed[static_cast<std::size_t>(slot)] != r) {
-        lastListed[static_cast<std::size_t>(slot)] = r;
-        ++index.first[static_cast<std::size_t>(slot) + 1];
-      }
-    }
-  }
-  for (std::size_t s = 1; s < index.first.size(); ++s) index.first[s] += index.first[s - 1];
-  index.receipts.resize(static_cast<std::size_t>(index.first.back()));
-  std::vector<int> next(index.first.begin(), index.first.end() - 1);
-  std::fill(lastListed.begin(), lastListed.end(), 0);
-  for (int r = 1; r <= book.receiptCount(); ++r) {
-    for (int k = 0; k < kPostingLines; ++k) {
-      const int slot = slots.find(book.receipts[r].account[k]);
-      if (slot == 0 || lastListed[static_cast<std::size_t>(slot)] == r) continue;
-      lastListed[static_cast<std::size_t>(slot)] = r;
-      index.receipts[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] = r;
-    }
-  }
-  return index;
-}
 
 void printLedgerPage(PrintSession& session, const BookInfo& info, int page) {
   // An unchecked page: when the device refuses it, its rows still follow without a header.
@@ -108,20 +55,19 @@ struct Pages {
   }
 };
 
-void printPostingRow(PrintSession& session, float y, const Kirjaus& receipt,
-                     const PostingLine& line) {
-  session.textLeft(37, y, std::to_string(receipt.receiptNumber));
-  session.textLeft(50, y, formatDate(receipt.date));
-  session.textLeft(75, y, receipt.text.view());
-  session.textRight(165, y, formatMoney(line.debit));
-  session.textRight(195, y, formatMoney(line.credit));
+void printPostingRow(PrintSession& session, float y, const LedgerPosting& posting) {
+  session.textLeft(37, y, std::to_string(posting.receiptNumber));
+  session.textLeft(50, y, formatDate(posting.date));
+  session.textLeft(75, y, posting.text);
+  session.textRight(165, y, formatMoney(posting.debit));
+  session.textRight(195, y, formatMoney(posting.credit));
 }
 
-// Prints one account's block below pages.y; false when the checked end of its page failed.
-bool printBlock(Pages& pages, Book& book, const Tili& account, std::span<const int> receipts) {
+// Prints one block below pages.y; false when the checked end of its page failed.
+bool printBlock(Pages& pages, const LedgerBlock& block) {
   PrintSession& session = pages.session;
   const double height = session.pageHeightMm();
-  const int postings = account.postingCount;
+  const int postings = static_cast<int>(block.postings.size());
 
   // Past H - 45.5 the block starts here only when its rows, with three to spare, end above
   // H - 20; higher up it starts whatever its length and breaks inside.
@@ -132,25 +78,19 @@ bool printBlock(Pages& pages, Book& book, const Tili& account, std::span<const i
   session.useBodyFont();
 
   pages.y += 4.25f;
-  session.textLeft(20, pages.y, accountNumberText(account.number));
-  session.textLeft(35, pages.y, account.name.view());
-  printAmounts(session, pages.y, "Alkusaldo:", account.openingDebit, account.openingCredit);
+  session.textLeft(20, pages.y, accountNumberText(block.number));
+  session.textLeft(35, pages.y, block.name);
+  printAmounts(session, pages.y, "Alkusaldo:", block.openingDebit, block.openingCredit);
 
-  std::int64_t debit = account.openingDebit;
-  std::int64_t credit = account.openingCredit;
+  // A page may break only after the last line of a receipt, so a receipt's lines of one account
+  // stay together.
   int printed = 0;
-  for (const int r : receipts) {
-    if (printed >= postings) break;
-    Kirjaus& receipt = book.receipts[r];
-    for (int k = 0; k < kPostingLines; ++k) {
-      if (receipt.account[k] != account.number) continue;
-      const PostingLine line = postingLine(receipt, k);
+  while (printed < postings) {
+    const int receipt = block.postings[static_cast<std::size_t>(printed)].receipt;
+    while (printed < postings &&
+           block.postings[static_cast<std::size_t>(printed)].receipt == receipt) {
       pages.y += 4.25f;
-      printPostingRow(session, pages.y, receipt, line);
-      debit += line.debit;
-      credit += line.credit;
-      ++printed;
-      --receipt.ledgerLinesLeft;
+      printPostingRow(session, pages.y, block.postings[static_cast<std::size_t>(printed++)]);
     }
     if (pages.y > height - 30 && printed < postings) {
       pages.next();
@@ -161,15 +101,14 @@ bool printBlock(Pages& pages, Book& book, const Tili& account, std::span<const i
 
   session.drawRule(135, 195, static_cast<double>(pages.y) + 1);
   pages.y += 5.25f;
-  printAmounts(session, pages.y, "Yhteensä:"_w, debit, credit);
+  printAmounts(session, pages.y, "Yhteensä:"_w, block.debitTotal, block.creditTotal);
   session.drawRule(135, 195, static_cast<double>(pages.y) + 1);
   pages.y += 5.25f;
-  // The balance stands on its own side; an even account closes as zero under KREDIT.
   session.textRight(135, pages.y, "Loppusaldo:");
-  if (debit > credit) {
-    session.textRight(165, pages.y, formatMoney(debit - credit));
+  if (block.closesOnDebit()) {
+    session.textRight(165, pages.y, formatMoney(block.closingDebit));
   } else {
-    session.textRight(195, pages.y, formatMoney(credit - debit));
+    session.textRight(195, pages.y, formatMoney(block.closingCredit));
   }
 
   if (pages.y > height - 45) {
@@ -184,31 +123,89 @@ bool printBlock(Pages& pages, Book& book, const Tili& account, std::span<const i
 
 }  // namespace
 
-void printGeneralLedger(Book& book, platform::Printing& printing, platform::Window& owner) {
-  PrintSession session(printing, owner);
-  if (!session.openPrinter()) return;
-  const ReceiptsByAccount receipts = recount(book);
-  if (!session.startDocument("Tilivakka: pääkirja"_w)) {
-    session.reportPrintFailure(kFailure);
-    return;
+LedgerIndex::LedgerIndex(const Book& book) {
+  const AccountSlots slots(book);
+  const std::size_t count = static_cast<std::size_t>(book.accountCount());
+  postingCounts_.assign(count + 1, 0);
+  first_.assign(count + 2, 0);
+  std::vector<int> lastListed(count + 1, 0);
+  for (int r = 1; r <= book.receiptCount(); ++r) {
+    for (int k = 0; k < kPostingLines; ++k) {
+      const auto slot = static_cast<std::size_t>(slots.find(book.receipts[r].account[k]));
+      if (slot == 0) continue;
+      ++postingCounts_[slot];
+      if (lastListed[slot] != r) {
+        lastListed[slot] = r;
+        ++first_[slot + 1];
+      }
+    }
   }
-  session.useBodyFont();
+  for (std::size_t s = 1; s < first_.size(); ++s) first_[s] += first_[s - 1];
+  receipts_.resize(static_cast<std::size_t>(first_.back()));
+  std::vector<int> next(first_.begin(), first_.end() - 1);
+  std::fill(lastListed.begin(), lastListed.end(), 0);
+  for (int r = 1; r <= book.receiptCount(); ++r) {
+    for (int k = 0; k < kPostingLines; ++k) {
+      const auto slot = static_cast<std::size_t>(slots.find(book.receipts[r].account[k]));
+      if (slot == 0 || lastListed[slot] == r) continue;
+      lastListed[slot] = r;
+      receipts_[static_cast<std::size_t>(next[slot]++)] = r;
+    }
+  }
+}
 
-  Pages pages{session, book.info};
+std::span<const int> LedgerIndex::receiptsOf(int slot) const {
+  const auto s = static_cast<std::size_t>(slot);
+  return std::span<const int>(receipts_).subspan(
+      static_cast<std::size_t>(first_[s]), static_cast<std::size_t>(first_[s + 1] - first_[s]));
+}
+
+std::vector<LedgerBlock> generalLedgerBlocks(const Book& book) {
+  const LedgerIndex index(book);
+  std::vector<LedgerBlock> blocks;
   for (int i = 1; i <= book.accountCount(); ++i) {
     const Tili& account = book.accounts[i];
     if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) continue;
-    if (!printBlock(pages, book, account, receipts.of(i))) {
-      session.reportPrintFailure(kFailure);
-      return;
+    LedgerBlock& block = blocks.emplace_back();
+    block.number = account.number;
+    block.name = account.name.str();
+    block.openingDebit = account.openingDebit;
+    block.openingCredit = account.openingCredit;
+    block.debitTotal = account.openingDebit;
+    block.creditTotal = account.openingCredit;
+    block.postings.reserve(static_cast<std::size_t>(index.postingCount(i)));
+    for (const int r : index.receiptsOf(i)) {
+      const Kirjaus& receipt = book.receipts[r];
+      for (int k = 0; k < kPostingLines; ++k) {
+        if (receipt.account[k] != account.number) continue;
+        const PostingLine line = postingLine(receipt, k);
+        block.postings.push_back(
+            {r, receipt.receiptNumber, receipt.date, receipt.text.str(), line.debit, line.credit});
+        block.debitTotal += line.debit;
+        block.creditTotal += line.credit;
+      }
+    }
+    if (block.closesOnDebit()) {
+      block.closingDebit = block.debitTotal - block.creditTotal;
+    } else {
+      block.closingCredit = block.creditTotal - block.debitTotal;
     }
   }
-  if (pages.open && !session.endPage()) {
-    session.reportPrintFailure(kFailure);
-    return;
-  }
-  if (!session.endDocument()) session.reportPrintFailure(kFailure);
-  session.closePrinter();
+  return blocks;
+}
+
+Result<void> printGeneralLedger(const Book& book, platform::Printing& printing,
+                                platform::Window& owner) {
+  const std::vector<LedgerBlock> blocks = generalLedgerBlocks(book);
+  return runPrintJob(printing, owner, "Tilivakka: pääkirja"_w, kFailure,
+                     [&](PrintSession& session) {
+                       session.useBodyFont();
+                       Pages pages{session, book.info};
+                       for (const LedgerBlock& block : blocks) {
+                         if (!printBlock(pages, block)) return false;
+                       }
+                       return !pages.open || session.endPage();
+                     });
 }
 
 }  // namespace tilivakka

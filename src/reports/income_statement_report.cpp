@@ -4,8 +4,7 @@
 
 #include "model/money.h"
 #include "model/windows1252.h"
-#include "reports/print_session.h"
-#include "reports/two_section_statement.h"
+#include "reports/page_runner.h"
 
 namespace tilivakka {
 namespace {
@@ -19,12 +18,12 @@ const Tili* findResultAccount(const Book& book) {
   return nullptr;
 }
 
-void printResult(PrintSession& session, const Tili& result, float& y) {
+void printResult(PrintSession& session, std::int64_t result, float& y) {
   y += 5;
   session.drawRule(120, 165, y);
   y += 4.25f;
   session.textRight(140, y, "TILIKAUDEN TULOS:");
-  session.textRight(165, y, formatMoney(std::int64_t{result.balanceDebit} - result.balanceCredit));
+  session.textRight(165, y, formatMoney(result));
   y += 2;
   session.drawRule(120, 165, y);
   y += 1;
@@ -33,7 +32,7 @@ void printResult(PrintSession& session, const Tili& result, float& y) {
 
 }  // namespace
 
-void printIncomeStatement(const Book& book, platform::Printing& printing, platform::Window& owner) {
+IncomeStatement incomeStatement(const Book& book) {
   const StatementSection income{
       "Tulot:", [](const Tili& a) { return a.hasType(AccountType::Income); },
       [](const Tili& a) { return std::int64_t{a.balanceCredit} - a.balanceDebit; },
@@ -42,26 +41,34 @@ void printIncomeStatement(const Book& book, platform::Printing& printing, platfo
       "Menot:", [](const Tili& a) { return a.hasType(AccountType::Expense); },
       [](const Tili& a) { return std::int64_t{a.balanceDebit} - a.balanceCredit; },
       "Menot yhteensä:"_w};
-
-  PrintSession session(printing, owner);
-  if (!session.openPrinter()) return;
-  const StatementPlan plan = planStatement(session.pageHeightMm(), listedAccounts(book, income),
-                                           listedAccounts(book, expenses));
-  if (!session.startDocument("Tilivakka: tuloslaskelma")) {
-    session.reportPrintFailure(kFailure);
-    return;
-  }
+  IncomeStatement statement{statementSectionRows(book, income),
+                            statementSectionRows(book, expenses), std::nullopt};
   // A calculated book always has its result account; a chart without one gets no result block
   // rather than a made-up zero.
-  const Tili* result = findResultAccount(book);
-  StatementStep closing;
-  if (result != nullptr) {
-    closing = [result](PrintSession& s, float& y) { printResult(s, *result, y); };
+  if (const Tili* result = findResultAccount(book)) {
+    statement.result = std::int64_t{result->balanceDebit} - result->balanceCredit;
   }
-  const bool ended =
-      printTwoSectionStatement(session, book, "Tuloslaskelma", plan, income, expenses, {}, closing);
-  if (!ended) session.reportPrintFailure(kFailure);
-  session.closePrinter();
+  return statement;
+}
+
+Result<void> printIncomeStatement(const Book& book, platform::Printing& printing,
+                                  platform::Window& owner) {
+  const IncomeStatement statement = incomeStatement(book);
+  StatementStep closing;
+  if (statement.result) {
+    closing = [result = *statement.result](PrintSession& s, float& y) {
+      printResult(s, result, y);
+    };
+  }
+  return runPrintJob(
+      printing, owner, "Tilivakka: tuloslaskelma", kFailure, [&](PrintSession& session) {
+        const StatementPlan plan =
+            planStatement(session.pageHeightMm(), static_cast<int>(statement.income.rows.size()),
+                          static_cast<int>(statement.expenses.rows.size()));
+        printTwoSectionStatement(session, book.info, "Tuloslaskelma", plan, statement.income,
+                                 statement.expenses, {}, closing);
+        return true;
+      });
 }
 
 }  // namespace tilivakka

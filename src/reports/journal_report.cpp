@@ -1,12 +1,11 @@
 #include "reports/journal_report.h"
 
-#include <cstdint>
 #include <string>
 
 #include "model/money.h"
 #include "model/packed_date.h"
 #include "model/windows1252.h"
-#include "reports/print_session.h"
+#include "reports/page_runner.h"
 
 namespace tilivakka {
 namespace {
@@ -29,73 +28,72 @@ float advance(float y, double step) {
   return static_cast<float>(static_cast<double>(y) + step);
 }
 
-// Prints one receipt below the baseline y; gives the baseline the next receipt starts from.
-float printReceipt(PrintSession& session, const Book& book, const Kirjaus& receipt, float y) {
+// Prints one entry below the baseline y; gives the baseline the next entry starts from.
+float printEntry(PrintSession& session, const JournalEntry& entry, float y) {
   y += 4.25f;
-  session.textLeft(20, y, std::to_string(receipt.receiptNumber));
-  session.textLeft(35, y, formatDate(receipt.date));
-  session.textLeft(60, y, receipt.text.view());
+  session.textLeft(20, y, std::to_string(entry.receiptNumber));
+  session.textLeft(35, y, formatDate(entry.date));
+  session.textLeft(60, y, entry.text);
 
-  std::int64_t debitTotal = 0;
-  std::int64_t creditTotal = 0;
-  for (int k = 0; k < kPostingLines; ++k) {
-    const PostingLine line = postingLine(receipt, k);
-    if (line.empty()) continue;
-    // An account missing from the chart keeps its row, with no name.
-    const Tili* account = findAccount(book, line.account);
+  for (const JournalLine& line : entry.lines) {
     y += 4.25f;
     session.textLeft(65, y, std::to_string(line.account));
-    session.textLeft(80, y, account ? account->name.view() : std::string_view());
+    session.textLeft(80, y, line.accountName);
     session.textRight(165, y, formatMoney(line.debit));
     session.textRight(195, y, formatMoney(line.credit));
-    debitTotal += line.debit;
-    creditTotal += line.credit;
   }
 
   session.drawRule(135, 195, static_cast<double>(y) + 1);
   y = advance(y, 5.05);
   session.textRight(135, y, "Yhteensä:"_w);
-  session.textRight(165, y, formatMoney(debitTotal));
-  session.textRight(195, y, formatMoney(creditTotal));
+  session.textRight(165, y, formatMoney(entry.debitTotal));
+  session.textRight(195, y, formatMoney(entry.creditTotal));
   return advance(y, 2.4);
 }
 
 }  // namespace
 
-void printJournal(const Book& book, platform::Printing& printing, platform::Window& owner) {
-  PrintSession session(printing, owner);
-  if (!session.openPrinter()) return;
-  if (!session.startDocument("Tilivakka: päiväkirja"_w)) {
-    session.reportPrintFailure(kFailure);
-    return;
+std::vector<JournalEntry> journalEntries(const Book& book) {
+  std::vector<JournalEntry> entries;
+  entries.reserve(static_cast<std::size_t>(book.receiptCount()));
+  for (int r = 1; r <= book.receiptCount(); ++r) {
+    const Kirjaus& receipt = book.receipts[r];
+    JournalEntry& entry = entries.emplace_back();
+    entry.receiptNumber = receipt.receiptNumber;
+    entry.date = receipt.date;
+    entry.text = receipt.text.str();
+    for (int k = 0; k < kPostingLines; ++k) {
+      const PostingLine line = postingLine(receipt, k);
+      if (line.empty()) continue;
+      // An account missing from the chart keeps its row, with no name.
+      const Tili* account = findAccount(book, line.account);
+      entry.lines.push_back(
+          {line.account, account ? account->name.str() : std::string(), line.debit, line.credit});
+      entry.debitTotal += line.debit;
+      entry.creditTotal += line.credit;
+    }
   }
-  session.useBodyFont();
+  return entries;
+}
 
-  // Tested only before a receipt starts, so a receipt is never split over two pages.
-  const double limit = session.pageHeightMm() - 35;
-  int page = 0;
-  int next = 1;
-  while (next <= book.receiptCount()) {
-    if (!session.startPage()) {
-      session.reportPrintFailure(kFailure);
-      return;
-    }
-    session.useHeadingFont();
-    session.printPageHeader(book.info, pageTitle("Päiväkirja"_w, ++page));
-    printColumnHeadings(session);
-    session.useBodyFont();
-    float y = 38;
-    while (y < limit && next <= book.receiptCount()) {
-      y = printReceipt(session, book, book.receipts[next++], y);
-      session.yieldToSystem();
-    }
-    if (!session.endPage()) {
-      session.reportPrintFailure(kFailure);
-      return;
-    }
-  }
-  if (!session.endDocument()) session.reportPrintFailure(kFailure);
-  session.closePrinter();
+Result<void> printJournal(const Book& book, platform::Printing& printing, platform::Window& owner) {
+  const std::vector<JournalEntry> entries = journalEntries(book);
+  return runPrintJob(printing, owner, "Tilivakka: päiväkirja"_w, kFailure,
+                     [&](PrintSession& session) {
+                       // Tested only before an entry starts, so an entry is never split over two
+                       // pages.
+                       return placeListPages(
+                           session, static_cast<int>(entries.size()), session.pageHeightMm() - 35,
+                           [&](PrintSession& s, int page) {
+                             s.useHeadingFont();
+                             s.printPageHeader(book.info, pageTitle("Päiväkirja"_w, page));
+                             printColumnHeadings(s);
+                             s.useBodyFont();
+                           },
+                           [&](PrintSession& s, int item, float y) {
+                             return printEntry(s, entries[static_cast<std::size_t>(item)], y);
+                           });
+                     });
 }
 
 }  // namespace tilivakka

@@ -25,7 +25,7 @@ PrintSession::~PrintSession() {
   closePrinter();
 }
 
-bool PrintSession::openPrinter() {
+Result<bool> PrintSession::openPrinter() {
   closePrinter();
   device_ = printing_.choosePrinter(owner_);
   if (!device_) return false;
@@ -36,10 +36,8 @@ bool PrintSession::openPrinter() {
   if (pageHeightMm_ < kMinimumHeightMm || pageWidthMm_ < kMinimumWidthMm) {
     char text[64];
     std::snprintf(text, sizeof text, "Paperikoko:  %imm x %imm", pageWidthMm_, pageHeightMm_);
-    owner_.messageBox(text, "Tulostus epäonnistui!"_w, platform::MessageIcon::Stop,
-                      platform::MessageButtons::Ok);
     closePrinter();
-    return false;
+    return Refusal{text, std::string("Tulostus epäonnistui!"_w), MessageIcon::Stop};
   }
   // The Print dialog may have put the arrow back.
   owner_.setCursor(platform::CursorShape::Wait);
@@ -102,10 +100,6 @@ void PrintSession::yieldToSystem() {
   printing_.yieldToSystem();
 }
 
-void PrintSession::reportPrintFailure(std::string_view text) {
-  owner_.messageBox(text, "Tilivakka", platform::MessageIcon::Stop, platform::MessageButtons::Ok);
-}
-
 void PrintSession::closePrinter() {
   device_.reset();
 }
@@ -124,6 +118,10 @@ int PrintSession::deviceX(double x) const {
 
 int PrintSession::deviceY(double y) const {
   return static_cast<int>(y * static_cast<double>(pixelsPerMmY_));
+}
+
+Refusal printFailure(std::string_view text) {
+  return {std::string(text), "Tilivakka", MessageIcon::Stop};
 }
 
 std::string pageTitle(std::string_view report, int page) {

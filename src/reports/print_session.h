@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/book.h"
+#include "model/refusal.h"
 #include "platform/print_device.h"
 #include "platform/window.h"
 
@@ -17,7 +18,7 @@ namespace tilivakka {
 /// local, and runs never nest since printing is synchronous. It holds the device only between a
 /// successful openPrinter and closePrinter, and its destructor closes the printer, so a report
 /// that returns early on a failure still releases it. It does not show the wait cursor before
-/// the dialog (the menu command does), and it shows no failure of the device on its own.
+/// the dialog (the menu command does), and it shows no message: its refusals go back to the caller.
 class PrintSession {
  public:
   PrintSession(platform::Printing& printing, platform::Window& owner);
@@ -25,10 +26,10 @@ class PrintSession {
   PrintSession(const PrintSession&) = delete;
   PrintSession& operator=(const PrintSession&) = delete;
 
-  /// Runs the Print dialog over the owner and prepares scale and fonts; false when the user
-  /// cancelled (no message) or the printable area is below 180 x 250 mm (a message, and the
-  /// device is released).
-  bool openPrinter();
+  /// Runs the Print dialog over the owner and prepares scale and fonts: true with the printer
+  /// open, false when the user cancelled (nothing to tell), and the refusal "Paperikoko: ..." when
+  /// the printable area is below 180 x 250 mm (the device is released).
+  Result<bool> openPrinter();
   /// Starts the document under this name (Windows-1252); false when the device refuses.
   bool startDocument(std::string_view documentName);
   /// false when the device refuses the page; the reports decide whether that matters.
@@ -50,8 +51,6 @@ class PrintSession {
 
   /// Lets the system repaint between rows; the run cannot be cancelled there.
   void yieldToSystem();
-  /// A stop box over the owner with this text and the caption "Tilivakka".
-  void reportPrintFailure(std::string_view text);
   /// Releases the device; nothing to do when none is held. Safe to call more than once.
   void closePrinter();
 
@@ -80,6 +79,9 @@ class PrintSession {
   platform::FontDescription bodyFont_{};
   platform::FontDescription headingFont_{};
 };
+
+/// A report's failure as the user hears of it: this text in a stop box captioned "Tilivakka".
+Refusal printFailure(std::string_view text);
 
 /// A report's page title with its page number: pageTitle("Tilikartta", 2) is
 /// "Tilikartta,   sivu 2".

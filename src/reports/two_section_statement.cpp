@@ -48,9 +48,21 @@ int listedAccounts(const Book& book, const StatementSection& section) {
   return count;
 }
 
-bool printTwoSectionStatement(PrintSession& session, const Book& book, std::string_view report,
-                              const StatementPlan& plan, const StatementSection& first,
-                              const StatementSection& second, const StatementStep& afterTotal,
+StatementSectionRows statementSectionRows(const Book& book, const StatementSection& section) {
+  StatementSectionRows rows{std::string(section.label), {}, 0, std::string(section.totalLabel)};
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& account = book.accounts[i];
+    if (!section.lists(account)) continue;
+    const std::int64_t amount = section.amount(account);
+    rows.rows.push_back({account.number, account.name.str(), amount});
+    rows.total += amount;
+  }
+  return rows;
+}
+
+void printTwoSectionStatement(PrintSession& session, const BookInfo& info, std::string_view report,
+                              const StatementPlan& plan, const StatementSectionRows& first,
+                              const StatementSectionRows& second, const StatementStep& afterTotal,
                               const StatementStep& closing) {
   const double bottom = session.pageHeightMm() - 20;
   int page = 0;
@@ -58,35 +70,33 @@ bool printTwoSectionStatement(PrintSession& session, const Book& book, std::stri
   float y = 0;
   session.useBodyFont();
 
-  const StatementSection* sections[] = {&first, &second};
+  const StatementSectionRows* sections[] = {&first, &second};
   const SectionPlan plans[] = {plan.first, plan.second};
   for (int s = 0; s < 2; ++s) {
-    const StatementSection& section = *sections[s];
+    const StatementSectionRows& section = *sections[s];
+    // The running sum of the rows placed so far: what a page break carries forward.
     std::int64_t sum = 0;
     if (!pageOpen) {
-      printStatementPage(session, book.info, report, ++page);
+      printStatementPage(session, info, report, ++page);
       pageOpen = true;
       y = 34;
     }
     y += 4.25f;
     session.textLeft(20, y, section.label);
 
-    for (int i = 1; i <= book.accountCount(); ++i) {
-      const Tili& account = book.accounts[i];
-      if (!section.lists(account)) continue;
-      const std::int64_t amount = section.amount(account);
+    for (const StatementRow& row : section.rows) {
       y += 4.25f;
-      session.textLeft(40, y, accountNumberText(account.number));
-      session.textLeft(60, y, account.name.view());
-      session.textRight(165, y, formatMoney(amount));
-      sum += amount;
+      session.textLeft(40, y, accountNumberText(row.number));
+      session.textLeft(60, y, row.name);
+      session.textRight(165, y, formatMoney(row.amount));
+      sum += row.amount;
       if (y >= bottom && plans[s] == SectionPlan::CarryForward) {
         y += 1;
         session.drawRule(140, 165, y);
         y += 4.25f;
         printSum(session, "Siirto:", y, sum);
         session.endPage();
-        printStatementPage(session, book.info, report, ++page);
+        printStatementPage(session, info, report, ++page);
         y = 38.25f;
         printSum(session, "Siirto:", y, sum);
       }
@@ -96,7 +106,7 @@ bool printTwoSectionStatement(PrintSession& session, const Book& book, std::stri
     y += 1;
     session.drawRule(140, 165, y);
     y += 4.25f;
-    printSum(session, section.totalLabel, y, sum);
+    printSum(session, section.totalLabel, y, section.total);
     if (afterTotal) afterTotal(session, y);
     if (s == 0) {
       if (plans[0] == SectionPlan::Together) {
@@ -109,7 +119,6 @@ bool printTwoSectionStatement(PrintSession& session, const Book& book, std::stri
   }
   if (closing) closing(session, y);
   session.endPage();
-  return session.endDocument();
 }
 
 }  // namespace tilivakka

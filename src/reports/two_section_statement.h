@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/book.h"
 #include "reports/print_session.h"
@@ -21,6 +23,29 @@ struct StatementSection {
   std::function<std::int64_t(const Tili&)> amount;
   std::string_view totalLabel;  // right at x 140 on the total row
 };
+
+/// One account row of a statement: the account and the amount shown for it, in cents.
+struct StatementRow {
+  std::int16_t number = 0;
+  std::string name;  // Windows-1252
+  std::int64_t amount = 0;
+
+  friend bool operator==(const StatementRow&, const StatementRow&) = default;
+};
+
+/// A section as printed: its label, the rows of the accounts it lists in table order, and their
+/// total under totalLabel.
+struct StatementSectionRows {
+  std::string label;
+  std::vector<StatementRow> rows;
+  std::int64_t total = 0;
+  std::string totalLabel;
+
+  friend bool operator==(const StatementSectionRows&, const StatementSectionRows&) = default;
+};
+
+/// The rows of the accounts of the chart the section lists, and their total.
+StatementSectionRows statementSectionRows(const Book& book, const StatementSection& section);
 
 /// How a section is paged.
 enum class SectionPlan {
@@ -46,13 +71,13 @@ int listedAccounts(const Book& book, const StatementSection& section);
 /// (millimetres) and leaves y on its last baseline.
 using StatementStep = std::function<void(PrintSession& session, float& y)>;
 
-/// Prints both sections on a started document, then ends the last page and the document: the
-/// page title is pageTitle(report, page) (so "Tase 31.12.1996" gives "Tase 31.12.1996,   sivu 1").
-/// afterTotal runs after each section total, closing once below the second one; either may be
-/// empty. false when the document could not be ended; the report then shows its failure.
-bool printTwoSectionStatement(PrintSession& session, const Book& book, std::string_view report,
-                              const StatementPlan& plan, const StatementSection& first,
-                              const StatementSection& second, const StatementStep& afterTotal,
+/// Prints both sections on a started document, then ends the last page; the document is left
+/// for the caller to end, the only call of the statement that is checked. The page title is
+/// pageTitle(report, page) (so "Tase 31.12.1996" gives "Tase 31.12.1996,   sivu 1"). afterTotal
+/// runs after each section total, closing once below the second one; either may be empty.
+void printTwoSectionStatement(PrintSession& session, const BookInfo& info, std::string_view report,
+                              const StatementPlan& plan, const StatementSectionRows& first,
+                              const StatementSectionRows& second, const StatementStep& afterTotal,
                               const StatementStep& closing);
 
 }  // namespace tilivakka

@@ -8,6 +8,7 @@
 
 #include "calc/balance_calculation.h"
 #include "platform/script/script_printing.h"
+#include "platform/window.h"
 #include "print_trace.h"
 #include "support/book_builder.h"
 #include "support/book_generator.h"
@@ -58,7 +59,7 @@ Book bookOf(int assets, int capital) {
 Trace print(const Book& book, BalanceSheet which) {
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
-  printBalanceSheet(book, printing, ui.mainWindow, which);
+  platform::passes(ui.mainWindow, printBalanceSheet(book, printing, ui.mainWindow, which));
   EXPECT_TRUE(ui.script.messages().empty());
   return printing.trace();
 }
@@ -180,7 +181,8 @@ TEST(BalanceSheetReport, CheckedFailuresShowTheReportsMessage) {
       testing::ScriptedUi ui;
       platform::ScriptPrinting printing;
       printing.failAt({call, 1});
-      printBalanceSheet(exampleBook(), printing, ui.mainWindow, which);
+      platform::passes(ui.mainWindow,
+                       printBalanceSheet(exampleBook(), printing, ui.mainWindow, which));
       testing::expectStoppedAtFailure(ui, printing, "Taseen tulostus epäonnistui.", name);
     }
   }

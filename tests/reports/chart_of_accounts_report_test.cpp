@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "platform/script/script_printing.h"
+#include "platform/window.h"
 #include "print_trace.h"
 #include "support/book_builder.h"
 #include "support/decimal_separator_scope.h"
@@ -56,7 +57,7 @@ TEST(ChartOfAccountsReport, PrintsEveryAccountWithBothBalancesOnBothSides) {
   sum.balanceCredit = 20000;
   book.balancesCalculated = true;
 
-  printChartOfAccounts(book, printing, ui.mainWindow);
+  platform::passes(ui.mainWindow, printChartOfAccounts(book, printing, ui.mainWindow));
   EXPECT_TRUE(ui.script.messages().empty());
   EXPECT_EQ(ui.script.cursorChanges(), std::vector{platform::CursorShape::Wait});
   EXPECT_EQ(printing.yields(), 6);
@@ -82,7 +83,8 @@ TEST(ChartOfAccountsReport, PageTakesRowsWhileTheRowAboveIsAbove35FromTheBottom)
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
     printing.setCapabilities({200, c.height, 300, 300});
-    printChartOfAccounts(chartOf(c.accounts), printing, ui.mainWindow);
+    platform::passes(ui.mainWindow,
+                     printChartOfAccounts(chartOf(c.accounts), printing, ui.mainWindow));
 
     const auto pages = testing::tracePages(printing.trace());
     ASSERT_EQ(pages.size(), c.rowsPerPage.size()) << name;
@@ -122,7 +124,7 @@ TEST(ChartOfAccountsReport, CheckedFailuresStopTheRunWithTheReportsMessage) {
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
     printing.failAt(failure);
-    printChartOfAccounts(chartOf(52), printing, ui.mainWindow);
+    platform::passes(ui.mainWindow, printChartOfAccounts(chartOf(52), printing, ui.mainWindow));
     testing::expectStoppedAtFailure(ui, printing, "Tilikartan tulostus epäonnistui.", name);
   }
 }
@@ -132,7 +134,7 @@ TEST(ChartOfAccountsReport, NoDocumentWhenTheDialogIsCancelledOrThePaperTooSmall
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
     printing.cancelNextDialog();
-    printChartOfAccounts(chartOf(2), printing, ui.mainWindow);
+    platform::passes(ui.mainWindow, printChartOfAccounts(chartOf(2), printing, ui.mainWindow));
     EXPECT_EQ(printing.dialogsShown(), 1);
     EXPECT_TRUE(printing.trace().empty());
     EXPECT_TRUE(ui.script.messages().empty());
@@ -141,7 +143,7 @@ TEST(ChartOfAccountsReport, NoDocumentWhenTheDialogIsCancelledOrThePaperTooSmall
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
     printing.setCapabilities({179, 280, 300, 300});
-    printChartOfAccounts(chartOf(2), printing, ui.mainWindow);
+    platform::passes(ui.mainWindow, printChartOfAccounts(chartOf(2), printing, ui.mainWindow));
     EXPECT_EQ(printing.trace(),
               (std::vector<std::string>{"capabilities 179 280 300 300", "released"}));
     EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Paperikoko:  179mm x 280mm"});

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "platform/script/script_printing.h"
+#include "platform/window.h"
 #include "print_trace.h"
 #include "support/book_builder.h"
 #include "support/decimal_separator_scope.h"
@@ -63,12 +64,12 @@ struct Printed {
   int yields = 0;
 };
 
-Printed printed(Book& book, int pageHeightMm = 287) {
+Printed printed(const Book& book, int pageHeightMm = 287) {
   testing::DecimalSeparatorScope comma(',');
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
   printing.setCapabilities({200, pageHeightMm, 300, 300});
-  printGeneralLedger(book, printing, ui.mainWindow);
+  platform::passes(ui.mainWindow, printGeneralLedger(book, printing, ui.mainWindow));
   EXPECT_TRUE(ui.script.messages().empty());
   EXPECT_EQ(ui.script.cursorChanges(), std::vector{platform::CursorShape::Wait});
   return {printing.trace(), printing.yields()};
@@ -146,12 +147,26 @@ TEST(GeneralLedgerReport, CountersAreRecountedSoASecondRunPrintsTheSamePages) {
             (std::vector<PageContent>{{{1000, 2000, 3000, 4000, 5000}, 6, 5}}));
 
   // The result account's line counts but is never printed, so only its receipt keeps a line.
+  const LedgerIndex index(book);
   const std::vector<int> postingCounts = {2, 0, 1, 1, 1, 2, 0};
   for (int i = 1; i <= book.accountCount(); ++i) {
-    EXPECT_EQ(book.accounts[i].postingCount, postingCounts[i - 1]) << book.accounts[i].number;
+    EXPECT_EQ(index.postingCount(i), postingCounts[i - 1]) << book.accounts[i].number;
   }
+  const std::vector<LedgerBlock> blocks = generalLedgerBlocks(book);
+  const auto printedOf = [&](int receipt) {
+    int lines = 0;
+    for (const LedgerBlock& block : blocks) {
+      lines += static_cast<int>(std::count_if(
+          block.postings.begin(), block.postings.end(),
+          [receipt](const LedgerPosting& posting) { return posting.receipt == receipt; }));
+    }
+    return lines;
+  };
+  EXPECT_EQ(printedOf(1), 2);
+  EXPECT_EQ(printedOf(3), 2) << "of three lines";
+  // The report reads the book only: the stale counters are where the edit left them.
+  EXPECT_EQ(book.accounts[1].postingCount, 7);
   EXPECT_EQ(book.receipts[1].ledgerLinesLeft, 0);
-  EXPECT_EQ(book.receipts[3].ledgerLinesLeft, 1);
   EXPECT_FALSE(book.modified);
   EXPECT_TRUE(book.balancesCalculated);
 }
@@ -161,7 +176,7 @@ TEST(GeneralLedgerReport, LinesOfAccountsMissingFromTheChartAreNeitherCountedNor
   addReceipt(book, {{5555, 100, 0}, {1001, 0, 100}}, "Tuntematon", packDate(4, 4, 1996));
   const Printed run = printed(book);
   EXPECT_EQ(pageContents(run.trace), (std::vector<PageContent>{{{1001}, 2, 1}}));
-  EXPECT_EQ(book.receipts[2].ledgerLinesLeft, 0);
+  EXPECT_EQ(LedgerIndex(book).postingCount(1), 2) << "the line of 5555 belongs to no account";
   EXPECT_TRUE(contains(run.trace, "text 1948 661 right 1,00"));
   EXPECT_TRUE(contains(run.trace, "text 2303 661 right 1,00"));
 }
@@ -240,13 +255,13 @@ TEST(GeneralLedgerReport, CheckedFailuresStopTheRunWithTheReportsMessage) {
     platform::ScriptPrinting printing;
     printing.failAt(failure);
     Book book = blocksOf({44, 2, 0});
-    printGeneralLedger(book, printing, ui.mainWindow);
+    platform::passes(ui.mainWindow, printGeneralLedger(book, printing, ui.mainWindow));
     ASSERT_EQ(printing.trace()[1], failure.call == Call::StartDocument
                                        ? "startdoc Tilivakka: pääkirja failed"
                                        : "startdoc Tilivakka: pääkirja")
         << name;
     testing::expectStoppedAtFailure(ui, printing, "Pääkirjan tulostus epäonnistui.", name);
-    EXPECT_EQ(book.accounts[1].postingCount, 44) << name << ": counted before the document";
+    EXPECT_EQ(book.accounts[1].postingCount, 0) << name << ": the book is read only";
   }
 }
 
@@ -267,7 +282,7 @@ TEST(GeneralLedgerReport, PageBreaksGoOnWhenTheDeviceRefusesThePage) {
     platform::ScriptPrinting printing;
     printing.failAt(c.failure);
     Book book = blocksOf(c.postings);
-    printGeneralLedger(book, printing, ui.mainWindow);
+    platform::passes(ui.mainWindow, printGeneralLedger(book, printing, ui.mainWindow));
     EXPECT_TRUE(ui.script.messages().empty()) << c.name;
     const auto& trace = printing.trace();
     ASSERT_GE(trace.size(), 3u);

@@ -8,6 +8,7 @@
 
 #include "calc/balance_calculation.h"
 #include "platform/script/script_printing.h"
+#include "platform/window.h"
 #include "print_trace.h"
 #include "support/book_builder.h"
 #include "support/book_generator.h"
@@ -60,7 +61,7 @@ Book bookOf(int income, int expenses) {
 Trace print(const Book& book) {
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
-  printIncomeStatement(book, printing, ui.mainWindow);
+  platform::passes(ui.mainWindow, printIncomeStatement(book, printing, ui.mainWindow));
   EXPECT_TRUE(ui.script.messages().empty());
   return printing.trace();
 }
@@ -79,7 +80,7 @@ TEST(IncomeStatementReport, ExampleFitsOnePageWithTheResultUnderADoubleRule) {
   testing::DecimalSeparatorScope comma(',');
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
-  printIncomeStatement(exampleBook(), printing, ui.mainWindow);
+  platform::passes(ui.mainWindow, printIncomeStatement(exampleBook(), printing, ui.mainWindow));
   EXPECT_TRUE(ui.script.messages().empty());
   EXPECT_EQ(printing.yields(), 2);
 
@@ -217,7 +218,7 @@ TEST(IncomeStatementReport, CheckedFailuresShowTheReportsMessage) {
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
     printing.failAt({call, 1});
-    printIncomeStatement(exampleBook(), printing, ui.mainWindow);
+    platform::passes(ui.mainWindow, printIncomeStatement(exampleBook(), printing, ui.mainWindow));
     testing::expectStoppedAtFailure(ui, printing, "Tuloslaskelman tulostus epäonnistui.", name);
   }
 }

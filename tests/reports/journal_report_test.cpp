@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/script/script_printing.h"
+#include "platform/window.h"
 #include "print_trace.h"
 #include "support/book_builder.h"
 #include "support/decimal_separator_scope.h"
@@ -60,7 +61,7 @@ std::vector<std::string> printed(const Book& book, int pageHeightMm = 287) {
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
   printing.setCapabilities({200, pageHeightMm, 300, 300});
-  printJournal(book, printing, ui.mainWindow);
+  platform::passes(ui.mainWindow, printJournal(book, printing, ui.mainWindow));
   EXPECT_TRUE(ui.script.messages().empty());
   EXPECT_EQ(ui.script.cursorChanges(), std::vector{platform::CursorShape::Wait});
   EXPECT_EQ(printing.yields(), book.receiptCount());
@@ -164,7 +165,7 @@ TEST(JournalReport, CheckedFailuresStopTheRunWithTheReportsMessage) {
     platform::ScriptPrinting printing;
     printing.setCapabilities({200, 275, 300, 300});  // two pages
     printing.failAt(failure);
-    printJournal(journalOf(11, 2), printing, ui.mainWindow);
+    platform::passes(ui.mainWindow, printJournal(journalOf(11, 2), printing, ui.mainWindow));
     ASSERT_EQ(printing.trace()[1], failure.call == Call::StartDocument
                                        ? "startdoc Tilivakka: päiväkirja failed"
                                        : "startdoc Tilivakka: päiväkirja")

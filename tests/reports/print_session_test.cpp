@@ -35,7 +35,7 @@ TEST(PrintSession, PlacesMillimetresByTruncatingTheProductWithThe32BitScale) {
     platform::ScriptPrinting printing;
     printing.setCapabilities({200, 287, c.dpiX, c.dpiY});
     PrintSession session(printing, ui.mainWindow);
-    ASSERT_TRUE(session.openPrinter()) << c.name;
+    ASSERT_TRUE(testing::openPrinter(session, ui.mainWindow)) << c.name;
     if (c.right) {
       session.textRight(c.x, c.y, "x");
     } else {
@@ -51,7 +51,7 @@ TEST(PrintSession, PageHeaderHasTheTitleThePeriodLineAndTheRuleUnderThem) {
   Book book;
   testing::setReportBookInfo(book);
   PrintSession session(printing, ui.mainWindow);
-  ASSERT_TRUE(session.openPrinter());
+  ASSERT_TRUE(testing::openPrinter(session, ui.mainWindow));
   session.printPageHeader(book.info, pageTitle("Tilikartta", 12));
   EXPECT_EQ(printing.trace(), (std::vector<std::string>{
                                   "capabilities 200 287 300 300",
@@ -77,7 +77,7 @@ TEST(PrintSession, FontsAreElevenAndTwelvePointsAtTheVerticalResolution) {
     platform::ScriptPrinting printing;
     printing.setCapabilities({200, 287, c.dpiX, c.dpiY});
     PrintSession session(printing, ui.mainWindow);
-    ASSERT_TRUE(session.openPrinter()) << c.name;
+    ASSERT_TRUE(testing::openPrinter(session, ui.mainWindow)) << c.name;
     session.useBodyFont();
     session.useHeadingFont();
     const auto& trace = printing.trace();
@@ -105,7 +105,7 @@ TEST(PrintSession, RefusesPrintableAreasNarrowerThan180OrLowerThan250Millimetres
     platform::ScriptPrinting printing;
     printing.setCapabilities({c.width, c.height, 300, 300});
     PrintSession session(printing, ui.mainWindow);
-    EXPECT_EQ(session.openPrinter(), c.message == nullptr) << name;
+    EXPECT_EQ(testing::openPrinter(session, ui.mainWindow), c.message == nullptr) << name;
     if (c.message == nullptr) {
       EXPECT_TRUE(ui.script.messages().empty()) << name;
       EXPECT_EQ(ui.script.cursorChanges(), std::vector<CursorShape>{CursorShape::Wait}) << name;
@@ -128,14 +128,14 @@ TEST(PrintSession, CancelledDialogGivesNothingAndShowsNothing) {
   platform::ScriptPrinting printing;
   printing.cancelNextDialog();
   PrintSession session(printing, ui.mainWindow);
-  EXPECT_FALSE(session.openPrinter());
+  EXPECT_FALSE(testing::openPrinter(session, ui.mainWindow));
   EXPECT_EQ(printing.dialogsShown(), 1);
   EXPECT_TRUE(printing.trace().empty());
   EXPECT_TRUE(ui.script.messages().empty());
   EXPECT_TRUE(ui.script.cursorChanges().empty());
 
   // The next run opens the dialog again.
-  EXPECT_TRUE(session.openPrinter());
+  EXPECT_TRUE(testing::openPrinter(session, ui.mainWindow));
   EXPECT_EQ(printing.dialogsShown(), 2);
 }
 
@@ -144,7 +144,7 @@ TEST(PrintSession, ReleasesTheDeviceOnceWhetherClosedOrLeftOpen) {
   platform::ScriptPrinting printing;
   {
     PrintSession session(printing, ui.mainWindow);
-    ASSERT_TRUE(session.openPrinter());
+    ASSERT_TRUE(testing::openPrinter(session, ui.mainWindow));
     ASSERT_TRUE(session.startDocument("Tilivakka: tilikartta"));
     session.closePrinter();
     EXPECT_FALSE(printing.deviceOpen());
@@ -152,7 +152,7 @@ TEST(PrintSession, ReleasesTheDeviceOnceWhetherClosedOrLeftOpen) {
   }
   {
     PrintSession session(printing, ui.mainWindow);
-    ASSERT_TRUE(session.openPrinter());
+    ASSERT_TRUE(testing::openPrinter(session, ui.mainWindow));
     ASSERT_TRUE(session.startPage());
   }
   EXPECT_FALSE(printing.deviceOpen());
@@ -169,8 +169,8 @@ TEST(PrintSession, ReleasesTheDeviceOnceWhetherClosedOrLeftOpen) {
 TEST(PrintSession, PrintFailureIsAStopBoxCaptionedWithTheProgramsName) {
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
-  PrintSession session(printing, ui.mainWindow);
-  session.reportPrintFailure(testing::ansi("Päiväkirjan tulostus epäonnistui."));
+  platform::showRefusal(ui.mainWindow,
+                        printFailure(testing::ansi("Päiväkirjan tulostus epäonnistui.")));
   ASSERT_EQ(ui.messageTexts(), std::vector<std::string>{"Päiväkirjan tulostus epäonnistui."});
   EXPECT_EQ(ui.script.messages()[0].caption, "Tilivakka");
   EXPECT_EQ(ui.script.messages()[0].icon, MessageIcon::Stop);

@@ -14,6 +14,8 @@
 
 #include "model/book.h"
 #include "platform/script/script_printing.h"
+#include "platform/window.h"
+#include "reports/print_session.h"
 #include "support/scripted_ui.h"
 
 namespace tilivakka::testing {
@@ -101,6 +103,17 @@ inline void expectStoppedAtFailure(const ScriptedUi& ui, const platform::ScriptP
       << name << ": " << trace[trace.size() - 2];
   EXPECT_EQ(trace.back(), "released") << name;
   EXPECT_FALSE(printing.deviceOpen()) << name;
+}
+
+/// Opens the session's printer as a report does, its refusal shown over owner: true with the
+/// printer open.
+inline bool openPrinter(PrintSession& session, platform::Window& owner) {
+  const Result<bool> opened = session.openPrinter();
+  if (!opened) {
+    platform::showRefusal(owner, opened.refusal());
+    return false;
+  }
+  return opened.value();
 }
 
 /// The association and period every report test prints in its header.

@@ -65,13 +65,14 @@ StatementRun runStatement(platform::ScriptPrinting& printing, platform::Window& 
                           std::optional<StatementPlan> plan = {}) {
   PrintSession session(printing, owner);
   StatementRun run;
-  if (!session.openPrinter()) return run;
+  if (!testing::openPrinter(session, owner)) return run;
   run.plan = plan ? *plan
                   : planStatement(session.pageHeightMm(), listedAccounts(book, first),
                                   listedAccounts(book, second));
   if (!session.startDocument(documentName)) return run;
-  run.ended = printTwoSectionStatement(session, book, report, *run.plan, first, second, afterTotal,
-                                       closing);
+  printTwoSectionStatement(session, book.info, report, *run.plan, statementSectionRows(book, first),
+                           statementSectionRows(book, second), afterTotal, closing);
+  run.ended = session.endDocument();
   return run;
 }
 
