@@ -205,5 +205,36 @@ TEST(BalanceSheetReport, BothTotalsAreEqualOnCalculatedBooks) {
   }
 }
 
+TEST(BalanceSheetRows, TheResultStandsAmongTheCapitalOnItsOwnSide) {
+  struct Case {
+    BalanceSheet which;
+    BalanceSheetRows rows;
+  } cases[] = {
+      {BalanceSheet::Closing,
+       {"Tase 31.12.1996",
+        {"VASTAAVAA  ",
+         {{1000, "Pankkitili", 67000}},
+         67000,
+         testing::ansi("  VASTAAVAA yhteensä:")},
+        {"VASTATTAVAA",
+         {{2000, testing::ansi("Oma pääoma"), 50000}, {2900, "Tilikauden tulos", 17000}},
+         67000,
+         testing::ansi("VASTATTAVAA yhteensä:")}}},
+      {BalanceSheet::Opening,
+       {"Avaava tase",
+        {"VASTAAVAA  ",
+         {{1000, "Pankkitili", 50000}},
+         50000,
+         testing::ansi("  VASTAAVAA yhteensä:")},
+        {"VASTATTAVAA",
+         {{2000, testing::ansi("Oma pääoma"), 50000}, {2900, "Tilikauden tulos", 0}},
+         50000,
+         testing::ansi("VASTATTAVAA yhteensä:")}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(balanceSheetRows(exampleBook(), c.which), c.rows) << c.rows.title;
+  }
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -150,5 +150,23 @@ TEST(ChartOfAccountsReport, NoDocumentWhenTheDialogIsCancelledOrThePaperTooSmall
   }
 }
 
+TEST(ChartOfAccountsRows, EveryAccountInTableOrderWithFourFiguresOfItsOwn) {
+  Book book;
+  addAccount(book, 2000, AccountType::Capital, "Oma pääoma", 0, 50000).balanceCredit = 50000;
+  Tili& bank = addAccount(book, 1000, AccountType::Asset, "Pankkitili", 50000, 7);
+  bank.balanceDebit = 67000;
+  bank.balanceCredit = 3;
+  addAccount(book, 9000, AccountType::Sum, "Rahat yhteensä", 0, 0, 1000, 1999).balanceDebit =
+      -67000;
+  const std::vector<ChartOfAccountsRow> expected = {
+      {2000, testing::ansi("Oma pääoma"), 0, 50000, 0, 50000},
+      {1000, "Pankkitili", 50000, 7, 67000, 3},
+      {9000, testing::ansi("Rahat yhteensä"), 0, 0, -67000, 0},
+  };
+  const std::vector<ChartOfAccountsRow> rows = chartOfAccountsRows(book);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -300,5 +300,53 @@ TEST(GeneralLedgerReport, PageBreaksGoOnWhenTheDeviceRefusesThePage) {
   }
 }
 
+TEST(GeneralLedgerBlocks, PostingsInReceiptAndLineOrderWithTotalsAndTheClosingSide) {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Pankkitili", 50000, 0);
+  // A second account of the same number gets no lines: they belong to the first.
+  addAccount(book, 1000, AccountType::Asset, "Kaksoisnumero");
+  addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 9000, AccountType::Sum, "Tulot yhteensä", 0, 0, 3000, 3999);
+  addReceipt(book, {{1000, 20000, 0}, {3000, 0, 20000}}, "Maksut", packDate(15, 1, 1996));
+  addReceipt(book, {{3000, 500, 0}, {1000, 0, 500}, {1000, 100, 0}}, "Palautus",
+             packDate(2, 2, 1996));
+  addReceipt(book, {{2900, 100, 0}}, "Tulos");
+
+  const std::vector<LedgerBlock> expected = {
+      {1000,
+       "Pankkitili",
+       50000,
+       0,
+       {{1, 1, packDate(15, 1, 1996), "Maksut", 20000, 0},
+        {2, 2, packDate(2, 2, 1996), "Palautus", 0, 500},
+        {2, 2, packDate(2, 2, 1996), "Palautus", 100, 0}},
+       70100,
+       500,
+       69600,
+       0},
+      // Even, it closes as zero under KREDIT.
+      {1000, "Kaksoisnumero", 0, 0, {}, 0, 0, 0, 0},
+      {3000,
+       testing::ansi("Jäsenmaksut"),
+       0,
+       0,
+       {{1, 1, packDate(15, 1, 1996), "Maksut", 0, 20000},
+        {2, 2, packDate(2, 2, 1996), "Palautus", 500, 0}},
+       500,
+       20000,
+       0,
+       19500},
+  };
+  const std::vector<LedgerBlock> blocks = generalLedgerBlocks(book);
+  ASSERT_EQ(blocks.size(), expected.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(blocks[i], expected[i]) << "block " << i << " " << expected[i].name;
+  }
+  EXPECT_TRUE(blocks[0].closesOnDebit());
+  EXPECT_FALSE(blocks[1].closesOnDebit());
+  EXPECT_FALSE(blocks[2].closesOnDebit());
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,27 @@ TEST(IncomeStatementReport, ResultEqualsIncomeLessExpensesOnCalculatedBooks) {
                   cents(amountBeside(trace, "right Menot yhteensä:")))
         << "seed " << seed;
   }
+}
+
+TEST(IncomeStatementRows, SectionsByTheirOwnSideAndTheResultOfTheFirstResultAccount) {
+  Book book = exampleBook();
+  addAccount(book, 3100, AccountType::Income, "Myyntitulot").balanceDebit = 4550;
+  addAccount(book, 2950, AccountType::Result, "Toinen tulos").balanceCredit = 99900;
+  const IncomeStatement statement = incomeStatement(book);
+  EXPECT_EQ(statement.income, (StatementSectionRows{"Tulot:",
+                                                    {{3000, testing::ansi("Jäsenmaksut"), 20000},
+                                                     {3100, "Myyntitulot", -4550}},
+                                                    15450,
+                                                    testing::ansi("Tulot yhteensä:")}));
+  EXPECT_EQ(
+      statement.expenses,
+      (StatementSectionRows{
+          "Menot:", {{4000, "Kahvitarjoilu", 3000}}, 3000, testing::ansi("Menot yhteensä:")}));
+  EXPECT_EQ(statement.result, std::optional<std::int64_t>{17000});
+
+  Book withoutResult;
+  addAccount(withoutResult, 3000, AccountType::Income, "Jäsenmaksut").balanceCredit = 100;
+  EXPECT_EQ(incomeStatement(withoutResult).result, std::nullopt) << "no made-up zero";
 }
 
 }  // namespace

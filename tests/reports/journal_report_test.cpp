@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "platform/script/script_printing.h"
@@ -171,6 +172,43 @@ TEST(JournalReport, CheckedFailuresStopTheRunWithTheReportsMessage) {
                                        : "startdoc Tilivakka: päiväkirja")
         << name;
     testing::expectStoppedAtFailure(ui, printing, "Päiväkirjan tulostus epäonnistui.", name);
+  }
+}
+
+TEST(JournalEntries, LinesWithoutTheEmptyOnesAndTotalsWiderThanMoney) {
+  constexpr Money most = std::numeric_limits<Money>::max();
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Pankkitili");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  Kirjaus& fees =
+      addReceipt(book, {{1000, 20000, 0}, {5555, 0, 500}, {4000, 999, 999}, {3000, 0, 19500}},
+                 "Jäsenmaksut", packDate(15, 1, 1996));
+  // An emptied line keeps its amounts in the file; they count for nothing.
+  fees.account[2] = 0;
+  addReceipt(book, {{1000, most, 0}, {1000, most, 0}}, "Suuri", packDate(2, 2, 1996));
+  addReceipt(book, {}, "Tyhjä");
+
+  const std::vector<JournalEntry> expected = {
+      {1,
+       packDate(15, 1, 1996),
+       testing::ansi("Jäsenmaksut"),
+       {{1000, "Pankkitili", 20000, 0},
+        {5555, "", 0, 500},
+        {3000, testing::ansi("Jäsenmaksut"), 0, 19500}},
+       20000,
+       20000},
+      {2,
+       packDate(2, 2, 1996),
+       "Suuri",
+       {{1000, "Pankkitili", most, 0}, {1000, "Pankkitili", most, 0}},
+       2 * std::int64_t{most},
+       0},
+      {3, 0, testing::ansi("Tyhjä"), {}, 0, 0},
+  };
+  const std::vector<JournalEntry> entries = journalEntries(book);
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i], expected[i]) << "receipt " << i + 1;
   }
 }
 
