@@ -47,24 +47,18 @@ std::vector<ChartOfAccountsRow> chartOfAccountsRows(const Book& book) {
 Result<void> printChartOfAccounts(const Book& book, platform::Printing& printing,
                                   platform::Window& owner) {
   const std::vector<ChartOfAccountsRow> rows = chartOfAccountsRows(book);
-  return runPrintJob(printing, owner, "Tilivakka: tilikartta", kFailure,
-                     [&](PrintSession& session) {
-                       // The test stands before each row on the row above, so a page's last row may
-                       // reach up to one step below the limit.
-                       return placeListPages(
-                           session, static_cast<int>(rows.size()), session.pageHeightMm() - 35,
-                           [&](PrintSession& s, int page) {
-                             s.useHeadingFont();
-                             s.printPageHeader(book.info, pageTitle("Tilikartta", page));
-                             printColumnHeadings(s);
-                             s.useBodyFont();
-                           },
-                           [&](PrintSession& s, int item, float y) {
-                             y += 4.25f;
-                             printAccountRow(s, rows[static_cast<std::size_t>(item)], y);
-                             return y;
-                           });
-                     });
+  return runPrintJob(
+      printing, owner, "Tilivakka: tilikartta", kFailure, [&](PrintSession& session) {
+        // The test stands before each row on the row above, so a page's last row may
+        // reach up to one step below the limit.
+        return placeListPages(session, book.info, "Tilikartta", printColumnHeadings,
+                              static_cast<int>(rows.size()), session.pageHeightMm() - 35,
+                              [&](PrintSession& s, int item, float y) {
+                                y += 4.25f;
+                                printAccountRow(s, rows[static_cast<std::size_t>(item)], y);
+                                return y;
+                              });
+      });
 }
 
 }  // namespace tilivakka

@@ -78,22 +78,15 @@ std::vector<JournalEntry> journalEntries(const Book& book) {
 
 Result<void> printJournal(const Book& book, platform::Printing& printing, platform::Window& owner) {
   const std::vector<JournalEntry> entries = journalEntries(book);
-  return runPrintJob(printing, owner, "Tilivakka: päiväkirja"_w, kFailure,
-                     [&](PrintSession& session) {
-                       // Tested only before an entry starts, so an entry is never split over two
-                       // pages.
-                       return placeListPages(
-                           session, static_cast<int>(entries.size()), session.pageHeightMm() - 35,
-                           [&](PrintSession& s, int page) {
-                             s.useHeadingFont();
-                             s.printPageHeader(book.info, pageTitle("Päiväkirja"_w, page));
-                             printColumnHeadings(s);
-                             s.useBodyFont();
-                           },
-                           [&](PrintSession& s, int item, float y) {
-                             return printEntry(s, entries[static_cast<std::size_t>(item)], y);
-                           });
-                     });
+  return runPrintJob(
+      printing, owner, "Tilivakka: päiväkirja"_w, kFailure, [&](PrintSession& session) {
+        // Tested only before an entry starts, so an entry is never split over two pages.
+        return placeListPages(session, book.info, "Päiväkirja"_w, printColumnHeadings,
+                              static_cast<int>(entries.size()), session.pageHeightMm() - 35,
+                              [&](PrintSession& s, int item, float y) {
+                                return printEntry(s, entries[static_cast<std::size_t>(item)], y);
+                              });
+      });
 }
 
 }  // namespace tilivakka

@@ -15,14 +15,17 @@ Result<void> runPrintJob(platform::Printing& printing, platform::Window& owner,
   return {};
 }
 
-bool placeListPages(PrintSession& session, int count, double limit, const PlaceHeader& header,
-                    const PlaceItem& item) {
+bool placeListPages(PrintSession& session, const BookInfo& info, std::string_view report,
+                    PlaceHeadings headings, int count, double limit, const PlaceItem& item) {
   session.useBodyFont();
   int page = 0;
   int next = 0;
   while (next < count) {
     if (!session.startPage()) return false;
-    header(session, ++page);
+    session.useHeadingFont();
+    session.printPageHeader(info, pageTitle(report, ++page));
+    headings(session);
+    session.useBodyFont();
     float y = 38;
     while (y < limit && next < count) {
       y = item(session, next++, y);

@@ -28,15 +28,16 @@ Result<void> runPrintJob(platform::Printing& printing, platform::Window& owner,
 
 /// Places one list item below the baseline y, and gives the baseline the next one starts from.
 using PlaceItem = std::function<float(PrintSession& session, int item, float y)>;
-/// Places a page's header and headings in the heading font, leaving the body font selected.
-using PlaceHeader = std::function<void(PrintSession& session, int page)>;
+/// Places a list's column headings below the page header, in the heading font.
+using PlaceHeadings = void (*)(PrintSession& session);
 
 /// Pages a list of count items (0 to count - 1) as the chart of accounts and the journal do: the
-/// body font selected first, then each page started and ended checked, its header, then items from
-/// a baseline of 38 mm while the baseline is above limit (tested before each item, so the last item
-/// of a page may reach below it); the system gets a turn after each item. false when a page could
-/// not be started or ended.
-bool placeListPages(PrintSession& session, int count, double limit, const PlaceHeader& header,
-                    const PlaceItem& item);
+/// body font selected first, then each page started and ended checked, with the page header
+/// titled pageTitle(report, page) and the headings in the heading font, then items in the body
+/// font from a baseline of 38 mm while the baseline is above limit (tested before each item, so
+/// the last item of a page may reach below it); the system gets a turn after each item. false
+/// when a page could not be started or ended.
+bool placeListPages(PrintSession& session, const BookInfo& info, std::string_view report,
+                    PlaceHeadings headings, int count, double limit, const PlaceItem& item);
 
 }  // namespace tilivakka
