@@ -45,7 +45,7 @@ void readBook(benchmark::State& state, const char* name) {
       state.SkipWithError(("cannot read " + path).c_str());
       break;
     }
-    benchmark::DoNotOptimize(book.receipts.data());
+    benchmark::DoNotOptimize(book.receipts.all().data());
   }
 }
 
@@ -83,7 +83,7 @@ void calculate(benchmark::State& state, const char* name) {
       state.SkipWithError("the calculation refused the book");
       break;
     }
-    benchmark::DoNotOptimize(book.accounts.data());
+    benchmark::DoNotOptimize(book.accounts.all().data());
   }
 }
 

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
                             .receipts = tilivakka::kMaxRecords,
                             .numbering = AccountNumbering::Consecutive});
   Book empty;
-  tilivakka::Tili& result = empty.accounts.emplace_back();
+  tilivakka::Tili& result = empty.accounts.append();
   result.number = 2900;
   result.type = static_cast<std::int16_t>(tilivakka::AccountType::Result);
   result.name = "Tilikauden tulos";

@@ -29,7 +29,7 @@ Book receiptsInOrder(Order order) {
   Book book;
   std::mt19937 random(2026);
   for (int i = 1; i <= kMaxRecords; ++i) {
-    Kirjaus& receipt = book.receipts.emplace_back(static_cast<std::int16_t>(i));
+    Kirjaus& receipt = book.receipts.append(static_cast<std::int16_t>(i));
     const int day = order == Order::Random ? static_cast<int>(random() % 365)
                                            : 364 - (i - 1) * 365 / kMaxRecords;
     receipt.date = packDate(day % 28 + 1, day / 28 % 12 + 1, 2026);
@@ -70,7 +70,7 @@ void renumber(benchmark::State& state, Order order) {
     Book book = unsorted;
     state.ResumeTiming();
     renumberReceipts(book, window);
-    benchmark::DoNotOptimize(book.receipts.data());
+    benchmark::DoNotOptimize(book.receipts.all().data());
   }
 }
 
@@ -81,7 +81,7 @@ void bubbleSort(benchmark::State& state, Order order) {
     Book book = unsorted;
     state.ResumeTiming();
     bubbleSortByDate(book);
-    benchmark::DoNotOptimize(book.receipts.data());
+    benchmark::DoNotOptimize(book.receipts.all().data());
   }
 }
 
@@ -95,13 +95,13 @@ void enterReceipt(benchmark::State& state) {
   platform::MainWindow& window = platform.createMainWindow({"", 0, 0, 630, 350, {}, {}}, procedure);
   procedure.attach(window);
   Book& book = programState.book;
-  Tili& cash = book.accounts.emplace_back();
+  Tili& cash = book.accounts.append();
   cash.number = 1000;
   cash.type = static_cast<std::int16_t>(AccountType::Asset);
-  Tili& income = book.accounts.emplace_back();
+  Tili& income = book.accounts.append();
   income.number = 3000;
   income.type = static_cast<std::int16_t>(AccountType::Income);
-  for (int i = 1; i < kMaxRecords; ++i) book.receipts.emplace_back(static_cast<std::int16_t>(i));
+  for (int i = 1; i < kMaxRecords; ++i) book.receipts.append(static_cast<std::int16_t>(i));
   Shell shell = procedure.shell();
   namespace ids = resources;
   for (auto _ : state) {
@@ -114,9 +114,9 @@ void enterReceipt(benchmark::State& state) {
       d.type(ids::kReceiptLineCredit + 1, "25,00");
       d.click(ids::kReceiptOk);
     });
-    openReceiptDialog(shell, ids::kCommandNewReceipt, 0);
+    openReceiptDialog(shell, EditorMode::Enter, 0);
     state.PauseTiming();
-    book.receipts.pop_back();
+    book.receipts.removeLast();
     state.ResumeTiming();
   }
 }
@@ -162,7 +162,7 @@ void storeWithRecoveryCopy(benchmark::State& state) {
       d.click(ids::kReceiptOk);
       d.click(ids::kReceiptClose);
     });
-    openReceiptDialog(shell, ids::kCommandChangeReceipt, 1);
+    openReceiptDialog(shell, EditorMode::Browse, 1);
     state.PauseTiming();
     recovery.flush();
     state.ResumeTiming();

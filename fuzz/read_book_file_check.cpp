@@ -65,36 +65,6 @@ class Differences {
   std::string text_;
 };
 
-void expectSameAccount(Differences& out, const std::string& where, const Tili& actual,
-                       const Tili& expected) {
-  out.expect(where + ".number", actual.number, expected.number);
-  out.expect(where + ".name", actual.name, expected.name);
-  out.expect(where + ".type", actual.type, expected.type);
-  out.expect(where + ".postingCount", actual.postingCount, expected.postingCount);
-  out.expect(where + ".openingDebit", actual.openingDebit, expected.openingDebit);
-  out.expect(where + ".openingCredit", actual.openingCredit, expected.openingCredit);
-  out.expect(where + ".balanceDebit", actual.balanceDebit, expected.balanceDebit);
-  out.expect(where + ".balanceCredit", actual.balanceCredit, expected.balanceCredit);
-  out.expect(where + ".rangeStart", actual.rangeStart, expected.rangeStart);
-  out.expect(where + ".rangeEnd", actual.rangeEnd, expected.rangeEnd);
-}
-
-void expectSameReceipt(Differences& out, const std::string& where, const Kirjaus& actual,
-                       const Kirjaus& expected) {
-  out.expect(where + ".entryNumber", actual.entryNumber, expected.entryNumber);
-  out.expect(where + ".receiptNumber", actual.receiptNumber, expected.receiptNumber);
-  out.expect(where + ".date", actual.date, expected.date);
-  out.expect(where + ".kind", actual.kind, expected.kind);
-  out.expect(where + ".ledgerLinesLeft", actual.ledgerLinesLeft, expected.ledgerLinesLeft);
-  out.expect(where + ".text", actual.text, expected.text);
-  for (int k = 0; k < kPostingLines; ++k) {
-    const std::string line = where + ".line[" + std::to_string(k) + "]";
-    out.expect(line + ".account", actual.account[k], expected.account[k]);
-    out.expect(line + ".debit", actual.debit[k], expected.debit[k]);
-    out.expect(line + ".credit", actual.credit[k], expected.credit[k]);
-  }
-}
-
 // What the reader leaves to its caller, so even a successful read keeps it as it was.
 void expectCallersStateUntouched(Differences& out, const Book& book) {
   const Book fresh;
@@ -103,8 +73,6 @@ void expectCallersStateUntouched(Differences& out, const Book& book) {
   out.expect("untitled", book.untitled, fresh.untitled);
   out.expect("filePath", book.filePath, fresh.filePath);
   out.expect("fileTitle", book.fileTitle, fresh.fileTitle);
-  expectSameAccount(out, "workAccount", book.workAccount(), fresh.workAccount());
-  expectSameReceipt(out, "workReceipt", book.workReceipt(), fresh.workReceipt());
 }
 
 void expectCleared(Differences& out, const Book& book) {

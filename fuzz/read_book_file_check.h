@@ -11,9 +11,9 @@
 namespace tilivakka {
 
 /// What the reader got wrong on these bytes, or an empty text when it kept every invariant: a
-/// failed read leaves a new book; a successful one touches neither the flags, the file name nor
-/// the working records, and its book survives a save and reload (write, read, write) with the
-/// same bytes, apart from the empty posting lines that a save drops by design.
+/// failed read leaves a new book; a successful one touches neither the flags nor the file name,
+/// and its book survives a save and reload (write, read, write) with the same bytes, apart from
+/// the empty posting lines that a save drops by design.
 std::string readBookFileProblem(std::string_view bytes);
 
 /// Prints the problem to stderr and aborts when readBookFileProblem finds one.

@@ -90,12 +90,12 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandNewReceipt:
-      openReceiptDialog(shell, ids::kCommandNewReceipt, 0);
+      openReceiptDialog(shell, EditorMode::Enter, 0);
       break;
     case ids::kCommandChangeReceipt:
       if (passes(window, commandGuard(book, kNeedReceipts))) {
         const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Receipts);
-        if (index != 0) openReceiptDialog(shell, ids::kCommandChangeReceipt, index);
+        if (index != 0) openReceiptDialog(shell, EditorMode::Browse, index);
       }
       break;
     case ids::kCommandRenumberReceipts:
@@ -104,12 +104,12 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandNewAccount:
-      openAccountDialog(shell, ids::kCommandNewAccount, 0);
+      openAccountDialog(shell, EditorMode::Enter, 0);
       break;
     case ids::kCommandChangeAccount:
       if (passes(window, commandGuard(book, kNeedAccounts))) {
         const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Accounts);
-        if (index != 0) openAccountDialog(shell, ids::kCommandChangeAccount, index);
+        if (index != 0) openAccountDialog(shell, EditorMode::Browse, index);
       }
       break;
     case ids::kCommandCalculate:

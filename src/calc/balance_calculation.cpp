@@ -132,8 +132,9 @@ std::vector<Totals> totalsInOrderedChart(const Book& book, const std::vector<int
   totals.reserve(sums.size());
   for (const int s : sums) {
     const Tili& sum = book.accounts[s];
-    const auto first = book.accounts.begin() + 1;
-    const auto last = book.accounts.end();
+    const auto accounts = book.accounts.all();
+    const auto first = accounts.begin();
+    const auto last = accounts.end();
     const auto from = std::lower_bound(first, last, sum.rangeStart, byNumber) - first;
     const auto to = std::upper_bound(first, last, sum.rangeEnd,
                                      [](std::int16_t number, const Tili& account) {
@@ -285,11 +286,12 @@ bool calculateBalances(Book& book, platform::Window& owner) {
       result -= net;
     }
   }
-  const auto resultAccount =
-      std::find_if(book.accounts.begin() + 1, book.accounts.end(),
-                   [](const Tili& a) { return a.hasType(AccountType::Result); });
+  const auto accounts = book.accounts.all();
+  const auto resultAccount = std::find_if(accounts.begin(), accounts.end(), [](const Tili& a) {
+    return a.hasType(AccountType::Result);
+  });
   // A profit stands on the debit side of the result account.
-  if (resultAccount != book.accounts.end() && !netBalance(result, *resultAccount)) {
+  if (resultAccount != accounts.end() && !netBalance(result, *resultAccount)) {
     showError(owner,
               std::string("Tilikauden tulos on liian suuri\ntulostilille ") +
                   accountLabel(*resultAccount) + "!",

@@ -362,19 +362,19 @@ bool parseInto(Book& book, std::string_view bytes) {
 
   std::int16_t accountCount = 0;
   if (!in.readNumber(accountCount) || accountCount < 0) return false;
-  book.accounts.reserve(1 + std::min<std::size_t>(static_cast<std::size_t>(accountCount),
-                                                  in.remaining() / kSmallestAccountLine + 1));
+  book.accounts.reserve(std::min<std::size_t>(static_cast<std::size_t>(accountCount),
+                                              in.remaining() / kSmallestAccountLine + 1));
   for (int i = 1; i <= accountCount; ++i) {
-    Tili& account = book.accounts.emplace_back();
+    Tili& account = book.accounts.append();
     if (!readAccount(in, account)) return false;
   }
 
   std::int16_t receiptCount = 0;
   if (!in.readNumber(receiptCount) || receiptCount < 0) return false;
-  book.receipts.reserve(1 + std::min<std::size_t>(static_cast<std::size_t>(receiptCount),
-                                                  in.remaining() / kSmallestReceiptBlock + 1));
+  book.receipts.reserve(std::min<std::size_t>(static_cast<std::size_t>(receiptCount),
+                                              in.remaining() / kSmallestReceiptBlock + 1));
   for (int i = 1; i <= receiptCount; ++i) {
-    Kirjaus& receipt = book.receipts.emplace_back(static_cast<std::int16_t>(i));
+    Kirjaus& receipt = book.receipts.append(static_cast<std::int16_t>(i));
     if (!readReceipt(in, receipt)) return false;
   }
   return true;
@@ -407,8 +407,8 @@ std::string formatBookFile(const Book& book, BookFileContent content) {
 bool parseBookFile(Book& book, std::string_view bytes) {
   bool ok = false;
   try {
-    book.accounts.resize(1);
-    book.receipts.resize(1);
+    book.accounts.clear();
+    book.receipts.clear();
     ok = parseInto(book, bytes);
   } catch (const std::bad_alloc&) {
     ok = false;

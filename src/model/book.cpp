@@ -61,10 +61,8 @@ void markChanged(Book& book) {
 }
 
 void clearBook(Book& book) {
-  book.accounts.assign(1, Tili{});
-  book.accounts.shrink_to_fit();
-  book.receipts.assign(1, Kirjaus(0));
-  book.receipts.shrink_to_fit();
+  book.accounts.clear();
+  book.receipts.clear();
   book.info.associationName = "Malliyhdistys ry.";
   book.info.periodStart = "1.1.1996";
   book.info.periodEnd = "31.12.1996";

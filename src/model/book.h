@@ -11,6 +11,7 @@
 #include "model/fixed_text.h"
 #include "model/money.h"
 #include "model/packed_date.h"
+#include "model/record_table.h"
 
 namespace tilivakka {
 
@@ -85,14 +86,13 @@ struct BookInfo {
   FixedText<kPeriodTextLength> periodEnd;
 };
 
-/// The whole document. Both tables are addressed from 1; slot 0 of each holds the working record
-/// of the matching dialog, which is never counted, searched or saved.
+/// The whole document. Both tables are addressed from 1, as the file numbers their records.
 struct Book {
   Book();
 
   BookInfo info;
-  std::vector<Tili> accounts;       // slots 1..accountCount() in ascending order of number
-  std::vector<Kirjaus> receipts;    // slots 1..receiptCount() in table order
+  RecordTable<Tili> accounts;       // slots 1..accountCount() in ascending order of number
+  RecordTable<Kirjaus> receipts;    // slots 1..receiptCount() in table order
   bool modified = false;            // there are unsaved changes
   bool balancesCalculated = false;  // the balances were calculated after the last change
   bool untitled = true;             // the book has no file yet
@@ -102,12 +102,8 @@ struct Book {
   /// copy) sees by this whether it is behind.
   std::uint64_t storedChanges = 0;
 
-  int accountCount() const { return static_cast<int>(accounts.size()) - 1; }
-  int receiptCount() const { return static_cast<int>(receipts.size()) - 1; }
-  Tili& workAccount() { return accounts[0]; }
-  const Tili& workAccount() const { return accounts[0]; }
-  Kirjaus& workReceipt() { return receipts[0]; }
-  const Kirjaus& workReceipt() const { return receipts[0]; }
+  int accountCount() const { return accounts.count(); }
+  int receiptCount() const { return receipts.count(); }
 };
 
 /// The first account in slots 1..accountCount with this number, or nullptr. Number 0 never
@@ -122,8 +118,8 @@ int reorderAccount(Book& book, int index);
 /// A change of accounts or receipts was stored: unsaved, and the balances no longer hold.
 void markChanged(Book& book);
 
-/// Empties the book: no records, fresh working records, the default texts, "UUSI", the flags of
-/// a new book. filePath is left as it was.
+/// Empties the book: no records, the default texts, "UUSI", the flags of a new book. filePath is
+/// left as it was.
 void clearBook(Book& book);
 
 /// "Tulotili", "Menotili", "Omaisuustili", "Pääomatili" or "Tulostili" (Windows-1252) for the

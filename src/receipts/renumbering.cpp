@@ -7,10 +7,10 @@
 namespace tilivakka {
 
 void sortReceiptsByDate(Book& book) {
-  std::stable_sort(book.receipts.begin() + 1, book.receipts.end(),
-                   [](const Kirjaus& a, const Kirjaus& b) {
-                     return static_cast<std::int16_t>(a.date) < static_cast<std::int16_t>(b.date);
-                   });
+  const auto receipts = book.receipts.all();
+  std::stable_sort(receipts.begin(), receipts.end(), [](const Kirjaus& a, const Kirjaus& b) {
+    return static_cast<std::int16_t>(a.date) < static_cast<std::int16_t>(b.date);
+  });
 }
 
 void renumberReceipts(Book& book, platform::Window& owner) {

@@ -16,8 +16,8 @@ using platform::MessageAnswer;
 using testing::addAccount;
 using testing::ansi;
 
-constexpr int kNew = ids::kCommandNewAccount;
-constexpr int kChange = ids::kCommandChangeAccount;
+constexpr EditorMode kNew = EditorMode::Enter;
+constexpr EditorMode kChange = EditorMode::Browse;
 
 struct Entry {
   const char* number = "";
@@ -54,7 +54,7 @@ std::vector<std::int16_t> numbersOf(const Book& book) {
 
 class AccountDialogTest : public testing::ShellTest {
  protected:
-  void open(int mode, int index, platform::DialogPlay play) {
+  void open(EditorMode mode, int index, platform::DialogPlay play) {
     platform.expectDialog(ids::kAccountDialog, std::move(play));
     Shell shell = procedure.shell();
     openAccountDialog(shell, mode, index);
@@ -153,7 +153,7 @@ TEST_F(AccountDialogTest, NewAccountsKeepTheChartInNumberOrderAndOkNextOpensTheN
     });
   }
   platform.expectDialog(ids::kAccountDialog, [](DialogDriver& d) { d.click(ids::kAccountCancel); });
-  choose(kNew);
+  choose(ids::kCommandNewAccount);
   EXPECT_EQ(numbersOf(book()), (std::vector<std::int16_t>{1000, 2000, 3000}));
   EXPECT_EQ(platform.dialogsRun().size(), 4u);
 }

@@ -290,8 +290,8 @@ TEST_F(Calculation, FiguresBeyondMoneyStopTheCalculationNamingTheAccount) {
     addAccount(book, 2900, AccountType::Result, "Tulos");
     addAccount(book, 3000, AccountType::Income, "Tuotot");
     c.build(book, big);
-    std::sort(book.accounts.begin() + 1, book.accounts.end(),
-              [](const Tili& a, const Tili& b) { return a.number < b.number; });
+    std::ranges::sort(book.accounts.all(),
+                      [](const Tili& a, const Tili& b) { return a.number < b.number; });
     EXPECT_FALSE(calculate(book)) << c.name;
     ASSERT_FALSE(ui.script.messages().empty());
     EXPECT_EQ(lastText(), c.message) << c.name;

@@ -185,9 +185,10 @@ TEST_P(LedgerDifferential, EveryBalanceAndTheResultMatchLedger) {
     return found == groups.byAccount.end() ? 0 : found->second;
   };
   const std::int64_t ledgerResult = -(group(AccountType::Income) + group(AccountType::Expense));
-  const auto result = std::find_if(book.accounts.begin() + 1, book.accounts.end(),
+  const auto chart = book.accounts.all();
+  const auto result = std::find_if(chart.begin(), chart.end(),
                                    [](const Tili& a) { return a.hasType(AccountType::Result); });
-  ASSERT_NE(result, book.accounts.end()) << seed;
+  ASSERT_NE(result, chart.end()) << seed;
   EXPECT_EQ(balance(*result), ledgerResult)
       << seed << ", result account " << result->number << ": tilivakka " << balance(*result)
       << ", ledger " << ledgerResult;

@@ -75,7 +75,6 @@ void expectCleared(const Book& book, const std::string& what) {
   EXPECT_EQ(book.info.periodStart, fresh.info.periodStart) << what;
   EXPECT_EQ(book.info.periodEnd, fresh.info.periodEnd) << what;
   EXPECT_EQ(book.fileTitle, "UUSI") << what;
-  EXPECT_EQ(book.workReceipt().kind, 1) << what;
   EXPECT_TRUE(book.untitled) << what;
 }
 

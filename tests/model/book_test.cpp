@@ -32,8 +32,6 @@ TEST(FindAccount, FindsTheFirstSlotWithTheNumberAndNeverNumberZero) {
   EXPECT_EQ(findAccount(book, 2000), &book.accounts[2]);
   EXPECT_EQ(findAccount(book, 3000), &book.accounts[4]);
   EXPECT_EQ(findAccount(book, 2500), nullptr);
-  book.workAccount().number = 2500;  // the working record is never searched
-  EXPECT_EQ(findAccount(book, 2500), nullptr);
 }
 
 TEST(ReorderAccount, MovesOneEntryToItsPlaceWithoutPassingEqualNumbers) {
@@ -66,9 +64,7 @@ TEST(ReorderAccount, MovesOneEntryToItsPlaceWithoutPassingEqualNumbers) {
 
 TEST(ClearBook, LeavesANewBookAndKeepsTheFilePath) {
   Book book = bookWithNumbers({1000, 2000});
-  book.receipts.emplace_back(std::int16_t{1});
-  book.workReceipt().text = "draft";
-  book.workAccount().number = 1234;
+  book.receipts.append(std::int16_t{1});
   book.info.associationName = "Toinen";
   book.modified = book.balancesCalculated = true;
   book.untitled = false;
@@ -79,12 +75,6 @@ TEST(ClearBook, LeavesANewBookAndKeepsTheFilePath) {
 
   EXPECT_EQ(book.accountCount(), 0);
   EXPECT_EQ(book.receiptCount(), 0);
-  EXPECT_EQ(book.workReceipt().kind, 1);
-  EXPECT_EQ(book.workReceipt().entryNumber, 0);
-  EXPECT_EQ(book.workReceipt().receiptNumber, 0);
-  EXPECT_TRUE(book.workReceipt().text.empty());
-  EXPECT_EQ(book.workAccount().number, 0);
-  EXPECT_TRUE(book.workAccount().hasType(AccountType::Unset));
   EXPECT_EQ(book.info.associationName, "Malliyhdistys ry.");
   EXPECT_EQ(book.info.periodStart, "1.1.1996");
   EXPECT_EQ(book.info.periodEnd, "31.12.1996");

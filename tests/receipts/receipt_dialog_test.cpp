@@ -17,8 +17,8 @@ using testing::addAccount;
 using testing::addReceipt;
 using testing::ansi;
 
-constexpr int kNew = ids::kCommandNewReceipt;
-constexpr int kChange = ids::kCommandChangeReceipt;
+constexpr EditorMode kNew = EditorMode::Enter;
+constexpr EditorMode kChange = EditorMode::Browse;
 
 struct Line {
   const char* account = "";
@@ -56,7 +56,7 @@ class ReceiptDialogTest : public testing::ShellTest {
     addAccount(book(), 3000, AccountType::Income, "Jäsenmaksut");
     addAccount(book(), 9000, AccountType::Sum, "Summa", 0, 0, 1000, 3999);
   }
-  void open(int mode, int index, platform::DialogPlay play) {
+  void open(EditorMode mode, int index, platform::DialogPlay play) {
     platform.expectDialog(ids::kReceiptDialog, std::move(play));
     Shell shell = procedure.shell();
     openReceiptDialog(shell, mode, index);
@@ -199,7 +199,7 @@ TEST_F(ReceiptDialogTest, TheQuestionMarkFillsTheLineFromThePicker) {
     EXPECT_EQ(d.fieldText(ids::kReceiptLineAccount), "");
     d.click(ids::kReceiptCancel);
   });
-  choose(kNew);
+  choose(ids::kCommandNewReceipt);
   EXPECT_EQ(ui.script.messages().size(), 0u);
 }
 
@@ -269,7 +269,7 @@ TEST_F(ReceiptDialogTest, DeletingAsksAndShowsTheRightNeighbour) {
       {"one in the middle", 4, 2, "R3", {"R1", "R3", "R4"}},
   };
   for (const auto& c : cases) {
-    book().receipts.resize(1);
+    book().receipts.clear();
     for (int i = 1; i <= c.count; ++i) {
       addReceipt(book(), {{1000, 1, 0}, {3000, 0, 1}}, "R" + std::to_string(i),
                  packDate(i, 1, 1996));
@@ -326,11 +326,11 @@ TEST_F(ReceiptDialogTest, OkNextOpensTheNextReceiptAfterThisOneClosedAndLaskePos
     EXPECT_EQ(d.fieldText(ids::kReceiptDate), "5.5.26");
     d.click(ids::kReceiptCancel);
   });
-  choose(kNew);
+  choose(ids::kCommandNewReceipt);
   EXPECT_EQ(book().receiptCount(), 2);
   addAccount(book(), 2900, AccountType::Result, "Tulos");
-  std::sort(book().accounts.begin() + 1, book().accounts.end(),
-            [](const Tili& a, const Tili& b) { return a.number < b.number; });
+  std::ranges::sort(book().accounts.all(),
+                    [](const Tili& a, const Tili& b) { return a.number < b.number; });
   choose(ids::kCommandCalculate);
   EXPECT_EQ(findAccount(book(), 1000)->balanceDebit, 2000);
   EXPECT_EQ(findAccount(book(), 2900)->balanceDebit, 2000);

@@ -59,7 +59,7 @@ class RecoveryCopy : public testing::ShellTest {
       d.click(ids::kReceiptClose);
     });
     Shell shell = procedure.shell();
-    openReceiptDialog(shell, ids::kCommandChangeReceipt, 1);
+    openReceiptDialog(shell, EditorMode::Browse, 1);
     shell.keepRecoveryCopy();  // as the main window does after every command
   }
 

@@ -7,7 +7,7 @@ namespace tilivakka::testing {
 Tili& addAccount(Book& book, std::int16_t number, AccountType type, std::string_view name,
                  Money openingDebit, Money openingCredit, std::int16_t rangeStart,
                  std::int16_t rangeEnd) {
-  Tili& account = book.accounts.emplace_back();
+  Tili& account = book.accounts.append();
   account.number = number;
   account.type = static_cast<std::int16_t>(type);
   account.name = ansi(name);
@@ -20,7 +20,7 @@ Tili& addAccount(Book& book, std::int16_t number, AccountType type, std::string_
 
 Kirjaus& addReceipt(Book& book, std::initializer_list<LineSpec> lines, std::string_view text,
                     PackedDate date) {
-  Kirjaus& receipt = book.receipts.emplace_back(static_cast<std::int16_t>(book.receiptCount() + 1));
+  Kirjaus& receipt = book.receipts.append(static_cast<std::int16_t>(book.receiptCount() + 1));
   receipt.text = ansi(text);
   receipt.date = date;
   int k = 0;

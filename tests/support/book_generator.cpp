@@ -193,7 +193,7 @@ Chart makeChart(Random& random, const BookGeneratorSettings& settings, Book& boo
   Chart chart;
   int seen[7] = {};
   for (std::size_t i = 0; i < types.size(); ++i) {
-    Tili& account = book.accounts.emplace_back();
+    Tili& account = book.accounts.append();
     account.number = numbers[i];
     account.type = static_cast<std::int16_t>(types[i]);
     const int slot = static_cast<int>(i) + 1;
@@ -322,7 +322,7 @@ void addReceipts(Random& random, const BookGeneratorSettings& settings, const Ch
     Money debit, credit;
   };
   for (int i = 1; i <= count; ++i) {
-    Kirjaus& receipt = book.receipts.emplace_back(static_cast<std::int16_t>(i));
+    Kirjaus& receipt = book.receipts.append(static_cast<std::int16_t>(i));
     receipt.date = dates[static_cast<std::size_t>(i - 1)];
 
     const int shape = static_cast<int>(random.below(100));
@@ -401,8 +401,8 @@ Book generateBook(const BookGeneratorSettings& settings) {
   book.info.associationName = "Äänekosken Öljymäen kerho ry."_w;
   book.info.periodStart = "1.1." + std::to_string(settings.year);
   book.info.periodEnd = "31.12." + std::to_string(settings.year);
-  book.accounts.reserve(static_cast<std::size_t>(settings.accounts) + 1);
-  book.receipts.reserve(static_cast<std::size_t>(settings.receipts) + 1);
+  book.accounts.reserve(static_cast<std::size_t>(settings.accounts));
+  book.receipts.reserve(static_cast<std::size_t>(settings.receipts));
 
   const Chart chart = makeChart(random, settings, book);
   addOpeningBalances(random, chart, book);

@@ -187,7 +187,7 @@ TEST_F(QtAccountDialog, EveryControlStandsWhereItsDialogUnitsPutIt) {
         clickOn(shown, ids::kAccountCancel);
       }});
   Shell running = shell();
-  openAccountDialog(running, ids::kCommandNewAccount, 0);
+  openAccountDialog(running, EditorMode::Enter, 0);
   EXPECT_EQ(misplaced, std::vector<std::string>{});
 }
 
@@ -221,7 +221,7 @@ TEST_F(QtAccountDialog, TheColumnLabelsStandInsideTheFramesUnderTheirTitles) {
         clickOn(shown, ids::kAccountCancel);
       }});
   Shell running = shell();
-  openAccountDialog(running, ids::kCommandNewAccount, 0);
+  openAccountDialog(running, EditorMode::Enter, 0);
   EXPECT_EQ(outside, std::vector<std::string>{});
 }
 

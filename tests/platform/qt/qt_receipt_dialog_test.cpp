@@ -79,7 +79,7 @@ TEST_F(QtReceiptDialog, LeavingFieldsUpdatesTheLinesAndSumsAndQuestionMarkPicksT
                             clickOn(shown, ids::kReceiptCancel);
                           }});
   Shell running = shell();
-  openReceiptDialog(running, ids::kCommandNewReceipt, 0);
+  openReceiptDialog(running, EditorMode::Enter, 0);
 
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "focus 2303",
