@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "session/shell.h"
 #include "model/refusal.h"
 #include "platform/dialog.h"
+#include "session/shell.h"
 
 namespace tilivakka {
 
