@@ -28,7 +28,7 @@ class CheckCommand : public ::testing::Test {
   testing::TemporaryFolder folder_;
 };
 
-constexpr const char* kChart =
+const std::string kChart =
     "Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n"
     "5\r\n"
     "1000 2      150000           0     0     0 Kassa\r\n"
@@ -39,8 +39,8 @@ constexpr const char* kChart =
 
 TEST_F(CheckCommand, PrintsTheCalculatedChartAfterTheSuccessMessage) {
   const auto result =
-      run({"--check", bookFile(std::string(kChart) + "1\r\n 1 1 8239 1 Jäsenmaksu\r\n"
-                                                     "1 1000 5000 0\r\n2 3000 0 5000\r\n#\r\n")});
+      run({"--check", bookFile(kChart + "1\r\n 1 1 8239 1 Jäsenmaksu\r\n"
+                                        "1 1000 5000 0\r\n2 3000 0 5000\r\n#\r\n")});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output,
             "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n"
@@ -63,7 +63,7 @@ TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
       {"check refuses", "N\r\nA\r\nL\r\n1\r\n1000 2 100 0 0 0 Kassa\r\n0\r\n", 1,
        "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten.\n"},
       {"calculation stops",
-       std::string(kChart) + "1\r\n 4 7 8239 1 Väärä tili\r\n1 5555 1 0\r\n2 3000 0 1\r\n#\r\n", 1,
+       kChart + "1\r\n 4 7 8239 1 Väärä tili\r\n1 5555 1 0\r\n2 3000 0 1\r\n#\r\n", 1,
        "Kuitissa 4/7: Väärä tili\non käytetty tuntematonta tiliä!\n"},
   };
   for (const auto& c : cases) {
