@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "platform/script/script_printing.h"
 #include "platform/window.h"
@@ -32,11 +31,13 @@ Book chartOf(int accounts) {
 
 // The device y of each account row on a page: the number at 20 mm, below the headings.
 std::vector<int> rowPositions(const std::vector<std::string>& page) {
-  static const std::regex row(R"(text 236 (\d+) left \d{4})");
   std::vector<int> positions;
   for (const std::string& line : page) {
-    std::smatch match;
-    if (std::regex_match(line, match, row)) positions.push_back(std::stoi(match[1]));
+    const auto traced = testing::tracedText(line);
+    if (traced && traced->x == 236 && traced->align == "left" && traced->text.size() == 4 &&
+        testing::isNumeral(traced->text)) {
+      positions.push_back(traced->y);
+    }
   }
   return positions;
 }

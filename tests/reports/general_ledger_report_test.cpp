@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <regex>
 
 #include "platform/script/script_printing.h"
 #include "platform/window.h"
@@ -92,17 +91,19 @@ std::ostream& operator<<(std::ostream& out, const PageContent& page) {
 // Account rows have their number at 20 mm (device x 236), posting rows the receipt number at
 // 37 mm (device x 437).
 std::vector<PageContent> pageContents(const std::vector<std::string>& trace) {
-  static const std::regex accountRow(R"(text 236 \d+ left +(\d+))");
-  static const std::regex postingRow(R"(text 437 \d+ left \d+)");
   std::vector<PageContent> result;
   for (const auto& page : testing::tracePages(trace)) {
     PageContent& content = result.emplace_back();
     for (const std::string& line : page) {
-      std::smatch match;
-      if (std::regex_match(line, match, accountRow))
-        content.accountRows.push_back(std::stoi(match[1]));
-      if (std::regex_match(line, postingRow)) ++content.postingRows;
       if (line.ends_with("right Yhteensä:")) ++content.totalRows;
+      const auto traced = testing::tracedText(line);
+      if (!traced || traced->align != "left") continue;
+      // The account's number stands right-aligned in its field, so it may lead with blanks.
+      const std::string number =
+          traced->text.substr(std::min(traced->text.find_first_not_of(' '), traced->text.size()));
+      if (traced->x == 236 && testing::isNumeral(number))
+        content.accountRows.push_back(std::stoi(number));
+      if (traced->x == 437 && testing::isNumeral(traced->text)) ++content.postingRows;
     }
   }
   return result;

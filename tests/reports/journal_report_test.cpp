@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 
 #include "platform/script/script_printing.h"
 #include "platform/window.h"
@@ -45,13 +44,15 @@ Book journalOf(int receipts, int lines) {
 
 // The receipt numbers on each page, from the heading rows at 20 mm.
 std::vector<std::vector<int>> receiptsPerPage(const std::vector<std::string>& trace) {
-  static const std::regex heading(R"(text 236 \d+ left (\d+))");
   std::vector<std::vector<int>> result;
   for (const auto& page : testing::tracePages(trace)) {
     std::vector<int>& numbers = result.emplace_back();
     for (const std::string& line : page) {
-      std::smatch match;
-      if (std::regex_match(line, match, heading)) numbers.push_back(std::stoi(match[1]));
+      const auto traced = testing::tracedText(line);
+      if (traced && traced->x == 236 && traced->align == "left" &&
+          testing::isNumeral(traced->text)) {
+        numbers.push_back(std::stoi(traced->text));
+      }
     }
   }
   return result;

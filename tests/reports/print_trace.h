@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,31 @@ inline std::string amountBeside(const std::vector<std::string>& trace, const std
   const auto amount =
       std::find_if(line, trace.end(), [&](const std::string& l) { return l.starts_with(column); });
   return amount == trace.end() ? "(no amount)" : amount->substr(column.size());
+}
+
+/// A "text X Y ALIGN TEXT" line of a trace taken apart; none for any other line.
+struct TracedText {
+  int x = 0;
+  int y = 0;
+  std::string align;
+  std::string text;  // as drawn, leading blanks and all
+};
+
+inline std::optional<TracedText> tracedText(const std::string& line) {
+  std::istringstream fields(line);
+  std::string kind;
+  TracedText traced;
+  if (!(fields >> kind) || kind != "text" || !(fields >> traced.x >> traced.y >> traced.align)) {
+    return std::nullopt;
+  }
+  std::getline(fields, traced.text);
+  if (!traced.text.empty()) traced.text.erase(0, 1);  // the blank after the alignment
+  return traced;
+}
+
+/// True for one or more digits and nothing else: an account or receipt number as printed.
+inline bool isNumeral(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 /// The trace cut into pages: each from its "startpage" line up to and with its "endpage" line.
