@@ -1,31 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "platform/graphics.h"
 #include "platform/window.h"
 
 namespace tilivakka::platform {
-
-struct Rgb {
-  std::uint8_t red, green, blue;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-struct Rect {
-  int left, top, right, bottom;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-/// A font by description, as the program asks for it; the backend finds the nearest it has.
-struct FontDescription {
-  std::string_view face;  // "Times New Roman" stands for the metric-compatible serif at hand
-  /// Negative: the character height in device pixels, as -points * logicalPixelsY / 72.
-  int height;
-  int weight;  // 400 normal, 700 bold
-  friend bool operator==(const FontDescription&, const FontDescription&) = default;
-};
 
 /// Drawing on the main window's client area, in pixels from its top-left corner. Texts are
 /// Windows-1252.

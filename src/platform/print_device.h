@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/main_window.h"
+#include "platform/graphics.h"
 #include "platform/window.h"
 
 namespace tilivakka::platform {

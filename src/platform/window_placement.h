@@ -5,14 +5,9 @@
 
 #include <span>
 
-#include "platform/main_window.h"
+#include "platform/graphics.h"
 
 namespace tilivakka::platform {
-
-struct Point {
-  int x, y;
-  friend bool operator==(const Point&, const Point&) = default;
-};
 
 /// The top-left corner for a window whose whole frame, title bar included, would stand at frame.
 /// That corner itself while at least 100 pixels (the window's width when narrower) by 10 of its

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/main_window.h"
+#include "platform/graphics.h"
 
 namespace tilivakka::resources {
 
