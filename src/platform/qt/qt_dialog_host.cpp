@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dialog_rules.h"
 #include "platform/mul_div.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
@@ -30,15 +31,11 @@ namespace tilivakka::platform {
 
 namespace {
 
-bool takesFocus(ControlKind kind) {
-  return kind == ControlKind::Edit || kind == ControlKind::PushButton ||
-         kind == ControlKind::ListBox || kind == ControlKind::DropDownList;
-}
-
 class QtDialog;
 
 // The dialog's window. Enter, Escape and the close button go to the dialog's logic instead of
-// closing anything; only end() closes it.
+// closing anything; only end() closes it. Tab, and whatever else Qt would move the focus along
+// its focus chain for, follows the template's order instead.
 class DialogWidget final : public QDialog {
  public:
   DialogWidget(QtDialog& owner, QWidget* parent, Qt::WindowFlags flags)
@@ -51,6 +48,7 @@ class DialogWidget final : public QDialog {
   void reject() override;
 
  protected:
+  bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,7 +151,9 @@ class QtDialog final : public Dialog, public QtWindow {
   int run() {
     procedure_.initialize(*this);
     if (ended_) return result_;
-    if (!focusChosen_) focusFirstTabStop();
+    if (!focusedIndex().has_value()) {
+      focusAt(initialFocus(template_, enabledNow()), Qt::OtherFocusReason);
+    }
     running_ = true;
     widget_->exec();
     running_ = false;
@@ -180,8 +180,7 @@ class QtDialog final : public Dialog, public QtWindow {
         edit->setCursorPosition(0);
       }
       editTexts_[id] = edit->text();
-      // Once for every setText, whether or not the text differs, as the interface promises.
-      notify(id, Notification::TextChanged);
+      if (setTextNotifies(control->entry->kind)) notify(id, Notification::TextChanged);
     } else if (auto* label = qobject_cast<QLabel*>(control->widget)) {
       label->setText(shown);
     } else if (auto* button = qobject_cast<QPushButton*>(control->widget)) {
@@ -210,10 +209,10 @@ class QtDialog final : public Dialog, public QtWindow {
     return control != nullptr && control->widget->isEnabled();
   }
   void setFocus(int id) override {
-    const Control* control = find(id);
-    if (control == nullptr) return;
-    focusChosen_ = true;
-    control->widget->setFocus(Qt::OtherFocusReason);
+    const ControlIndex index = controlIndex(template_, id);
+    if (index.has_value() && mayHoldFocus(template_, *index, enabledNow())) {
+      focusAt(index, Qt::OtherFocusReason);
+    }
   }
   void clearList(int id) override {
     const Control* control = find(id);
@@ -274,28 +273,31 @@ class QtDialog final : public Dialog, public QtWindow {
 
   // ---- What the window reports ----
   void pressEnter() {
-    // A push button with the focus is the default one while it has it, as in a dialog
-    // manager: Enter on "Peruuta" cancels.
-    for (const Control& control : controls_) {
-      auto* button = qobject_cast<QPushButton*>(control.widget);
-      if (button != nullptr && button->hasFocus()) {
-        if (button->isEnabled()) button->click();
-        return;
-      }
+    if (const std::optional<int> command = enterCommand(template_, focusedIndex(), enabledNow())) {
+      notify(*command, Notification::Clicked);
     }
-    for (const Control& control : controls_) {
-      if ((control.entry->style & kDefaultButton) == 0) continue;
-      auto* button = qobject_cast<QPushButton*>(control.widget);
-      if (button != nullptr && button->isEnabled()) button->click();
-      return;
-    }
-    notify(kOkCommand, Notification::Clicked);
   }
   void cancel() { notify(kCancelCommand, Notification::Clicked); }
   void focusLeft(const QObject* widget) {
     for (const Control& control : controls_) {
-      if (control.widget == widget) notify(control.entry->id, Notification::FocusLost);
+      if (control.widget == widget && notifiesFocusLost(control.entry->kind)) {
+        notify(control.entry->id, Notification::FocusLost);
+      }
     }
+  }
+  // Tab and Shift+Tab; Qt asks the same when the control with the focus is disabled or hidden,
+  // and when the window is activated with no control focused.
+  bool moveFocusAlongTabStops(bool forward) {
+    const ControlIndex focused = focusedIndex();
+    const ControlEnabled enabled = enabledNow();
+    const ControlIndex target =
+        focused.has_value() && !enabled(*focused)
+            ? focusAfterDisabling(template_, *focused, enabled)
+            : nextTabStop(template_, focused,
+                          forward ? TabDirection::Forward : TabDirection::Backward, enabled);
+    if (!target.has_value()) return false;
+    focusAt(target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
   }
 
  private:
@@ -324,8 +326,24 @@ class QtDialog final : public Dialog, public QtWindow {
     return nullptr;
   }
 
+  ControlEnabled enabledNow() const {
+    return [this](std::size_t index) { return controls_[index].widget->isEnabled(); };
+  }
+
+  ControlIndex focusedIndex() const {
+    const QWidget* focused = widget_->focusWidget();
+    if (focused == nullptr) return std::nullopt;
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+      if (controls_[index].widget == focused) return index;
+    }
+    return std::nullopt;
+  }
+
+  void focusAt(ControlIndex index, Qt::FocusReason reason) {
+    if (index.has_value()) controls_[*index].widget->setFocus(reason);
+  }
+
   void buildControls() {
-    QWidget* previousTabStop = nullptr;
     std::vector<QWidget*> groupBoxes;
     for (const ControlTemplate& entry : template_.controls) {
       QWidget* widget = buildControl(entry);
@@ -335,8 +353,6 @@ class QtDialog final : public Dialog, public QtWindow {
         widget->setFocusPolicy(Qt::NoFocus);
       } else if ((entry.style & kTabStop) != 0) {
         widget->setFocusPolicy(Qt::StrongFocus);
-        if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
-        previousTabStop = widget;
       } else {
         // Reached by a click, never by Tab.
         widget->setFocusPolicy(Qt::ClickFocus);
@@ -451,16 +467,6 @@ class QtDialog final : public Dialog, public QtWindow {
     return new QWidget(parent);
   }
 
-  void focusFirstTabStop() {
-    for (const Control& control : controls_) {
-      if ((control.entry->style & kTabStop) != 0 && takesFocus(control.entry->kind) &&
-          control.widget->isEnabled()) {
-        control.widget->setFocus(Qt::OtherFocusReason);
-        return;
-      }
-    }
-  }
-
   const DialogTemplate& template_;
   DialogProcedure& procedure_;
   std::vector<Control> controls_;
@@ -471,12 +477,15 @@ class QtDialog final : public Dialog, public QtWindow {
   int result_ = 0;
   bool ended_ = false;
   bool running_ = false;
-  bool focusChosen_ = false;
   std::unique_ptr<DialogWidget> widget_;
 };
 
 void DialogWidget::reject() {
   owner_.cancel();
+}
+
+bool DialogWidget::focusNextPrevChild(bool next) {
+  return owner_.moveFocusAlongTabStops(next);
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {

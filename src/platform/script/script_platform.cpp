@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "model/windows1252.h"
+#include "platform/dialog_rules.h"
 
 namespace tilivakka::platform {
 
@@ -36,6 +37,13 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   int result() const { return result_; }
   std::string name() const { return "dialog " + std::to_string(template_.id); }
 
+  /// The dialog shows once its procedure has set it up: the focus goes where the rules say if
+  /// the procedure gave it to no control, and from now on moving it tells the fields.
+  void show() {
+    if (focused_ == kNoControlId) focusAt(initialFocus(template_, enabledNow()));
+    shown_ = true;
+  }
+
   // ---- Dialog: the procedure's side ----
   MessageAnswer messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                            MessageButtons buttons) override {
@@ -48,7 +56,7 @@ class ScriptDialog final : public Dialog, public DialogDriver {
     ScriptControl* control = find(id);
     if (control == nullptr) return;
     control->text = std::string(text);
-    if (control->spec->kind == ControlKind::Edit) {
+    if (setTextNotifies(control->spec->kind)) {
       procedure_.notify(*this, id, Notification::TextChanged);
     }
   }
@@ -57,13 +65,24 @@ class ScriptDialog final : public Dialog, public DialogDriver {
     return control != nullptr ? control->text : std::string();
   }
   void enable(int id, bool enabled) override {
-    if (ScriptControl* control = find(id)) control->enabled = enabled;
+    ScriptControl* control = find(id);
+    if (control == nullptr) return;
+    control->enabled = enabled;
+    // The focus does not stay on a control that takes no input.
+    if (!enabled && focused_ == id) {
+      const ControlIndex next =
+          focusAfterDisabling(template_, *controlIndex(template_, id), enabledNow());
+      moveFocus(next.has_value() ? template_.controls[*next].id : kNoControlId);
+    }
   }
   bool isEnabled(int id) const override {
     const ScriptControl* control = find(id);
     return control != nullptr && control->enabled;
   }
-  void setFocus(int id) override { moveFocus(id); }
+  void setFocus(int id) override {
+    const ControlIndex index = controlIndex(template_, id);
+    if (index.has_value() && mayHoldFocus(template_, *index, enabledNow())) moveFocus(id);
+  }
   void clearList(int id) override {
     if (ScriptControl* control = find(id)) {
       control->lines.clear();
@@ -118,26 +137,23 @@ class ScriptDialog final : public Dialog, public DialogDriver {
       script_.reportProblem(name() + ": control " + std::to_string(id) + " is not a button");
       return;
     }
-    // A click takes the focus, so the field being edited loses it first.
-    if ((control->spec->style & kTabStop) != 0) moveFocus(id);
+    // A click takes the focus, tab stop or not, so the field being edited loses it first.
+    if (takesFocus(control->spec->kind)) moveFocus(id);
     if (!ended_) procedure_.notify(*this, id, Notification::Clicked);
   }
   void chooseLine(int id, int index) override { pickLine(id, index, false); }
   void doubleClickLine(int id, int index) override { pickLine(id, index, true); }
   void pressEnter() override {
     if (!live("press Enter in")) return;
-    // A push button with the focus is the default one while it has it.
-    if (const ScriptControl* focused = find(focused_);
-        focused != nullptr && focused->spec->kind == ControlKind::PushButton) {
-      if (focused->enabled) procedure_.notify(*this, focused_, Notification::Clicked);
-      return;
-    }
-    for (const auto& [id, control] : controls_) {
-      if ((control.spec->style & kDefaultButton) == 0) continue;
-      if (control.enabled) procedure_.notify(*this, id, Notification::Clicked);
-      return;
-    }
-    procedure_.notify(*this, kOkCommand, Notification::Clicked);
+    const std::optional<int> command =
+        enterCommand(template_, controlIndex(template_, focused_), enabledNow());
+    if (command.has_value()) procedure_.notify(*this, *command, Notification::Clicked);
+  }
+  void pressTab(TabDirection direction) override {
+    if (!live("press Tab in")) return;
+    const ControlIndex next =
+        nextTabStop(template_, controlIndex(template_, focused_), direction, enabledNow());
+    if (next.has_value()) focusAt(next);
   }
   void pressEscape() override {
     if (live("press Escape in")) procedure_.notify(*this, kCancelCommand, Notification::Clicked);
@@ -204,6 +220,15 @@ class ScriptDialog final : public Dialog, public DialogDriver {
     if (!ended_) procedure_.notify(*this, id, Notification::SelectionChanged);
     if (doubleClick && !ended_) procedure_.notify(*this, id, Notification::DoubleClicked);
   }
+  ControlEnabled enabledNow() const {
+    return [this](std::size_t index) {
+      const ScriptControl* control = find(template_.controls[index].id);
+      return control != nullptr && control->enabled;
+    };
+  }
+  void focusAt(ControlIndex index) {
+    if (index.has_value()) moveFocus(template_.controls[*index].id);
+  }
   void moveFocus(int id) {
     if (focused_ == id) return;
     const int previous = focused_;
@@ -212,7 +237,7 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   }
   void notifyFocusLost(int id) {
     const ScriptControl* control = find(id);
-    if (control != nullptr && control->spec->kind == ControlKind::Edit && !ended_) {
+    if (control != nullptr && notifiesFocusLost(control->spec->kind) && shown_ && !ended_) {
       procedure_.notify(*this, id, Notification::FocusLost);
     }
   }
@@ -222,6 +247,7 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   DialogProcedure& procedure_;
   std::map<int, ScriptControl> controls_;
   int focused_ = kNoControlId;
+  bool shown_ = false;
   bool ended_ = false;
   int result_ = 0;
 };
@@ -350,7 +376,10 @@ int ScriptPlatform::run(const DialogTemplate& dialog, DialogProcedure& procedure
   DialogPlay play = std::move(plays_.front().second);
   plays_.pop_front();
   procedure.initialize(running);
-  if (!running.ended()) play(running);
+  if (!running.ended()) {
+    running.show();
+    play(running);
+  }
   if (!running.ended()) {
     script_.reportProblem(running.name() + " was left open");
     return -1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_rules.h"
 #include "platform/platform.h"
 #include "platform/script/script_printing.h"
 #include "platform/script/script_window.h"
@@ -33,6 +34,8 @@ class DialogDriver {
   virtual void chooseLine(int id, int index) = 0;
   virtual void doubleClickLine(int id, int index) = 0;
   virtual void pressEnter() = 0;
+  /// Tab or Shift+Tab: the focus moves on to the next tab stop as the dialog rules say.
+  virtual void pressTab(TabDirection direction = TabDirection::Forward) = 0;
   virtual void pressEscape() = 0;
   /// Clicks the close button of the title bar; there is none without a system menu.
   virtual void close() = 0;
@@ -70,7 +73,10 @@ class RecordingPainter final : public Painter {
 class ScriptMainWindow;
 
 /// The script's platform.
-class ScriptPlatform final : public Platform, private DialogHost, private FileDialogs, private Help {
+class ScriptPlatform final : public Platform,
+                             private DialogHost,
+                             private FileDialogs,
+                             private Help {
  public:
   explicit ScriptPlatform(Script& script);
   ~ScriptPlatform() override;
@@ -111,8 +117,10 @@ class ScriptPlatform final : public Platform, private DialogHost, private FileDi
   // DialogHost
   int run(const DialogTemplate& dialog, DialogProcedure& procedure, Window& owner) override;
   // FileDialogs
-  std::optional<ChosenFile> chooseFileToOpen(Window& owner, const FileDialogSettings& settings) override;
-  std::optional<ChosenFile> chooseFileToSave(Window& owner, const FileDialogSettings& settings) override;
+  std::optional<ChosenFile> chooseFileToOpen(Window& owner,
+                                             const FileDialogSettings& settings) override;
+  std::optional<ChosenFile> chooseFileToSave(Window& owner,
+                                             const FileDialogSettings& settings) override;
   bool fileExists(const std::string& path) const override;
   std::optional<ChosenFile> takeFileAnswer();
   // Help
