@@ -285,8 +285,8 @@ class QtDialog final : public Dialog, public QtWindow {
       }
     }
   }
-  // Tab and Shift+Tab; Qt asks the same when the control with the focus is disabled or hidden,
-  // and when the window is activated with no control focused.
+  // Tab and Shift+Tab, and the arrow keys on a button; Qt asks the same when the control with
+  // the focus is disabled, and clears the focus when this finds no control to take it.
   bool moveFocusAlongTabStops(bool forward) {
     const ControlIndex focused = focusedIndex();
     const ControlEnabled enabled = enabledNow();

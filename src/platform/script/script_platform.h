@@ -18,18 +18,22 @@
 
 namespace tilivakka::platform {
 
-/// The test's hands on a running dialog. Texts are UTF-8, as a test writes them.
+/// The test's hands on a running dialog. Texts are UTF-8, as a test writes them. The focus
+/// moves as platform/dialog_rules.h says, as on the screen: when the dialog shows it is where
+/// the procedure put it, or on the first enabled tab stop.
 class DialogDriver {
  public:
   virtual ~DialogDriver() = default;
   /// Replaces an edit's text as a user would: a disabled or read-only field takes nothing, a
   /// field takes no more than its length limit, characters outside Windows-1252 are refused.
   virtual void type(int id, std::string_view utf8) = 0;
-  /// Moves the focus to the control, the one that had it losing it first.
+  /// Moves the focus to the control, as a click into it would, the one that had it losing it
+  /// first.
   virtual void focus(int id) = 0;
   /// Moves the focus away from the control: it notifies FocusLost.
   virtual void leave(int id) = 0;
-  /// Clicks a button; a disabled one is refused (a problem for the test).
+  /// Clicks a button, which takes the focus whether or not it is a tab stop; a disabled one is
+  /// refused (a problem for the test).
   virtual void click(int id) = 0;
   virtual void chooseLine(int id, int index) = 0;
   virtual void doubleClickLine(int id, int index) = 0;
