@@ -66,7 +66,8 @@ bool setTextNotifies(ControlKind kind);
 
 /// Whether a control of this kind notifies FocusLost when the focus leaves it: edits only,
 /// and only once the dialog shows; what moves the focus while the procedure sets the dialog up
-/// tells nothing.
+/// tells nothing. A message box or another dialog opening over the dialog takes the focus from
+/// its field too, which gets it back untold once that has closed.
 bool notifiesFocusLost(ControlKind kind);
 
 }  // namespace tilivakka::platform

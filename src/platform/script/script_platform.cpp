@@ -37,6 +37,12 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   int result() const { return result_; }
   std::string name() const { return "dialog " + std::to_string(template_.id); }
 
+  /// A box or another dialog opens over this one: the field with the focus loses it for as long
+  /// as that is open, and gets it back untold.
+  void coveredOver() {
+    if (focused_ != kNoControlId) notifyFocusLost(focused_);
+  }
+
   /// The dialog shows once its procedure has set it up: the focus goes where the rules say if
   /// the procedure gave it to no control, and from now on moving it tells the fields.
   void show() {
@@ -47,6 +53,7 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   // ---- Dialog: the procedure's side ----
   MessageAnswer messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                            MessageButtons buttons) override {
+    coveredOver();
     return script_.takeAnswer(ShownMessage{name(), std::string(text), std::string(caption), icon,
                                            buttons, MessageAnswer::Ok});
   }
@@ -366,8 +373,9 @@ int ScriptPlatform::runMessageLoop() {
   return 0;
 }
 
-int ScriptPlatform::run(const DialogTemplate& dialog, DialogProcedure& procedure, Window&) {
+int ScriptPlatform::run(const DialogTemplate& dialog, DialogProcedure& procedure, Window& owner) {
   dialogsRun_.push_back(dialog.id);
+  if (auto* under = dynamic_cast<ScriptDialog*>(&owner)) under->coveredOver();
   ScriptDialog running(script_, dialog, procedure);
   if (plays_.empty() || plays_.front().first != dialog.id) {
     script_.reportProblem("unexpected dialog " + std::to_string(dialog.id));

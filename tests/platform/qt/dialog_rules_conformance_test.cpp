@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
 #include <QtTest/QTest>
 #include <string>
 #include <vector>
 
 #include "platform/dialog_rules.h"
 #include "platform/qt/qt_dialog_host.h"
+#include "platform/qt/qt_shell_fixture.h"
 #include "platform/qt/qt_test_application.h"
 #include "platform/script/script_platform.h"
 #include "resources/resource_ids.h"
@@ -34,6 +37,7 @@ enum class Act {
   SetFocus,
   Disable,
   Enable,
+  ShowMessage,  // an Ok box over the dialog
 };
 
 struct Step {
@@ -70,6 +74,9 @@ void doAsProcedure(Dialog& dialog, const Step& step) {
       break;
     case Act::Enable:
       dialog.enable(step.id, true);
+      break;
+    case Act::ShowMessage:
+      dialog.messageBox("Tieto", "Kokeilu", MessageIcon::Information, MessageButtons::Ok);
       break;
     default:
       ADD_FAILURE() << "not the procedure's act";
@@ -232,6 +239,18 @@ const std::vector<Case>& cases() {
        {{Act::Escape}},
        {"focus 11", "2 Clicked", "focus 11"}},
 
+      // What opens over the dialog takes the focus from its field for as long as it is open.
+      {"a message box over the dialog",
+       kDialog,
+       {},
+       {{Act::ShowMessage}, {Act::Tab}},
+       {"focus 11", "11 FocusLost", "focus 11", "11 FocusLost", "focus 13"}},
+      {"a message box over the dialog with a button focused",
+       kDialog,
+       {{Act::SetFocus, 17}},
+       {{Act::ShowMessage}},
+       {"focus 17", "focus 17"}},
+
       // setText.
       {"setText tells an edit's change every time, while setting up as well",
        kDialog,
@@ -294,6 +313,13 @@ class DialogRules : public testing::QtWidgetTest {
               QTest::mouseClick(control, Qt::LeftButton);
             }
             break;
+          case Act::ShowMessage: {
+            const testing::WhenShown<QMessageBox> answer(
+                [](QMessageBox& box) { box.buttons().front()->click(); });
+            doAsProcedure(*procedure.dialog, step);
+            EXPECT_TRUE(testing::activate(shown));
+            break;
+          }
           default:
             doAsProcedure(*procedure.dialog, step);
         }
