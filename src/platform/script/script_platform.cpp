@@ -11,11 +11,16 @@ namespace {
 
 struct ScriptControl {
   const ControlTemplate* spec;
-  std::string text;  // Windows-1252
+  std::string text;  // Windows-1252; none for a list
   bool enabled;
   std::vector<std::string> lines;  // Windows-1252
   int selection = -1;
 };
+
+bool isList(const ScriptControl& control) {
+  return control.spec->kind == ControlKind::ListBox ||
+         control.spec->kind == ControlKind::DropDownList;
+}
 
 // One running dialog: what the procedure sees and what the test drives.
 class ScriptDialog final : public Dialog, public DialogDriver {
@@ -61,7 +66,7 @@ class ScriptDialog final : public Dialog, public DialogDriver {
 
   void setText(int id, std::string_view text) override {
     ScriptControl* control = find(id);
-    if (control == nullptr) return;
+    if (control == nullptr || isList(*control)) return;
     control->text = std::string(text);
     if (setTextNotifies(control->spec->kind)) {
       procedure_.notify(*this, id, Notification::TextChanged);
@@ -69,7 +74,12 @@ class ScriptDialog final : public Dialog, public DialogDriver {
   }
   std::string text(int id) const override {
     const ScriptControl* control = find(id);
-    return control != nullptr ? control->text : std::string();
+    if (control == nullptr) return {};
+    // A drop-down list shows its selected line; a list box has no one text.
+    if (control->spec->kind == ControlKind::DropDownList && control->selection >= 0) {
+      return control->lines[static_cast<std::size_t>(control->selection)];
+    }
+    return control->text;
   }
   void enable(int id, bool enabled) override {
     ScriptControl* control = find(id);
@@ -223,8 +233,10 @@ class ScriptDialog final : public Dialog, public DialogDriver {
       return;
     }
     moveFocus(id);
+    // Choosing the line that is selected already changes nothing, so it tells nothing.
+    const bool changed = control->selection != index;
     control->selection = index;
-    if (!ended_) procedure_.notify(*this, id, Notification::SelectionChanged);
+    if (changed && !ended_) procedure_.notify(*this, id, Notification::SelectionChanged);
     if (doubleClick && !ended_) procedure_.notify(*this, id, Notification::DoubleClicked);
   }
   ControlEnabled enabledNow() const {

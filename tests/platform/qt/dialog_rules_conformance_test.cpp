@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QtTest/QTest>
 #include <string>
@@ -30,19 +31,24 @@ enum class Act {
   BackTab,
   Enter,
   Escape,
-  Click,    // a button, with the mouse
-  ClickIn,  // a field, with the mouse
+  Click,       // a button, with the mouse
+  ClickIn,     // a field, with the mouse
+  ChooseLine,  // a list's line, with the mouse
   // What the procedure does, as it sets the dialog up or later.
   SetText,
   SetFocus,
   Disable,
   Enable,
   ShowMessage,  // an Ok box over the dialog
+  FillList,     // "yksi", "kaksi", "kolme"
+  Select,
+  ReadText,  // the trail gets "text 16 kaksi"
 };
 
 struct Step {
   Act act;
   int id = kNoControlId;
+  int line = -1;  // ChooseLine, Select
 };
 
 const char* nameOf(Notification notification) {
@@ -61,28 +67,6 @@ const char* nameOf(Notification notification) {
   return "?";
 }
 
-void doAsProcedure(Dialog& dialog, const Step& step) {
-  switch (step.act) {
-    case Act::SetText:
-      dialog.setText(step.id, "teksti");
-      break;
-    case Act::SetFocus:
-      dialog.setFocus(step.id);
-      break;
-    case Act::Disable:
-      dialog.enable(step.id, false);
-      break;
-    case Act::Enable:
-      dialog.enable(step.id, true);
-      break;
-    case Act::ShowMessage:
-      dialog.messageBox("Tieto", "Kokeilu", MessageIcon::Information, MessageButtons::Ok);
-      break;
-    default:
-      ADD_FAILURE() << "not the procedure's act";
-  }
-}
-
 // Does the opening steps as it sets the dialog up and writes down what it is told:
 // "11 FocusLost". The trail also gets the focus once the dialog shows and after every step.
 class Recorder final : public DialogProcedure {
@@ -90,19 +74,52 @@ class Recorder final : public DialogProcedure {
   explicit Recorder(const std::vector<Step>& opening) : opening_(opening) {}
 
   void initialize(Dialog& running) override {
-    dialog = &running;
-    for (const Step& step : opening_) doAsProcedure(running, step);
+    dialog_ = &running;
+    for (const Step& step : opening_) act(step);
   }
   void notify(Dialog&, int id, Notification notification) override {
     trail.push_back(std::to_string(id) + " " + nameOf(notification));
   }
   void focusIs(const std::string& id) { trail.push_back("focus " + id); }
 
-  Dialog* dialog = nullptr;
+  void act(const Step& step) {
+    Dialog& dialog = *dialog_;
+    switch (step.act) {
+      case Act::SetText:
+        dialog.setText(step.id, "teksti");
+        break;
+      case Act::SetFocus:
+        dialog.setFocus(step.id);
+        break;
+      case Act::Disable:
+        dialog.enable(step.id, false);
+        break;
+      case Act::Enable:
+        dialog.enable(step.id, true);
+        break;
+      case Act::ShowMessage:
+        dialog.messageBox("Tieto", "Kokeilu", MessageIcon::Information, MessageButtons::Ok);
+        break;
+      case Act::FillList:
+        for (const char* line : {"yksi", "kaksi", "kolme"}) dialog.addListLine(step.id, line);
+        break;
+      case Act::Select:
+        dialog.setSelection(step.id, step.line);
+        break;
+      case Act::ReadText:
+        trail.push_back("text " + std::to_string(step.id) + " " + dialog.text(step.id));
+        break;
+      default:
+        ADD_FAILURE() << "not the procedure's act";
+    }
+  }
+  void end() { dialog_->end(0); }
+
   std::vector<std::string> trail;
 
  private:
   const std::vector<Step>& opening_;
+  Dialog* dialog_ = nullptr;
 };
 
 struct Case {
@@ -120,6 +137,7 @@ constexpr ControlTemplate kControls[] = {
     {13, ControlKind::Edit, "", 36, 34, 80, 12, kBorder | kTabStop},
     {14, ControlKind::Edit, "", 120, 34, 40, 12, kReadOnly},  // shows a value, no tab stop
     {15, ControlKind::ListBox, "", 4, 50, 112, 40, kBorder | kTabStop},
+    {19, ControlKind::DropDownList, "", 120, 50, 40, 40, kTabStop | kDisabled},
     {16, ControlKind::PushButton, "Ok", 120, 4, 40, 14, kDefaultButton | kTabStop},
     {17, ControlKind::PushButton, "Peruuta", 120, 20, 40, 14, kTabStop},
     {18, ControlKind::PushButton, "Ohjeet", 120, 76, 40, 14, kTabStop | kDisabled},
@@ -251,6 +269,28 @@ const std::vector<Case>& cases() {
        {{Act::ShowMessage}},
        {"focus 17", "focus 17"}},
 
+      // Lists.
+      {"choosing a line tells of the change, choosing it again tells nothing",
+       kDialog,
+       {{Act::FillList, 15}},
+       {{Act::ChooseLine, 15, 1}, {Act::ChooseLine, 15, 1}},
+       {"focus 11", "11 FocusLost", "15 SelectionChanged", "focus 15", "focus 15"}},
+      {"the procedure's selection tells nothing",
+       kDialog,
+       {{Act::FillList, 15}, {Act::Select, 15, 2}},
+       {{Act::ChooseLine, 15, 2}},
+       {"focus 11", "11 FocusLost", "focus 15"}},
+      {"a drop-down list's text is its selected line, a list box's none",
+       kDialog,
+       {{Act::FillList, 15}, {Act::Select, 15, 1}, {Act::FillList, 19}},
+       {{Act::ReadText, 19},
+        {Act::Select, 19, 1},
+        {Act::ReadText, 19},
+        {Act::SetText, 15},
+        {Act::ReadText, 15}},
+       {"focus 11", "text 19 ", "focus 11", "focus 11", "text 19 kaksi", "focus 11", "focus 11",
+        "text 15 ", "focus 11"}},
+
       // setText.
       {"setText tells an edit's change every time, while setting up as well",
        kDialog,
@@ -313,19 +353,25 @@ class DialogRules : public testing::QtWidgetTest {
               QTest::mouseClick(control, Qt::LeftButton);
             }
             break;
+          case Act::ChooseLine:
+            if (auto* list = qobject_cast<QListWidget*>(controlOf(shown, step.id))) {
+              QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                list->visualItemRect(list->item(step.line)).center());
+            }
+            break;
           case Act::ShowMessage: {
             const testing::WhenShown<QMessageBox> answer(
                 [](QMessageBox& box) { box.buttons().front()->click(); });
-            doAsProcedure(*procedure.dialog, step);
+            procedure.act(step);
             EXPECT_TRUE(testing::activate(shown));
             break;
           }
           default:
-            doAsProcedure(*procedure.dialog, step);
+            procedure.act(step);
         }
         procedure.focusIs(focusedOn(shown));
       }
-      procedure.dialog->end(0);
+      procedure.end();
     });
     QtDialogHost host;
     host.run(c.dialog, procedure, owner);
@@ -359,12 +405,15 @@ class DialogRules : public testing::QtWidgetTest {
           case Act::ClickIn:
             driver.focus(step.id);
             break;
+          case Act::ChooseLine:
+            driver.chooseLine(step.id, step.line);
+            break;
           default:
-            doAsProcedure(*procedure.dialog, step);
+            procedure.act(step);
         }
         procedure.focusIs(idText(driver.focusedControl()));
       }
-      procedure.dialog->end(0);
+      procedure.end();
     });
     platform.dialogs().run(c.dialog, procedure, window);
     return procedure.trail;
