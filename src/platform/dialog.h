@@ -48,7 +48,8 @@ class DialogProcedure {
   virtual void notify(Dialog& dialog, int controlId, Notification notification) = 0;
 };
 
-/// Runs dialog templates modally.
+/// Runs dialog templates modally, with the focus, Enter and the notifications as
+/// platform/dialog_rules.h says.
 class DialogHost {
  public:
   virtual ~DialogHost() = default;

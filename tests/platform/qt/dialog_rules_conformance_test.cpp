@@ -158,6 +158,12 @@ constexpr ControlTemplate kWithoutTabStopControls[] = {
 constexpr DialogTemplate kWithoutTabStop{4252, "Tieto", 0,    0,
                                          100,  40,      true, kWithoutTabStopControls};
 
+constexpr ControlTemplate kOneFieldControls[] = {
+    {41, ControlKind::Edit, "", 4, 4, 80, 12, kBorder | kTabStop},
+    {42, ControlKind::PushButton, "?", 86, 4, 10, 12},
+};
+constexpr DialogTemplate kOneField{4253, "Yksi", 0, 0, 100, 20, true, kOneFieldControls};
+
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       // Where the focus is when the dialog shows.
@@ -192,6 +198,16 @@ const std::vector<Case>& cases() {
        {},
        {{Act::BackTab}, {Act::BackTab}},
        {"focus 11", "11 FocusLost", "focus 17", "focus 16"}},
+      {"the only tab stop keeps the focus",
+       kOneField,
+       {},
+       {{Act::Tab}, {Act::BackTab}},
+       {"focus 41", "focus 41", "focus 41"}},
+      {"and Tab from a button beside it goes back to it",
+       kOneField,
+       {},
+       {{Act::Click, 42}, {Act::Tab}},
+       {"focus 41", "41 FocusLost", "42 Clicked", "focus 42", "focus 41"}},
       {"Tab from a button that is no tab stop goes on to the tab stop after it",
        kDialog,
        {},
