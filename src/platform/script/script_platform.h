@@ -39,7 +39,7 @@ class DialogDriver {
   virtual void doubleClickLine(int id, int index) = 0;
   virtual void pressEnter() = 0;
   /// Tab or Shift+Tab: the focus moves on to the next tab stop as the dialog rules say.
-  virtual void pressTab(TabDirection direction = TabDirection::Forward) = 0;
+  virtual void pressTab(TabDirection direction) = 0;
   virtual void pressEscape() = 0;
   /// Clicks the close button of the title bar; there is none without a system menu.
   virtual void close() = 0;
