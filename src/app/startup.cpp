@@ -7,6 +7,7 @@
 #include "app/file_commands.h"
 #include "app/main_window_procedure.h"
 #include "model/money.h"
+#include "resources/icon.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
 
@@ -34,7 +35,8 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
                                 summaryFont(platform.screenLogicalPixelsY()));
   const std::string title(resources::string(resources::kStringWindowTitle));
   platform::MainWindow& window = platform.createMainWindow(
-      {title, state.windowX, state.windowY, 630, 350, kBackground, resources::mainMenu()},
+      {title, state.windowX, state.windowY, 630, 350, kBackground, resources::mainMenu(),
+       &resources::programIcon(), resources::helpPages()},
       procedure);
   procedure.attach(window);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/qt/qt_icon.h"
+#include "resources/icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

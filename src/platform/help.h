@@ -1,8 +1,23 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "platform/window.h"
 
 namespace tilivakka::platform {
+
+/// The help page that explains a context: {1003, "tilit.html"}.
+struct HelpTopic {
+  int context;
+  std::string_view page;
+};
+
+/// The program's help pages by name: the index, and the page of each context number.
+struct HelpPages {
+  std::string_view index;
+  std::span<const HelpTopic> topics;
+};
 
 /// The program's help, shown beside the program; nothing it does gives a result.
 class Help {

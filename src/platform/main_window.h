@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "platform/graphics.h"
+#include "platform/help.h"
+#include "platform/pixel_icon.h"
 #include "platform/window.h"
 
 namespace tilivakka::platform {
@@ -55,6 +57,10 @@ struct MainWindowSpec {
   int x, y, width, height;
   Rgb background;
   std::span<const MenuItem> menu;
+  /// The program's icon for its windows and dialogs; none leaves the system's.
+  const PixelIcon* icon = nullptr;
+  /// The pages the help shows.
+  HelpPages help = {};
 };
 
 /// The one top-level window.

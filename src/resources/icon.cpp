@@ -2,6 +2,9 @@
 
 namespace tilivakka::resources {
 
+using platform::IconColor;
+using platform::PixelIcon;
+
 namespace {
 
 // The sixteen colours of a VGA screen, as a 16-colour icon has them.

@@ -1,37 +1,11 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string_view>
-
-#include "platform/graphics.h"
+#include "platform/pixel_icon.h"
 
 namespace tilivakka::resources {
 
-/// One colour of an icon's palette and the character that stands for it in the rows.
-struct IconColor {
-  char key;
-  platform::Rgb rgb;
-};
-
-/// A 32 x 32 picture in at most 16 colours: rows from the top, each 32 palette keys from the
-/// left.
-struct PixelIcon {
-  static constexpr int kSize = 32;
-  std::array<std::string_view, kSize> rows;
-  std::array<IconColor, 16> palette;
-
-  /// The colour of a key of the rows; none for a character that is not in the palette.
-  constexpr std::optional<platform::Rgb> color(char key) const {
-    for (const IconColor& entry : palette) {
-      if (entry.key == key) return entry.rgb;
-    }
-    return std::nullopt;
-  }
-};
-
 /// Icon 2502, the program's: figures in ledger columns, ruled off, one group in red, and the
 /// double rule of a total at the lower right.
-const PixelIcon& programIcon();
+const platform::PixelIcon& programIcon();
 
 }  // namespace tilivakka::resources

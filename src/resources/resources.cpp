@@ -60,12 +60,9 @@ constexpr MenuItem kHelpMenu[] = {
 };
 
 constexpr MenuItem kMenuBar[] = {
-    {"Tie&dosto", 0, kFileMenu},
-    {"&Kirjaukset", 0, kReceiptsMenu},
-    {"&Tilit", 0, kAccountsMenu},
-    {"&Laskenta", 0, kCalculationMenu},
-    {"&Asetukset", 0, kSettingsMenu},
-    {"O&hjeet", 0, kHelpMenu, false, true},
+    {"Tie&dosto", 0, kFileMenu},      {"&Kirjaukset", 0, kReceiptsMenu},
+    {"&Tilit", 0, kAccountsMenu},     {"&Laskenta", 0, kCalculationMenu},
+    {"&Asetukset", 0, kSettingsMenu}, {"O&hjeet", 0, kHelpMenu, false, true},
 };
 
 constexpr ControlTemplate kAboutControls[] = {
@@ -95,16 +92,27 @@ constexpr ControlTemplate kGeneralInfoControls[] = {
     {kInfoHelpButton, ControlKind::PushButton, "Ohjeet", 190, 40, 40, 14, kTabStop},
 };
 
-constexpr DialogTemplate kAboutTemplate{kAboutDialog, "Tilit", 39, 18, 121, 69, false,
-                                      kAboutControls};
-constexpr DialogTemplate kPickerTemplate{kPickerDialog, "Tiedot:", 18, 18, 170, 108, true,
-                                       kPickerControls};
-constexpr DialogTemplate kGeneralInfoTemplate{kGeneralInfoDialog, "Yleistiedot", 18, 18, 235, 58,
-                                            false, kGeneralInfoControls};
+constexpr DialogTemplate kAboutTemplate{kAboutDialog, "Tilit", 39,    18,
+                                        121,          69,      false, kAboutControls};
+constexpr DialogTemplate kPickerTemplate{kPickerDialog, "Tiedot:", 18,   18,
+                                         170,           108,       true, kPickerControls};
+constexpr DialogTemplate kGeneralInfoTemplate{
+    kGeneralInfoDialog, "Yleistiedot", 18, 18, 235, 58, false, kGeneralInfoControls};
 
 }  // namespace
 
-std::span<const MenuItem> mainMenu() { return kMenuBar; }
+std::span<const MenuItem> mainMenu() {
+  return kMenuBar;
+}
+
+platform::HelpPages helpPages() {
+  static constexpr platform::HelpTopic kTopics[] = {
+      {kHelpContextGeneralInfo, "yleistiedot.html"},
+      {kHelpContextAccounts, "tilit.html"},
+      {kHelpContextReceipts, "kuitit.html"},
+  };
+  return {"index.html", kTopics};
+}
 
 std::string_view string(int id) {
   switch (id) {
@@ -117,8 +125,14 @@ std::string_view string(int id) {
   }
 }
 
-const DialogTemplate& aboutDialog() { return kAboutTemplate; }
-const DialogTemplate& pickerDialog() { return kPickerTemplate; }
-const DialogTemplate& generalInfoDialog() { return kGeneralInfoTemplate; }
+const DialogTemplate& aboutDialog() {
+  return kAboutTemplate;
+}
+const DialogTemplate& pickerDialog() {
+  return kPickerTemplate;
+}
+const DialogTemplate& generalInfoDialog() {
+  return kGeneralInfoTemplate;
+}
 
 }  // namespace tilivakka::resources

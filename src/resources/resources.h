@@ -11,6 +11,8 @@ namespace tilivakka::resources {
 
 /// Menu 2601: the main window's menu bar.
 std::span<const platform::MenuItem> mainMenu();
+/// The help's pages: the index, and the page of each dialog's help context.
+platform::HelpPages helpPages();
 
 /// String 2200, 2202; an empty text for any other number.
 std::string_view string(int id);

@@ -23,7 +23,7 @@
 
 #include "platform/dialog_rules.h"
 #include "platform/mul_div.h"
-#include "platform/qt/qt_icon.h"
+#include "platform/pixel_icon.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 
@@ -456,10 +456,11 @@ class QtDialog final : public Dialog, public QtWindow {
         return box;
       }
       case ControlKind::Icon: {
-        // An icon control takes the icon's own size; the template's size is not used.
+        // An icon control takes the icon's own size; the template's size is not used. The
+        // program has one icon, the one its main window was given.
         auto* picture = new QLabel(parent);
-        constexpr int size = resources::PixelIcon::kSize;
-        picture->setPixmap(programQtIcon().pixmap(size, size));
+        constexpr int size = PixelIcon::kSize;
+        picture->setPixmap(QApplication::windowIcon().pixmap(size, size));
         picture->setGeometry(place.x(), place.y(), size, size);
         return picture;
       }

@@ -7,13 +7,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "resources/resource_ids.h"
-
 namespace tilivakka::platform {
 
 namespace {
-
-const QString kIndexPage = QStringLiteral("index.html");
 
 QUrl pageUrl(const QString& page) {
   return QUrl(QStringLiteral("qrc:/help/") + page);
@@ -21,28 +17,26 @@ QUrl pageUrl(const QString& page) {
 
 }  // namespace
 
-QString helpPage(int context) {
-  switch (context) {
-    case resources::kHelpContextGeneralInfo:
-      return QStringLiteral("yleistiedot.html");
-    case resources::kHelpContextAccounts:
-      return QStringLiteral("tilit.html");
-    case resources::kHelpContextReceipts:
-      return QStringLiteral("kuitit.html");
-    default:
-      return kIndexPage;
+QString QtHelp::pageOf(int context) const {
+  for (const HelpTopic& topic : pages_.topics) {
+    if (topic.context == context) return QString::fromUtf8(topic.page.data(), topic.page.size());
   }
+  return indexPage();
+}
+
+QString QtHelp::indexPage() const {
+  return QString::fromUtf8(pages_.index.data(), pages_.index.size());
 }
 
 QtHelp::QtHelp() = default;
 QtHelp::~QtHelp() = default;
 
 void QtHelp::showIndex(Window&) {
-  show(kIndexPage);
+  show(indexPage());
 }
 
 void QtHelp::showTopic(Window&, int context) {
-  show(helpPage(context));
+  show(pageOf(context));
 }
 
 void QtHelp::quit() {
@@ -66,7 +60,7 @@ void QtHelp::show(const QString& page) {
     browser_->setOpenExternalLinks(true);
     layout->addWidget(browser_);
     QObject::connect(contents, &QPushButton::clicked, browser_,
-                     [this] { browser_->setSource(pageUrl(kIndexPage)); });
+                     [this] { browser_->setSource(pageUrl(indexPage())); });
     QObject::connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     QObject::connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     back->setEnabled(false);

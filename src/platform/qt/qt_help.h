@@ -10,10 +10,6 @@ class QWidget;
 
 namespace tilivakka::platform {
 
-/// The help page of a context number, among the pages kept at ":/help/": "tilit.html" for
-/// 1003; the index for a number it does not know.
-QString helpPage(int context);
-
 /// The help in a window of its own beside the program, which stays usable while a dialog runs.
 class QtHelp final : public Help {
  public:
@@ -24,13 +20,22 @@ class QtHelp final : public Help {
   void showTopic(Window& owner, int context) override;
   void quit() override;
 
+  /// The pages to show, among those kept at ":/help/"; until they are given, only an index
+  /// named "index.html".
+  void setPages(HelpPages pages) { pages_ = pages; }
+  /// The page of a context number: "tilit.html" for 1003 with the program's pages; the index
+  /// for a number it does not know.
+  QString pageOf(int context) const;
+
   /// The help window, once it has been shown; for tests.
   QWidget* window() const { return window_.get(); }
   QTextBrowser* browser() const { return browser_; }
 
  private:
+  QString indexPage() const;
   void show(const QString& page);
 
+  HelpPages pages_ = {"index.html", {}};
   std::unique_ptr<QWidget> window_;
   QTextBrowser* browser_ = nullptr;  // owned by the window
 };

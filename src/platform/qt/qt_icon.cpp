@@ -4,8 +4,8 @@
 
 namespace tilivakka::platform {
 
-QImage imageOf(const resources::PixelIcon& icon) {
-  constexpr int size = resources::PixelIcon::kSize;
+QImage imageOf(const PixelIcon& icon) {
+  constexpr int size = PixelIcon::kSize;
   QImage image(size, size, QImage::Format_RGB32);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -16,8 +16,8 @@ QImage imageOf(const resources::PixelIcon& icon) {
   return image;
 }
 
-QIcon programQtIcon() {
-  return QIcon(QPixmap::fromImage(imageOf(resources::programIcon())));
+QIcon qtIconOf(const PixelIcon& icon) {
+  return QIcon(QPixmap::fromImage(imageOf(icon)));
 }
 
 }  // namespace tilivakka::platform

@@ -3,14 +3,14 @@
 #include <QIcon>
 #include <QImage>
 
-#include "resources/icon.h"
+#include "platform/pixel_icon.h"
 
 namespace tilivakka::platform {
 
 /// A pixel icon as a 32 x 32 image.
-QImage imageOf(const resources::PixelIcon& icon);
+QImage imageOf(const PixelIcon& icon);
 
-/// Icon 2502 for the windows and the about box.
-QIcon programQtIcon();
+/// The same as an icon for windows.
+QIcon qtIconOf(const PixelIcon& icon);
 
 }  // namespace tilivakka::platform

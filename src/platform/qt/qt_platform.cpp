@@ -18,7 +18,6 @@ QtPlatform::QtPlatform()
       fileDialogs_(std::make_unique<QtFileDialogs>()),
       help_(std::make_unique<QtHelp>()),
       printing_(std::make_unique<QtPrinting>()) {
-  QApplication::setWindowIcon(programQtIcon());
   // Names the installed desktop entry, whose icon a desktop shows for the program's windows.
   QGuiApplication::setDesktopFileName(QStringLiteral("tilivakka"));
   // The program ends with its main window, not when its last window (the help, say) closes.
@@ -29,6 +28,8 @@ QtPlatform::~QtPlatform() = default;
 
 MainWindow& QtPlatform::createMainWindow(const MainWindowSpec& description,
                                          MainWindowProcedure& procedure) {
+  if (description.icon != nullptr) QApplication::setWindowIcon(qtIconOf(*description.icon));
+  help_->setPages(description.help);
   mainWindow_ = std::make_unique<QtMainWindow>(description, procedure, [this] {
     if (looping_) QCoreApplication::exit(0);
   });

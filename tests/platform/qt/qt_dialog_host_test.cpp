@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -16,8 +17,10 @@
 
 #include "app/about_box.h"
 #include "model/windows1252.h"
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_test_application.h"
 #include "platform/qt/qt_window.h"
+#include "resources/icon.h"
 #include "resources/resources.h"
 #include "session/record_picker.h"
 #include "support/book_builder.h"
@@ -80,6 +83,8 @@ QString focusedName(QWidget& dialog) {
 
 class QtDialogs : public testing::QtWidgetTest {
  protected:
+  // An icon control shows the icon the program's windows were given.
+  QtDialogs() { QApplication::setWindowIcon(qtIconOf(resources::programIcon())); }
   /// Runs the template; play acts on the shown dialog and must end it.
   int run(const DialogTemplate& dialog, Recorder& procedure,
           std::function<void(QDialog&, Dialog&)> play) {

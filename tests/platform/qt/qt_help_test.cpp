@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/qt/qt_test_application.h"
+#include "resources/resources.h"
 
 namespace tilivakka::platform {
 namespace {
@@ -24,6 +25,7 @@ TEST_F(QtHelpWindow, TheIndexAndEveryContextShowTheirPageAndQuitClosesTheWindow)
       {1004, "kuitit.html"},
   };
   QtHelp help;
+  help.setPages(resources::helpPages());
   testing::OwnerWindow owner;
   for (const Case& c : cases) {
     if (c.context == 0) {
@@ -38,7 +40,7 @@ TEST_F(QtHelpWindow, TheIndexAndEveryContextShowTheirPageAndQuitClosesTheWindow)
     EXPECT_EQ(help.browser()->source(), QUrl(QStringLiteral("qrc:/help/") + page)) << c.page;
     EXPECT_FALSE(help.browser()->toPlainText().trimmed().isEmpty()) << c.page;
   }
-  EXPECT_EQ(helpPage(9999), QStringLiteral("index.html"));
+  EXPECT_EQ(help.pageOf(9999), QStringLiteral("index.html"));
   help.quit();
   EXPECT_FALSE(help.window()->isVisible());
 }

@@ -7,6 +7,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_test_application.h"
+#include "resources/icon.h"
 
 namespace tilivakka::platform {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class QtIcon : public testing::QtWidgetTest {};
 
 TEST_F(QtIcon, TheImageHasTheIconsRowsInSixteenColoursOnWhite) {
-  const resources::PixelIcon& icon = resources::programIcon();
+  const PixelIcon& icon = resources::programIcon();
   const QImage image = imageOf(icon);
   ASSERT_EQ(image.size(), QSize(32, 32));
   std::set<QRgb> colours;
@@ -35,7 +36,17 @@ TEST_F(QtIcon, TheImageHasTheIconsRowsInSixteenColoursOnWhite) {
 }
 
 TEST_F(QtIcon, IsTheIconOfTheProgramsWindows) {
-  const QtPlatform platform;
+  struct : MainWindowProcedure {
+    void command(int) override {}
+    void paint(Painter&) override {}
+    void positionChanged(int, int, int, int) override {}
+    bool closeRequested() override { return true; }
+    void destroyed() override {}
+  } procedure;
+  QtPlatform platform;
+  platform.createMainWindow(
+      {"Tilivakka-ohjelma", 75, 75, 630, 350, {255, 251, 240}, {}, &resources::programIcon()},
+      procedure);
   EXPECT_EQ(
       QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
       imageOf(resources::programIcon()));

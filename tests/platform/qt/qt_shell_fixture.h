@@ -26,6 +26,7 @@
 #include "platform/qt/qt_test_application.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "resources/icon.h"
 #include "resources/resources.h"
 #include "support/decimal_separator_scope.h"
 #include "support/temporary_folder.h"
@@ -149,8 +150,16 @@ inline void typeOver(QWidget& dialog, const char* utf8) {
 class QtShellTest : public QtWidgetTest {
  protected:
   QtShellTest() {
-    window = &platform.createMainWindow(
-        {"Tilivakka-ohjelma", 75, 75, 630, 350, {255, 251, 240}, resources::mainMenu()}, procedure);
+    window = &platform.createMainWindow({"Tilivakka-ohjelma",
+                                         75,
+                                         75,
+                                         630,
+                                         350,
+                                         {255, 251, 240},
+                                         resources::mainMenu(),
+                                         &resources::programIcon(),
+                                         resources::helpPages()},
+                                        procedure);
     procedure.attach(*window);
     Shell start = procedure.shell();
     newBook(start);
