@@ -27,16 +27,6 @@ std::string bookPath(const char* name) {
   return booksFolder + "/" + name + ".tvk";
 }
 
-// Answers every box with Ok and shows nothing: the calculation's success message costs nothing.
-class SilentWindow final : public platform::Window {
- public:
-  platform::MessageAnswer messageBox(std::string_view, std::string_view, platform::MessageIcon,
-                                     platform::MessageButtons) override {
-    return platform::MessageAnswer::Ok;
-  }
-  void setCursor(platform::CursorShape) override {}
-};
-
 void readBook(benchmark::State& state, const char* name) {
   const std::string path = bookPath(name);
   for (auto _ : state) {
@@ -73,13 +63,12 @@ void readAndCountLines(benchmark::State& state, const char* name) {
 // The calculation starts over from the opening figures, so one book serves every iteration.
 void calculate(benchmark::State& state, const char* name) {
   Book book;
-  SilentWindow window;
-  if (!readBookFile(book, bookPath(name)) || !checkOpeningBalances(book, window)) {
+  if (!readBookFile(book, bookPath(name)) || !checkOpeningBalances(book)) {
     state.SkipWithError(("cannot read and check " + bookPath(name)).c_str());
     return;
   }
   for (auto _ : state) {
-    if (!calculateBalances(book, window)) {
+    if (!calculateBalances(book)) {
       state.SkipWithError("the calculation refused the book");
       break;
     }

@@ -1,7 +1,7 @@
 #include "app/check_command.h"
 
+#include "app/calculated_book.h"
 #include "calc/balance_calculation.h"
-#include "file/book_file.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -12,8 +12,8 @@ void appendChartLine(std::string& out, const Tili& account) {
   out += std::to_string(account.number);
   out += '\t';
   out += std::to_string(account.type);
-  for (const Money amount : {account.openingDebit, account.openingCredit, account.balanceDebit,
-                             account.balanceCredit}) {
+  for (const Money amount :
+       {account.openingDebit, account.openingCredit, account.balanceDebit, account.balanceCredit}) {
     out += '\t';
     out += formatMoney(amount);
   }
@@ -25,13 +25,13 @@ void appendChartLine(std::string& out, const Tili& account) {
 }  // namespace
 
 int runCheck(const std::string& path, platform::Window& console, std::FILE* output) {
-  Book book;
-  if (!readBookFile(book, path)) {
-    console.messageBox("Tiedoston lukeminen epäonnistui!!!"_w, path, platform::MessageIcon::Stop,
-                       platform::MessageButtons::Ok);
-    return 2;
+  CalculatedBook calculated = readCalculatedBook(path);
+  if (!calculated.book) {
+    platform::showRefusal(console, calculated.book.refusal());
+    return calculated.exitCode;
   }
-  if (!checkOpeningBalances(book, console) || !calculateBalances(book, console)) return 1;
+  platform::showRefusal(console, calculationDoneMessage());
+  const Book& book = calculated.book.value();
 
   std::string chart;
   chart.reserve(64 * static_cast<std::size_t>(book.accountCount()));

@@ -58,8 +58,8 @@ std::string chartPathBeside(const std::string& bookPath) {
 
 void readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   Book& book = shell.book();
-  if (!readBookFile(book, file.path)) {
-    showFailure(shell, "Tiedoston lukeminen epäonnistui!!!"_w, file.path);
+  if (const BookFileRead read = readBookFile(book, file.path); !read) {
+    platform::showRefusal(shell.mainWindow, read.refusal());
     return;
   }
   takeFile(shell, file);

@@ -113,8 +113,11 @@ void MainWindowProcedure::run(int id) {
       }
       break;
     case ids::kCommandCalculate:
-      if (checkOpeningBalances(book, window)) {
-        withWaitCursor([&] { calculateBalances(book, window); });
+      if (passes(window, checkOpeningBalances(book))) {
+        withWaitCursor([&] {
+          const Result<void> calculated = calculateBalances(book);
+          showRefusal(window, calculated ? calculationDoneMessage() : calculated.refusal());
+        });
       }
       break;
     case ids::kCommandGeneralInfo:

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "app/calculated_book.h"
 #include "calc/balance_calculation.h"
 #include "file/atomic_file.h"
-#include "file/book_file.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
@@ -75,16 +75,14 @@ int runPrint(const std::string& reportName, const std::string& bookPath, const s
              platform::Window& console) {
   const ReportEntry* report = findReportByName(reportName);
   if (report == nullptr) return 1;
-  Book book;
-  if (!readBookFile(book, bookPath)) {
-    console.messageBox("Tiedoston lukeminen epäonnistui!!!"_w, bookPath,
-                       platform::MessageIcon::Stop, platform::MessageButtons::Ok);
-    return 2;
+  CalculatedBook calculated = readCalculatedBook(bookPath);
+  if (!calculated.book) {
+    platform::showRefusal(console, calculated.book.refusal());
+    return calculated.exitCode;
   }
-  if (!checkOpeningBalances(book, console) || !calculateBalances(book, console) ||
-      !platform::passes(console, commandGuard(book, report->needs))) {
-    return 1;
-  }
+  platform::showRefusal(console, calculationDoneMessage());
+  Book& book = calculated.book.value();
+  if (!platform::passes(console, commandGuard(book, report->needs))) return 1;
 
   // The whole report is made before any byte of the output changes, so a refusal or a failure
   // leaves the output as it was.

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/account_slots.h"
@@ -13,13 +14,10 @@ namespace tilivakka {
 
 namespace {
 
-using platform::MessageButtons;
-using platform::MessageIcon;
-
 constexpr std::string_view kReceiptCaption = "Kuittitiedot";
 
-void showError(platform::Window& owner, const std::string& text, std::string_view caption) {
-  owner.messageBox(text, caption, MessageIcon::Stop, MessageButtons::Ok);
+Refusal stop(std::string text, std::string_view caption = kReceiptCaption) {
+  return Refusal{std::move(text), std::string(caption), MessageIcon::Stop};
 }
 
 std::string receiptPrefix(const Kirjaus& receipt) {
@@ -38,7 +36,7 @@ bool addChecked(Money& balance, Money amount) {
   return true;
 }
 
-bool postReceipts(Book& book, platform::Window& owner) {
+Result<void> postReceipts(Book& book) {
   const AccountSlots index(book);
   for (int r = 1; r <= book.receiptCount(); ++r) {
     const Kirjaus& receipt = book.receipts[r];
@@ -47,30 +45,21 @@ bool postReceipts(Book& book, platform::Window& owner) {
       if (line.empty()) continue;
       const int slot = index.find(line.account);
       if (slot == 0) {
-        showError(owner,
-                  receiptPrefix(receipt) + std::string("\non käytetty tuntematonta tiliä!"_w),
-                  kReceiptCaption);
-        return false;
+        return stop(receiptPrefix(receipt) + std::string("\non käytetty tuntematonta tiliä!"_w));
       }
       Tili& account = book.accounts[slot];
       if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) {
-        showError(
-            owner,
-            receiptPrefix(receipt) + "\non kirjattu tapahtuma\nsummatilille tai tulostilille!",
-            kReceiptCaption);
-        return false;
+        return stop(receiptPrefix(receipt) +
+                    "\non kirjattu tapahtuma\nsummatilille tai tulostilille!");
       }
       if (!addChecked(account.balanceDebit, line.debit) ||
           !addChecked(account.balanceCredit, line.credit)) {
-        showError(owner,
-                  receiptPrefix(receipt) + "\ntilin " + accountLabel(account) +
-                      " saldo kasvaa liian suureksi!",
-                  kReceiptCaption);
-        return false;
+        return stop(receiptPrefix(receipt) + "\ntilin " + accountLabel(account) +
+                    " saldo kasvaa liian suureksi!");
       }
     }
   }
-  return true;
+  return {};
 }
 
 // The four figures a sum account totals, exact in 64 bits.
@@ -189,7 +178,7 @@ std::vector<Totals> totalsInUnorderedChart(const Book& book, const std::vector<i
 // A sum account takes every account that is not a Sum, from slot 1 on, up to the first account
 // above its range, and among them those from its range's start; sum accounts take nothing from
 // each other, so their order does not matter.
-bool totalSumAccounts(Book& book, platform::Window& owner) {
+Result<void> totalSumAccounts(Book& book) {
   const int count = book.accountCount();
   std::vector<int> sums;
   bool ordered = true;
@@ -197,25 +186,22 @@ bool totalSumAccounts(Book& book, platform::Window& owner) {
     if (book.accounts[i].hasType(AccountType::Sum)) sums.push_back(i);
     if (i > 1 && book.accounts[i].number < book.accounts[i - 1].number) ordered = false;
   }
-  if (sums.empty()) return true;
+  if (sums.empty()) return {};
   const std::vector<Totals> totals =
       ordered ? totalsInOrderedChart(book, sums) : totalsInUnorderedChart(book, sums);
   for (std::size_t k = 0; k < sums.size(); ++k) {
     Tili& sum = book.accounts[sums[k]];
     const Totals& range = totals[k];
     if (!std::all_of(range.field.begin(), range.field.end(), fitsMoney)) {
-      showError(
-          owner,
-          std::string("Summatilin ") + accountLabel(sum) + "\nsummat kasvavat liian suuriksi!",
-          kReceiptCaption);
-      return false;
+      return stop(std::string("Summatilin ") + accountLabel(sum) +
+                  "\nsummat kasvavat liian suuriksi!");
     }
     sum.openingDebit = static_cast<Money>(range.field[0]);
     sum.openingCredit = static_cast<Money>(range.field[1]);
     sum.balanceDebit = static_cast<Money>(range.field[2]);
     sum.balanceCredit = static_cast<Money>(range.field[3]);
   }
-  return true;
+  return {};
 }
 
 // Nets one side against the other; false when the net does not fit Money.
@@ -234,7 +220,7 @@ bool netBalance(std::int64_t net, Tili& account) {
 
 }  // namespace
 
-bool checkOpeningBalances(const Book& book, platform::Window& owner) {
+Result<void> checkOpeningBalances(const Book& book) {
   int resultAccounts = 0;
   std::int64_t total = 0;  // exact: a total that wrapped to zero would pass unbalanced books
   for (int i = 1; i <= book.accountCount(); ++i) {
@@ -245,23 +231,19 @@ bool checkOpeningBalances(const Book& book, platform::Window& owner) {
     }
   }
   if (resultAccounts != 1) {
-    showError(
-        owner,
+    return stop(
         std::string("Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."_w),
         "Tulostili");
-    return false;
   }
   if (total != 0) {
-    showError(owner,
-              std::string("Tilien alkusaldot eivät ole tasan!\nVirhe on "_w) + formatMoney(total) +
-                  " mk.",
-              "Alkusaldot");
-    return false;
+    return stop(std::string("Tilien alkusaldot eivät ole tasan!\nVirhe on "_w) +
+                    formatMoney(total) + " mk.",
+                "Alkusaldot");
   }
-  return true;
+  return {};
 }
 
-bool calculateBalances(Book& book, platform::Window& owner) {
+Result<void> calculateBalances(Book& book) {
   for (int i = 1; i <= book.accountCount(); ++i) {
     Tili& account = book.accounts[i];
     account.postingCount = 0;
@@ -270,7 +252,8 @@ bool calculateBalances(Book& book, platform::Window& owner) {
       account.balanceCredit = account.openingCredit;
     }
   }
-  if (!postReceipts(book, owner) || !totalSumAccounts(book, owner)) return false;
+  if (Result<void> posted = postReceipts(book); !posted) return posted;
+  if (Result<void> totalled = totalSumAccounts(book); !totalled) return totalled;
 
   // The result: credits minus debits over income and expense accounts, opening figures included.
   std::int64_t result = 0;
@@ -278,9 +261,7 @@ bool calculateBalances(Book& book, platform::Window& owner) {
     Tili& account = book.accounts[i];
     const std::int64_t net = std::int64_t{account.balanceDebit} - account.balanceCredit;
     if (!netBalance(net, account)) {
-      showError(owner, std::string("Tilin ") + accountLabel(account) + "\nsaldo on liian suuri!",
-                kReceiptCaption);
-      return false;
+      return stop(std::string("Tilin ") + accountLabel(account) + "\nsaldo on liian suuri!");
     }
     if (account.hasType(AccountType::Income) || account.hasType(AccountType::Expense)) {
       result -= net;
@@ -292,17 +273,17 @@ bool calculateBalances(Book& book, platform::Window& owner) {
   });
   // A profit stands on the debit side of the result account.
   if (resultAccount != accounts.end() && !netBalance(result, *resultAccount)) {
-    showError(owner,
-              std::string("Tilikauden tulos on liian suuri\ntulostilille ") +
-                  accountLabel(*resultAccount) + "!",
-              kReceiptCaption);
-    return false;
+    return stop(std::string("Tilikauden tulos on liian suuri\ntulostilille ") +
+                accountLabel(*resultAccount) + "!");
   }
 
   book.balancesCalculated = true;
-  owner.messageBox("Kuittien kirjaukset on laskettu onnistuneesti tileille.", kReceiptCaption,
-                   MessageIcon::Information, MessageButtons::Ok);
-  return true;
+  return {};
+}
+
+Message calculationDoneMessage() {
+  return Message{"Kuittien kirjaukset on laskettu onnistuneesti tileille.",
+                 std::string(kReceiptCaption), MessageIcon::Information};
 }
 
 }  // namespace tilivakka

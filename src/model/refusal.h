@@ -22,6 +22,9 @@ struct Refusal {
   friend bool operator==(const Refusal&, const Refusal&) = default;
 };
 
+/// A message that refuses nothing (a note of success) has the same parts.
+using Message = Refusal;
+
 /// A value, or the refusal that stands in its place.
 template <class T = void>
 class [[nodiscard]] Result {

@@ -130,7 +130,7 @@ bool RecoveryFile::leftOver() const {
 }
 
 bool RecoveryFile::recover(Book& book) {
-  if (!readBookFile(book, bookPath())) return false;
+  if (!readBookFile(book, bookPath()).ok()) return false;
   FileBytes owner;
   std::string path;
   if (readWholeFile(ownerPath(), owner, kLargestOwnerFile)) path = std::string(owner.view());

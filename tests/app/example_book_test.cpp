@@ -45,7 +45,7 @@ TEST(ExampleBook, ReadsAsAWellFormedYearAndSavesBackByteForByte) {
   const std::string bytes = fileBytes(kExamplePath);
   ASSERT_FALSE(bytes.empty()) << kExamplePath;
   Book book;
-  ASSERT_TRUE(readBookFile(book, kExamplePath));
+  ASSERT_TRUE(readBookFile(book, kExamplePath).ok());
   EXPECT_EQ(formatBookFile(book, BookFileContent::WholeBook), bytes);
 
   EXPECT_EQ(book.info.associationName.view(), ansi("Mäntylän kyläyhdistys ry."));
@@ -80,10 +80,14 @@ TEST(ExampleBook, ReadsAsAWellFormedYearAndSavesBackByteForByte) {
 
 TEST(ExampleBook, CalculatesToASmallSurplus) {
   Book book;
-  ASSERT_TRUE(readBookFile(book, kExamplePath));
+  ASSERT_TRUE(readBookFile(book, kExamplePath).ok());
   ScriptedUi ui;
-  ASSERT_TRUE(checkOpeningBalances(book, ui.mainWindow));
-  ASSERT_TRUE(calculateBalances(book, ui.mainWindow));
+  // Shown over the main window as "Laske" shows them.
+  ASSERT_TRUE(platform::passes(ui.mainWindow, checkOpeningBalances(book)));
+  const Result<void> calculated = calculateBalances(book);
+  platform::showRefusal(ui.mainWindow,
+                        calculated ? calculationDoneMessage() : calculated.refusal());
+  ASSERT_TRUE(calculated.ok());
   EXPECT_EQ(ui.messageTexts(),
             std::vector<std::string>{"Kuittien kirjaukset on laskettu onnistuneesti tileille."});
 

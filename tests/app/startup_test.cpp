@@ -84,9 +84,9 @@ TEST_F(Startup, ABookOnTheCommandLineOpensAsAfterTheOpenDialog) {
 // receipt that never reached the file.
 void leaveCopyOfACrashedRun(const std::string& stateFolder, const std::string& bookPath) {
   Book book;
-  parseBookFile(book,
-                "Kerho\r\nA\r\nL\r\n1\r\n1000 2 0 0 0 0 Kassa\r\n1\r\n"
-                " 1 1 8239 1 Kuitti\r\n1 1000 1 0\r\n#\r\n");
+  ASSERT_TRUE(parseBookFile(book,
+                            "Kerho\r\nA\r\nL\r\n1\r\n1000 2 0 0 0 0 Kassa\r\n1\r\n"
+                            " 1 1 8239 1 Kuitti\r\n1 1000 1 0\r\n#\r\n"));
   book.filePath = bookPath;
   book.untitled = false;
   markChanged(book);

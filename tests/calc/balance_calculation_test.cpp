@@ -51,8 +51,17 @@ Book workedExample() {
 
 class Calculation : public ::testing::Test {
  protected:
-  bool check(const Book& book) { return checkOpeningBalances(book, ui.mainWindow); }
-  bool calculate(Book& book) { return calculateBalances(book, ui.mainWindow); }
+  // Shown over the main window as the "Laske" command shows them.
+  bool check(const Book& book) {
+    const Result<void> checked = checkOpeningBalances(book);
+    return platform::passes(ui.mainWindow, checked);
+  }
+  bool calculate(Book& book) {
+    const Result<void> calculated = calculateBalances(book);
+    platform::showRefusal(ui.mainWindow,
+                          calculated ? calculationDoneMessage() : calculated.refusal());
+    return calculated.ok();
+  }
   const platform::ShownMessage& lastMessage() const { return ui.script.messages().back(); }
   std::string lastText() const { return windows1252ToUtf8(lastMessage().text); }
 
@@ -83,6 +92,40 @@ TEST_F(Calculation, WorkedExamplePostsTotalsNetsAndStoresTheProfitOnTheDebitSide
   EXPECT_EQ(figuresOf(book, 9000), (Figures{0, 0, 0, 17000}));
 }
 
+TEST(CalculationResult, RefusalsAndTheNoteOfSuccessAreValuesTheCallerShows) {
+  const DecimalSeparatorScope comma{','};
+  Book noResult = workedExample();
+  noResult.accounts[3].type = static_cast<std::int16_t>(AccountType::Capital);
+  Book unbalanced = workedExample();
+  unbalanced.accounts[1].openingDebit += 1;
+  const Result<void> checks[] = {checkOpeningBalances(noResult), checkOpeningBalances(unbalanced)};
+  ASSERT_FALSE(checks[0].ok());
+  EXPECT_EQ(
+      checks[0].refusal(),
+      (Refusal{ansi("Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."),
+               "Tulostili", MessageIcon::Stop}));
+  ASSERT_FALSE(checks[1].ok());
+  EXPECT_EQ(checks[1].refusal(),
+            (Refusal{ansi("Tilien alkusaldot eivät ole tasan!\nVirhe on 0,01 mk."), "Alkusaldot",
+                     MessageIcon::Stop}));
+
+  Book unknownAccount = workedExample();
+  unknownAccount.receipts[1].account[0] = 5555;
+  const Result<void> refused = calculateBalances(unknownAccount);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.refusal(),
+            (Refusal{ansi("Kuitissa 1/1: Myynti\non käytetty tuntematonta tiliä!"), "Kuittitiedot",
+                     MessageIcon::Stop}));
+  EXPECT_FALSE(unknownAccount.balancesCalculated);
+
+  Book book = workedExample();
+  EXPECT_TRUE(checkOpeningBalances(book).ok());
+  EXPECT_TRUE(calculateBalances(book).ok());
+  EXPECT_TRUE(book.balancesCalculated);
+  EXPECT_EQ(calculationDoneMessage(),
+            (Message{kSuccess, "Kuittitiedot", MessageIcon::Information}));
+}
+
 TEST_F(Calculation, ALineOnTheResultAccountStopsWithEarlierLinesPostedNotNetted) {
   Book book = workedExample();
   book.receipts[2].account[1] = 2900;
@@ -90,8 +133,9 @@ TEST_F(Calculation, ALineOnTheResultAccountStopsWithEarlierLinesPostedNotNetted)
   sum.balanceDebit = 77;  // a sum account keeps what it held before
   EXPECT_FALSE(calculate(book));
 
-  EXPECT_EQ(lastText(), "Kuitissa 2/2: Tarvikkeet\non kirjattu tapahtuma\n"
-                        "summatilille tai tulostilille!");
+  EXPECT_EQ(lastText(),
+            "Kuitissa 2/2: Tarvikkeet\non kirjattu tapahtuma\n"
+            "summatilille tai tulostilille!");
   EXPECT_EQ(lastMessage().caption, "Kuittitiedot");
   EXPECT_EQ(lastMessage().icon, MessageIcon::Stop);
   EXPECT_EQ(figuresOf(book, 1000), (Figures{50000, 0, 70000, 0}));
@@ -192,8 +236,8 @@ TEST_F(Calculation, ResultsAndNetting) {
     addReceipt(book, {{4000, c.expense, 0}, {1000, 0, c.expense}});
     addReceipt(book, {{4000, 10, 0}, {4000, 0, 10}});  // equal sides net to zero
     ASSERT_TRUE(calculate(book)) << c.name;
-    EXPECT_EQ(figuresOf(book, 2900), (Figures{400, 0, c.result.balanceDebit,
-                                              c.result.balanceCredit}))
+    EXPECT_EQ(figuresOf(book, 2900),
+              (Figures{400, 0, c.result.balanceDebit, c.result.balanceCredit}))
         << c.name;
   }
 }
@@ -216,11 +260,15 @@ TEST_F(Calculation, CheckNeedsOneResultAccountFirstAndThenEvenOpenings) {
     Money capitalCredit;
     const char* message;  // none when the check passes
   } cases[] = {
-      {"no accounts at all", -1, 0, "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
-      {"no result account", 0, 50000, "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
-      {"two result accounts, uneven", 2, 1, "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
+      {"no accounts at all", -1, 0,
+       "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
+      {"no result account", 0, 50000,
+       "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
+      {"two result accounts, uneven", 2, 1,
+       "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten."},
       {"debits exceed credits", 1, 45000, "Tilien alkusaldot eivät ole tasan!\nVirhe on 50,00 mk."},
-      {"credits exceed debits", 1, 55000, "Tilien alkusaldot eivät ole tasan!\nVirhe on -50,00 mk."},
+      {"credits exceed debits", 1, 55000,
+       "Tilien alkusaldot eivät ole tasan!\nVirhe on -50,00 mk."},
       {"even", 1, 50000, nullptr},
   };
   for (const auto& c : cases) {
@@ -236,9 +284,7 @@ TEST_F(Calculation, CheckNeedsOneResultAccountFirstAndThenEvenOpenings) {
     EXPECT_EQ(check(book), c.message == nullptr) << c.name;
     if (c.message == nullptr) continue;
     EXPECT_EQ(lastText(), c.message) << c.name;
-    EXPECT_EQ(lastMessage().caption,
-              c.resultAccounts == 1 ? "Alkusaldot" : "Tulostili")
-        << c.name;
+    EXPECT_EQ(lastMessage().caption, c.resultAccounts == 1 ? "Alkusaldot" : "Tulostili") << c.name;
     EXPECT_EQ(lastMessage().icon, MessageIcon::Stop) << c.name;
   }
 }
@@ -274,9 +320,7 @@ TEST_F(Calculation, FiguresBeyondMoneyStopTheCalculationNamingTheAccount) {
        },
        "Summatilin 1900 Vastaavaa\nsummat kasvavat liian suuriksi!"},
       {"a netted balance",
-       [](Book& book, Money m) {
-         addAccount(book, 1000, AccountType::Asset, "Kassa", m, -20);
-       },
+       [](Book& book, Money m) { addAccount(book, 1000, AccountType::Asset, "Kassa", m, -20); },
        "Tilin 1000 Kassa\nsaldo on liian suuri!"},
       {"the period's result",
        [](Book& book, Money m) {

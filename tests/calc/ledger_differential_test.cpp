@@ -135,9 +135,9 @@ TEST_P(LedgerDifferential, EveryBalanceAndTheResultMatchLedger) {
                                      .sumAccounts = c.sumAccounts,
                                      .receipts = c.receipts,
                                      .numbering = c.numbering});
-  testing::ScriptedUi ui;
-  ASSERT_TRUE(checkOpeningBalances(book, ui.mainWindow)) << seed;
-  ASSERT_TRUE(calculateBalances(book, ui.mainWindow)) << seed << ": " << ui.messageTexts().back();
+  ASSERT_TRUE(checkOpeningBalances(book).ok()) << seed;
+  const Result<void> calculated = calculateBalances(book);
+  ASSERT_TRUE(calculated.ok()) << seed << ": " << calculated.refusal().text;
 
   const std::string journal = writeJournal(book);
   const LedgerBalances accounts = ledgerBalances(ledger, journal, {"--flat"});

@@ -54,7 +54,8 @@ Book exampleBook() {
 
 Book parsed(std::string_view bytes) {
   Book book;
-  EXPECT_TRUE(parseBookFile(book, bytes)) << bytes;
+  const BookFileRead read = parseBookFile(book, bytes);
+  EXPECT_TRUE(read) << bytes << (read ? "" : describe(read.error()));
   return book;
 }
 
@@ -124,18 +125,15 @@ TEST(BookFile, RoundTripsKeepEveryStoredFieldAndByte) {
   // Every byte the code page has, undefined ones included, in a name and a text.
   std::string high;
   for (int byte = 0x80; byte < 0xA0; ++byte) high.push_back(static_cast<char>(byte));
-  Tili& odd = addAccount(book, -32768, AccountType::Capital, "", kMoneyMin, kMoneyMax, -32768,
-                         -32768);
+  Tili& odd =
+      addAccount(book, -32768, AccountType::Capital, "", kMoneyMin, kMoneyMax, -32768, -32768);
   odd.name = high;
   odd.type = -7;
   addAccount(book, 0, AccountType::Unset, "", -5);
   addAccount(book, 32767, AccountType::Sum, "Summa", 0, 0, 32767, -1);
-  Kirjaus& full = addReceipt(book,
-                             {{-32768, kMoneyMin, kMoneyMax},
-                              {1, -1, 1},
-                              {32767, 0, 0},
-                              {2000, 123, 456}},
-                             "", packDate(1, 1, 2044));
+  Kirjaus& full = addReceipt(
+      book, {{-32768, kMoneyMin, kMoneyMax}, {1, -1, 1}, {32767, 0, 0}, {2000, 123, 456}}, "",
+      packDate(1, 1, 2044));
   full.text = std::string(49, '\xE4');
   full.entryNumber = -32768;
   full.receiptNumber = 32767;
@@ -197,7 +195,9 @@ TEST(ParseBookFile, ReadsNumbersAsStreamConversionsDo) {
       "  1.1.2026 alkaa\n"
       "31.12.2026\n"
       "  +1\n"
-      "1000\t2 \n 150000 -0 0 0\t  " + std::string(40, 'K') + "\n"
+      "1000\t2 \n 150000 -0 0 0\t  " +
+      std::string(40, 'K') +
+      "\n"
       "1\n"
       " 1 1 8239 1 Teksti\n"
       "  4 1000 1 2\n"
@@ -220,38 +220,59 @@ TEST(ParseBookFile, FailsOnBrokenFilesAndLeavesACleanBook) {
   const struct Case {
     const char* name;
     std::string file;
+    const char* reason;
   } cases[] = {
-      {"empty file", ""},
-      {"no account count", head},
-      {"account count not a number", head + "x\r\n"},
-      {"negative account count", head + "-1\r\n0\r\n"},
-      {"account count beyond 16 bits", head + "32768\r\n"},
-      {"fewer accounts than counted", head + "2\r\n" + account + "0\r\n"},
-      {"account number beyond 16 bits", head + "1\r\n40000 2 0 0 0 0 X\r\n0\r\n"},
-      {"amount beyond 32 bits", head + "1\r\n1000 2 2147483648 0 0 0 X\r\n0\r\n"},
-      {"a sign without digits", head + "1\r\n1000 - 0 0 0 0 X\r\n0\r\n"},
-      {"no receipt count", head + "1\r\n" + account},
-      {"negative receipt count", head + "0\r\n-3\r\n"},
-      {"fewer receipts than counted", head + "1\r\n" + account + "2\r\n" + receipt + "#\r\n"},
-      {"receipt without its closing mark", head + "1\r\n" + account + "1\r\n" + receipt},
-      {"posting line cut short", head + "1\r\n" + account + "1\r\n" + receipt + "1 1000 5\r\n"},
+      {"empty file", "", "line 1, account count: the file ends"},
+      {"no account count", head, "line 4, account count: the file ends"},
+      {"account count not a number", head + "x\r\n", "line 4, account count: not a number"},
+      {"negative account count", head + "-1\r\n0\r\n", "line 4, account count: negative"},
+      {"account count beyond 16 bits", head + "32768\r\n",
+       "line 4, account count: beyond its field"},
+      {"fewer accounts than counted", head + "2\r\n" + account + "0\r\n",
+       "line 7, account type: the file ends"},
+      {"account number beyond 16 bits", head + "1\r\n40000 2 0 0 0 0 X\r\n0\r\n",
+       "line 5, account number: beyond its field"},
+      {"amount beyond 32 bits", head + "1\r\n1000 2 2147483648 0 0 0 X\r\n0\r\n",
+       "line 5, opening debit: beyond its field"},
+      {"a sign without digits", head + "1\r\n1000 - 0 0 0 0 X\r\n0\r\n",
+       "line 5, account type: not a number"},
+      {"no receipt count", head + "1\r\n" + account, "line 6, receipt count: the file ends"},
+      {"negative receipt count", head + "0\r\n-3\r\n", "line 5, receipt count: negative"},
+      {"fewer receipts than counted", head + "1\r\n" + account + "2\r\n" + receipt + "#\r\n",
+       "line 9, entry number: the file ends"},
+      {"receipt without its closing mark", head + "1\r\n" + account + "1\r\n" + receipt,
+       "line 8, posting line: the file ends"},
+      {"posting line cut short", head + "1\r\n" + account + "1\r\n" + receipt + "1 1000 5\r\n",
+       "line 9, posting credit: the file ends"},
       {"fifth posting line",
        head + "1\r\n" + account + "1\r\n" + receipt +
-           "1 1000 1 0\r\n2 1000 1 0\r\n3 1000 1 0\r\n4 1000 1 0\r\n5 1000 1 0\r\n#\r\n"},
-      {"a huge number", head + "1\r\n1000 2 99999999999999999999999999 0 0 0 X\r\n0\r\n"},
+           "1 1000 1 0\r\n2 1000 1 0\r\n3 1000 1 0\r\n4 1000 1 0\r\n5 1000 1 0\r\n#\r\n",
+       "line 12, posting line: a fifth one"},
+      {"a huge number", head + "1\r\n1000 2 99999999999999999999999999 0 0 0 X\r\n0\r\n",
+       "line 5, opening debit: beyond its field"},
       // Laid out exactly as written, but beyond the field: read by position or not, it fails.
       {"laid-out amount beyond 32 bits",
        head + "1\r\n" + account + "1\r\n      1     1   8239 1 T\r\n" +
-           "1  1000  2147483648           0\r\n#\r\n"},
+           "1  1000  2147483648           0\r\n#\r\n",
+       "line 8, posting debit: beyond its field"},
       {"laid-out date beyond 16 bits",
        head + "1\r\n" + account + "1\r\n      1     1  32768 1 T\r\n" +
-           "1  1000           1           0\r\n#\r\n"},
+           "1  1000           1           0\r\n#\r\n",
+       "line 7, date: beyond its field"},
   };
   for (const auto& c : cases) {
-    Book book;
-    book.fileTitle = "kirja.tvk";
-    EXPECT_FALSE(parseBookFile(book, c.file)) << c.name;
-    expectCleared(book, c.name);
+    for (const LaidOutLines laidOutLines :
+         {LaidOutLines::ByPosition, LaidOutLines::NumberByNumber}) {
+      Book book;
+      book.fileTitle = "kirja.tvk";
+      const BookFileRead read = parseBookFile(book, c.file, laidOutLines);
+      ASSERT_FALSE(read) << c.name;
+      EXPECT_EQ(describe(read.error()), c.reason) << c.name;
+      // The user hears of none of it: a read fails with one message whatever the reason.
+      EXPECT_EQ(read.refusal().text, ansi("Tiedoston lukeminen epäonnistui!!!")) << c.name;
+      EXPECT_EQ(read.refusal().icon, MessageIcon::Stop) << c.name;
+      expectCleared(book, c.name);
+    }
   }
 }
 
@@ -376,7 +397,13 @@ TEST_F(BookFileOnDisk, AMissingOrUnreadableFileFailsToRead) {
   ASSERT_EQ(::mkfifo(path("putki.tvk").c_str(), 0600), 0);
   for (const std::string& file : {path("ei-ole.tvk"), folder_.string(), path("putki.tvk")}) {
     Book book;
-    EXPECT_FALSE(readBookFile(book, file)) << file;
+    const BookFileRead read = readBookFile(book, file);
+    ASSERT_FALSE(read) << file;
+    EXPECT_EQ(read.error(), BookFileError{}) << file;
+    EXPECT_EQ(describe(read.error()), "the file: cannot be read") << file;
+    EXPECT_EQ(read.refusal(),
+              (Refusal{ansi("Tiedoston lukeminen epäonnistui!!!"), file, MessageIcon::Stop}))
+        << file;
     expectCleared(book, file);
   }
 }
@@ -397,7 +424,7 @@ TEST_F(BookFileOnDisk, AFileLargerThanAnyBookIsRefusedThoughItBeginsWithABook) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << kExampleFile;
     ASSERT_EQ(::truncate(file.c_str(), c.size), 0) << c.name;
     Book book;
-    EXPECT_EQ(readBookFile(book, file), c.read) << c.name;
+    EXPECT_EQ(readBookFile(book, file).ok(), c.read) << c.name;
     if (c.read) {
       EXPECT_EQ(formatBookFile(book, BookFileContent::WholeBook), kExampleFile) << c.name;
     } else {

@@ -46,7 +46,7 @@ TEST(FuzzCorpusReplay, EverySeedKeepsTheReaderInvariantsAndReadsAsItsNameSays) {
     const bool shouldRead = name.starts_with("ok-");
     ASSERT_TRUE(shouldRead || name.starts_with("fail-")) << name << ": name it ok-... or fail-...";
     Book book;
-    EXPECT_EQ(parseBookFile(book, bytes), shouldRead) << name;
+    EXPECT_EQ(parseBookFile(book, bytes).ok(), shouldRead) << name;
     ++(shouldRead ? readable : unreadable);
   }
   EXPECT_GT(readable, 0);

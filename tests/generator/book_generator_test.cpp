@@ -115,9 +115,9 @@ TEST_P(GeneratedBook, HasTheRequestedShapeAndCalculates) {
   }
 
   // Scaled amounts: even the largest books calculate without a figure leaving Money.
-  testing::ScriptedUi ui;
-  ASSERT_TRUE(checkOpeningBalances(book, ui.mainWindow));
-  EXPECT_TRUE(calculateBalances(book, ui.mainWindow)) << ui.messageTexts().back();
+  ASSERT_TRUE(checkOpeningBalances(book).ok());
+  const Result<void> calculated = calculateBalances(book);
+  EXPECT_TRUE(calculated.ok()) << calculated.refusal().text;
 
   // Everything the generator made survives the book file unchanged.
   const std::string written = formatBookFile(book, BookFileContent::WholeBook);

@@ -194,8 +194,7 @@ TEST(BalanceSheetReport, BothTotalsAreEqualOnCalculatedBooks) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Book book = testing::generateBook(
         {.seed = seed, .accounts = 20 + static_cast<int>(seed) * 2, .receipts = 150});
-    testing::ScriptedUi ui;
-    ASSERT_TRUE(calculateBalances(book, ui.mainWindow)) << "seed " << seed;
+    ASSERT_TRUE(calculateBalances(book).ok()) << "seed " << seed;
     for (const BalanceSheet which : {BalanceSheet::Closing, BalanceSheet::Opening}) {
       const Trace trace = print(book, which);
       EXPECT_EQ(amountBeside(trace, "right   VASTAAVAA yhteensä:"),

@@ -228,8 +228,7 @@ TEST(IncomeStatementReport, ResultEqualsIncomeLessExpensesOnCalculatedBooks) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Book book = testing::generateBook(
         {.seed = seed, .accounts = 20 + static_cast<int>(seed) * 2, .receipts = 150});
-    testing::ScriptedUi ui;
-    ASSERT_TRUE(calculateBalances(book, ui.mainWindow)) << "seed " << seed;
+    ASSERT_TRUE(calculateBalances(book).ok()) << "seed " << seed;
     const Trace trace = print(book);
     EXPECT_EQ(cents(amountBeside(trace, "right TILIKAUDEN TULOS:")),
               cents(amountBeside(trace, "right Tulot yhteensä:")) -
