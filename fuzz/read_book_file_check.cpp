@@ -1,5 +1,6 @@
 #include "read_book_file_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -64,6 +65,36 @@ class Differences {
  private:
   std::string text_;
 };
+
+void expectSameAccount(Differences& out, const std::string& where, const Tili& actual,
+                       const Tili& expected) {
+  out.expect(where + ".number", actual.number, expected.number);
+  out.expect(where + ".name", actual.name, expected.name);
+  out.expect(where + ".type", actual.type, expected.type);
+  out.expect(where + ".postingCount", actual.postingCount, expected.postingCount);
+  out.expect(where + ".openingDebit", actual.openingDebit, expected.openingDebit);
+  out.expect(where + ".openingCredit", actual.openingCredit, expected.openingCredit);
+  out.expect(where + ".balanceDebit", actual.balanceDebit, expected.balanceDebit);
+  out.expect(where + ".balanceCredit", actual.balanceCredit, expected.balanceCredit);
+  out.expect(where + ".rangeStart", actual.rangeStart, expected.rangeStart);
+  out.expect(where + ".rangeEnd", actual.rangeEnd, expected.rangeEnd);
+}
+
+void expectSameReceipt(Differences& out, const std::string& where, const Kirjaus& actual,
+                       const Kirjaus& expected) {
+  out.expect(where + ".entryNumber", actual.entryNumber, expected.entryNumber);
+  out.expect(where + ".receiptNumber", actual.receiptNumber, expected.receiptNumber);
+  out.expect(where + ".date", actual.date, expected.date);
+  out.expect(where + ".kind", actual.kind, expected.kind);
+  out.expect(where + ".ledgerLinesLeft", actual.ledgerLinesLeft, expected.ledgerLinesLeft);
+  out.expect(where + ".text", actual.text, expected.text);
+  for (int k = 0; k < kPostingLines; ++k) {
+    const std::string line = where + ".line[" + std::to_string(k) + "]";
+    out.expect(line + ".account", actual.account[k], expected.account[k]);
+    out.expect(line + ".debit", actual.debit[k], expected.debit[k]);
+    out.expect(line + ".credit", actual.credit[k], expected.credit[k]);
+  }
+}
 
 // What the reader leaves to its caller, so even a successful read keeps it as it was.
 void expectCallersStateUntouched(Differences& out, const Book& book) {
@@ -157,7 +188,40 @@ std::string firstDifferentLine(std::string_view actual, std::string_view expecte
   }
 }
 
+std::string shown(const BookFileRead& read) {
+  return read ? "done" : describe(read.error());
+}
+
+void expectSameBook(Differences& out, const Book& actual, const Book& expected) {
+  out.expect("associationName", actual.info.associationName, expected.info.associationName);
+  out.expect("periodStart", actual.info.periodStart, expected.info.periodStart);
+  out.expect("periodEnd", actual.info.periodEnd, expected.info.periodEnd);
+  out.expect("accountCount", actual.accountCount(), expected.accountCount());
+  out.expect("receiptCount", actual.receiptCount(), expected.receiptCount());
+  for (int i = 1; i <= std::min(actual.accountCount(), expected.accountCount()); ++i) {
+    expectSameAccount(out, "account " + std::to_string(i), actual.accounts[i],
+                      expected.accounts[i]);
+  }
+  for (int i = 1; i <= std::min(actual.receiptCount(), expected.receiptCount()); ++i) {
+    expectSameReceipt(out, "receipt " + std::to_string(i), actual.receipts[i],
+                      expected.receipts[i]);
+  }
+}
+
 }  // namespace
+
+std::string readersDisagreement(std::string_view bytes) {
+  Book byPosition;
+  Book numberByNumber;
+  const BookFileRead fast = parseBookFile(byPosition, bytes, LaidOutLines::ByPosition);
+  const BookFileRead general = parseBookFile(numberByNumber, bytes, LaidOutLines::NumberByNumber);
+  Differences out;
+  out.expect("result", shown(fast), shown(general));
+  expectSameBook(out, byPosition, numberByNumber);
+  if (out.text().empty()) return {};
+  return "reading laid-out lines by position differs from reading them number by number:\n" +
+         out.text();
+}
 
 std::string readBookFileProblem(std::string_view bytes) {
   Differences out;
@@ -187,11 +251,22 @@ std::string readBookFileProblem(std::string_view bytes) {
   return {};
 }
 
-void checkReadBookFile(const std::uint8_t* data, std::size_t size) {
-  const std::string problem = readBookFileProblem({reinterpret_cast<const char*>(data), size});
+namespace {
+
+void abortOn(const std::string& problem) {
   if (problem.empty()) return;
   std::fputs(problem.c_str(), stderr);
   std::abort();
+}
+
+}  // namespace
+
+void checkReadBookFile(const std::uint8_t* data, std::size_t size) {
+  abortOn(readBookFileProblem({reinterpret_cast<const char*>(data), size}));
+}
+
+void checkReadersAgree(const std::uint8_t* data, std::size_t size) {
+  abortOn(readersDisagreement({reinterpret_cast<const char*>(data), size}));
 }
 
 }  // namespace tilivakka

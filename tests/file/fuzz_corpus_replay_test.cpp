@@ -1,4 +1,4 @@
-// Replays the fuzzer's seed corpus, so the normal suite keeps the reader's invariants on it even
+// Replays the fuzzers' seed corpus, so the normal suite keeps the reader's invariants on it even
 // where no fuzzer runs. A seed's name says how it must read: "ok-..." or "fail-...".
 
 #include <gtest/gtest.h>
@@ -42,6 +42,7 @@ TEST(FuzzCorpusReplay, EverySeedKeepsTheReaderInvariantsAndReadsAsItsNameSays) {
     const std::string bytes = fileBytes(path);
     ASSERT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(readBookFileProblem(bytes), "") << name;
+    EXPECT_EQ(readersDisagreement(bytes), "") << name;
 
     const bool shouldRead = name.starts_with("ok-");
     ASSERT_TRUE(shouldRead || name.starts_with("fail-")) << name << ": name it ok-... or fail-...";
