@@ -15,7 +15,6 @@
 #include "calc/balance_calculation.h"
 #include "support/book_generator.h"
 #include "support/process.h"
-#include "support/scripted_ui.h"
 
 namespace tilivakka {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "calc/balance_calculation.h"
 #include "file/book_file.h"
+#include "model/windows1252.h"
 #include "support/book_builder.h"
-#include "support/scripted_ui.h"
 
 namespace tilivakka::testing {
 
