@@ -55,7 +55,7 @@ enum class BookFileProblem {
 /// Where and why a book file could not be read: for finding the fault in a file, not for the
 /// user, who is shown only "Tiedoston lukeminen epäonnistui!!!".
 struct BookFileError {
-  int line = 0;  // 1-based; where the field stands, or would stand in a file that ends early
+  int line = 0;  // 1-based: where the field stands, or would in a file that ends early; 0: none
   BookFileField field = BookFileField::File;
   BookFileProblem problem = BookFileProblem::CannotRead;
 
