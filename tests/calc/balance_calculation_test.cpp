@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "model/windows1252.h"
+#include "support/ansi.h"
 #include "support/book_builder.h"
 #include "support/decimal_separator_scope.h"
-#include "support/scripted_ui.h"
 
 namespace tilivakka {
 namespace {
 
-using platform::MessageAnswer;
-using platform::MessageIcon;
 using testing::addAccount;
 using testing::addReceipt;
 using testing::ansi;
 using testing::DecimalSeparatorScope;
-using testing::ScriptedUi;
 
 constexpr const char* kSuccess = "Kuittien kirjaukset on laskettu onnistuneesti tileille.";
 
@@ -51,21 +51,21 @@ Book workedExample() {
 
 class Calculation : public ::testing::Test {
  protected:
-  // Shown over the main window as the "Laske" command shows them.
+  // What the "Laske" command would show: the check's refusal, or the calculation's.
   bool check(const Book& book) {
     const Result<void> checked = checkOpeningBalances(book);
-    return platform::passes(ui.mainWindow, checked);
+    if (!checked) shown = checked.refusal();
+    return checked.ok();
   }
   bool calculate(Book& book) {
     const Result<void> calculated = calculateBalances(book);
-    platform::showRefusal(ui.mainWindow,
-                          calculated ? calculationDoneMessage() : calculated.refusal());
+    shown = calculated ? calculationDoneMessage() : calculated.refusal();
     return calculated.ok();
   }
-  const platform::ShownMessage& lastMessage() const { return ui.script.messages().back(); }
+  const Message& lastMessage() const { return shown.value(); }
   std::string lastText() const { return windows1252ToUtf8(lastMessage().text); }
 
-  ScriptedUi ui;
+  std::optional<Message> shown;
   DecimalSeparatorScope comma{','};
 };
 
@@ -84,7 +84,6 @@ TEST_F(Calculation, WorkedExamplePostsTotalsNetsAndStoresTheProfitOnTheDebitSide
   EXPECT_EQ(lastText(), kSuccess);
   EXPECT_EQ(lastMessage().caption, "Kuittitiedot");
   EXPECT_EQ(lastMessage().icon, MessageIcon::Information);
-  EXPECT_EQ(lastMessage().owner, "main");
 
   // Every run starts again from the opening figures.
   ASSERT_TRUE(calculate(book));
@@ -337,7 +336,7 @@ TEST_F(Calculation, FiguresBeyondMoneyStopTheCalculationNamingTheAccount) {
     std::ranges::sort(book.accounts.all(),
                       [](const Tili& a, const Tili& b) { return a.number < b.number; });
     EXPECT_FALSE(calculate(book)) << c.name;
-    ASSERT_FALSE(ui.script.messages().empty());
+    ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(lastText(), c.message) << c.name;
     EXPECT_EQ(lastMessage().caption, "Kuittitiedot") << c.name;
     EXPECT_EQ(lastMessage().icon, MessageIcon::Stop) << c.name;

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/ansi.h"
 #include "support/book_builder.h"
-#include "support/scripted_ui.h"
 
 namespace tilivakka {
 namespace {
