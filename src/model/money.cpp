@@ -18,7 +18,9 @@ char separator = ',';
 // Whole parts beyond this many units stop growing: far outside Money, far inside 64 bits.
 constexpr std::int64_t kWholePartCeiling = 1'000'000'000'000'000;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool isCLocale(std::string_view name) {
   return name == "C" || name == "POSIX" || name.starts_with("C.");
@@ -34,9 +36,13 @@ std::string radixOfInstalledLocale(const char* name) {
 
 }  // namespace
 
-char decimalSeparator() { return separator; }
+char decimalSeparator() {
+  return separator;
+}
 
-void setDecimalSeparator(char newSeparator) { separator = newSeparator; }
+void setDecimalSeparator(char newSeparator) {
+  separator = newSeparator;
+}
 
 char decimalSeparatorForLocale(std::string_view localeName,
                                std::string (*radixOf)(const char* localeName)) {

@@ -14,7 +14,9 @@ inline constexpr std::int64_t kMoneyMin = std::numeric_limits<Money>::min();
 inline constexpr std::int64_t kMoneyMax = std::numeric_limits<Money>::max();
 
 /// True when an exact count of cents can be held as Money.
-constexpr bool fitsMoney(std::int64_t cents) { return cents >= kMoneyMin && cents <= kMoneyMax; }
+constexpr bool fitsMoney(std::int64_t cents) {
+  return cents >= kMoneyMin && cents <= kMoneyMax;
+}
 
 /// The decimal separator of every amount shown or typed; set once at start-up, a comma until then.
 char decimalSeparator();

@@ -15,9 +15,15 @@ constexpr PackedDate packDate(int day, int month, int year) {
   return static_cast<PackedDate>(static_cast<unsigned>((year - 1980) * 512 + month * 32 + day));
 }
 
-constexpr int dateDay(PackedDate date) { return date % 32; }
-constexpr int dateMonth(PackedDate date) { return (date % 512) / 32; }
-constexpr int dateYear(PackedDate date) { return date / 512 + 1980; }
+constexpr int dateDay(PackedDate date) {
+  return date % 32;
+}
+constexpr int dateMonth(PackedDate date) {
+  return (date % 512) / 32;
+}
+constexpr int dateYear(PackedDate date) {
+  return date / 512 + 1980;
+}
 
 /// "dd.mm.yyyy": 8239 is "15.01.1996", 0 is "00.00.1980".
 std::string formatDate(PackedDate date);

@@ -23,15 +23,15 @@ enum class ControlKind {
 /// Style bits of a control; combine with |.
 enum ControlStyle : std::uint32_t {
   kNoStyle = 0,
-  kBorder = 1u << 0,         // edit: framed
-  kTabStop = 1u << 1,        // reached with Tab
-  kReadOnly = 1u << 2,       // edit: shows text, takes no typing
-  kAlignRight = 1u << 3,     // text and edit
-  kAlignCenter = 1u << 4,    // text
-  kDisabled = 1u << 5,       // starts disabled
-  kDefaultButton = 1u << 6,  // pressed by Enter
-  kVerticalScroll = 1u << 7, // list box: the scroll bar is always shown
-  kExpandTabs = 1u << 8,     // list box: tab characters align at the default stops
+  kBorder = 1u << 0,          // edit: framed
+  kTabStop = 1u << 1,         // reached with Tab
+  kReadOnly = 1u << 2,        // edit: shows text, takes no typing
+  kAlignRight = 1u << 3,      // text and edit
+  kAlignCenter = 1u << 4,     // text
+  kDisabled = 1u << 5,        // starts disabled
+  kDefaultButton = 1u << 6,   // pressed by Enter
+  kVerticalScroll = 1u << 7,  // list box: the scroll bar is always shown
+  kExpandTabs = 1u << 8,      // list box: tab characters align at the default stops
 };
 
 /// No ID: a label, frame or picture the dialog never addresses.

@@ -10,7 +10,7 @@ namespace tilivakka::platform {
 /// What the Open and Save As dialogs start with. Paths are the system's own (UTF-8 on Linux).
 struct FileDialogSettings {
   std::string initialFolder;
-  std::string proposedPath;  // the name shown at first; empty for none
+  std::string proposedPath;    // the name shown at first; empty for none
   bool fileMustExist = false;  // Open: the chosen file must exist
 };
 

@@ -54,10 +54,12 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr platform::DialogTemplate kTemplate{kAccountDialog, "Tilin tiedot", 24, 25, 278, 122,
-                                             false, kControls};
+                                             false,          kControls};
 
 }  // namespace
 
-const platform::DialogTemplate& accountDialog() { return kTemplate; }
+const platform::DialogTemplate& accountDialog() {
+  return kTemplate;
+}
 
 }  // namespace tilivakka::resources

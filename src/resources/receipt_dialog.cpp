@@ -56,10 +56,30 @@ constexpr ControlTemplate kControls[] = {
     {kNoControlId, ControlKind::StaticText, "Tili:", 10, 74, 30, 8},
     {kNoControlId, ControlKind::StaticText, "DEBET:", 196, 74, 40, 8},
     {kNoControlId, ControlKind::StaticText, "KREDIT:", 245, 74, 40, 8},
-    line(0, 0), line(0, 4), line(0, 5), line(0, 1), line(0, 2), line(0, 3),
-    line(1, 0), line(1, 4), line(1, 5), line(1, 1), line(1, 2), line(1, 3),
-    line(2, 0), line(2, 4), line(2, 5), line(2, 1), line(2, 2), line(2, 3),
-    line(3, 0), line(3, 4), line(3, 5), line(3, 1), line(3, 2), line(3, 3),
+    line(0, 0),
+    line(0, 4),
+    line(0, 5),
+    line(0, 1),
+    line(0, 2),
+    line(0, 3),
+    line(1, 0),
+    line(1, 4),
+    line(1, 5),
+    line(1, 1),
+    line(1, 2),
+    line(1, 3),
+    line(2, 0),
+    line(2, 4),
+    line(2, 5),
+    line(2, 1),
+    line(2, 2),
+    line(2, 3),
+    line(3, 0),
+    line(3, 4),
+    line(3, 5),
+    line(3, 1),
+    line(3, 2),
+    line(3, 3),
     {kNoControlId, ControlKind::StaticText, "Summa:", 143, 144, 49, 8, kAlignRight},
     {kReceiptDebitSum, ControlKind::Edit, "", 194, 144, 45, 12, kReadOnly},
     {kReceiptCreditSum, ControlKind::Edit, "", 244, 144, 45, 12, kReadOnly},
@@ -75,10 +95,12 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr platform::DialogTemplate kTemplate{kReceiptDialog, "Kuitin syöttö"_w, 11, 22, 298, 156,
-                                             false, kControls};
+                                             false,          kControls};
 
 }  // namespace
 
-const platform::DialogTemplate& receiptDialog() { return kTemplate; }
+const platform::DialogTemplate& receiptDialog() {
+  return kTemplate;
+}
 
 }  // namespace tilivakka::resources

@@ -38,9 +38,9 @@ void fill(DialogDriver& d, const Entry& e) {
 // The enabled state of OK, OK seuraava, Peruuta, Poista, Edellinen, Seuraava, Lopeta.
 std::string buttons(const DialogDriver& d) {
   std::string states;
-  for (const int id : {ids::kAccountOk, ids::kAccountOkNext, ids::kAccountCancel,
-                       ids::kAccountDelete, ids::kAccountPrevious, ids::kAccountNext,
-                       ids::kAccountClose}) {
+  for (const int id :
+       {ids::kAccountOk, ids::kAccountOkNext, ids::kAccountCancel, ids::kAccountDelete,
+        ids::kAccountPrevious, ids::kAccountNext, ids::kAccountClose}) {
     states += d.controlEnabled(id) ? '1' : '0';
   }
   return states;
@@ -117,11 +117,19 @@ TEST_F(AccountDialogTest, AcceptsAndStoresWhatItShould) {
     Money debit, credit;
   } cases[] = {
       {{"1000", 2, "Kassa", "150,5", "20"}, 1000, AccountType::Asset, "Kassa", 15050, 2000},
-      {{"2000", 3, "Oma pääoma", "1", "2"}, 2000, AccountType::Capital, ansi("Oma pääoma"), 100,
+      {{"2000", 3, "Oma pääoma", "1", "2"},
+       2000,
+       AccountType::Capital,
+       ansi("Oma pääoma"),
+       100,
        200},
       {{"3000", 0, " "}, 3000, AccountType::Income, " ", 0, 0},
-      {{"9999", 1, "123456789012345678901234567890123"}, 9999, AccountType::Expense,
-       "12345678901234567890123456789012", 0, 0},
+      {{"9999", 1, "123456789012345678901234567890123"},
+       9999,
+       AccountType::Expense,
+       "12345678901234567890123456789012",
+       0,
+       0},
   };
   for (const auto& c : cases) {
     open(kNew, 0, [&](DialogDriver& d) {

@@ -20,9 +20,8 @@ using testing::ShellTest;
 using MainWindow = ShellTest;
 
 TEST_F(MainWindow, EveryCommandIsFollowedByARedraw) {
-  for (const int command : {ids::kCommandNewBook,
-                            ids::kCommandCalculate, ids::kCommandPrintJournal, ids::kCommandHelp,
-                            9999}) {
+  for (const int command : {ids::kCommandNewBook, ids::kCommandCalculate, ids::kCommandPrintJournal,
+                            ids::kCommandHelp, 9999}) {
     const int before = window->redraws();
     choose(command);
     EXPECT_EQ(window->redraws(), before + 1) << command;
@@ -57,8 +56,7 @@ TEST_F(MainWindow, ThePickersOpenOverTheirTables) {
   });
   choose(ids::kCommandChangeAccount);
   platform.expectDialog(ids::kPickerDialog, [](DialogDriver& d) {
-    EXPECT_EQ(d.listLines(ids::kPickerList),
-              std::vector<std::string>{"   1  00.00.1980\tKuitti"});
+    EXPECT_EQ(d.listLines(ids::kPickerList), std::vector<std::string>{"   1  00.00.1980\tKuitti"});
     d.click(ids::kPickerCancel);
   });
   choose(ids::kCommandChangeReceipt);
@@ -136,9 +134,9 @@ TEST_F(MainWindow, ClosingFromTheWindowManagerWithUnsavedChangesCanBeCancelled) 
 TEST_F(MainWindow, HelpAndAbout) {
   choose(ids::kCommandHelp);
   EXPECT_EQ(platform.helpCalls(), std::vector<std::string>{"index"});
-  for (const auto press : {+[](DialogDriver& d) { d.click(ids::kAboutOk); },
-                           +[](DialogDriver& d) { d.pressEnter(); },
-                           +[](DialogDriver& d) { d.pressEscape(); }}) {
+  for (const auto press :
+       {+[](DialogDriver& d) { d.click(ids::kAboutOk); }, +[](DialogDriver& d) { d.pressEnter(); },
+        +[](DialogDriver& d) { d.pressEscape(); }}) {
     platform.expectDialog(ids::kAboutDialog, press);
     choose(ids::kCommandAbout);
   }

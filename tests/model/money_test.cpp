@@ -103,10 +103,18 @@ TEST(ParseMoney, AmountsBeyondMoneyAreExactOrFarOutsideNeverWrapped) {
   EXPECT_GT(parseMoney(std::string(400, '9')), 0);
 }
 
-std::string pointRadix(const char*) { return "."; }
-std::string commaRadix(const char*) { return ","; }
-std::string notInstalled(const char*) { return ""; }
-std::string arabicRadix(const char*) { return "\xD9\xAB"; }  // U+066B
+std::string pointRadix(const char*) {
+  return ".";
+}
+std::string commaRadix(const char*) {
+  return ",";
+}
+std::string notInstalled(const char*) {
+  return "";
+}
+std::string arabicRadix(const char*) {
+  return "\xD9\xAB";
+}  // U+066B
 
 TEST(DecimalSeparatorForLocale, FollowsTheNumericLocaleWithTheCommaAsDefault) {
   struct Case {
@@ -114,10 +122,14 @@ TEST(DecimalSeparatorForLocale, FollowsTheNumericLocaleWithTheCommaAsDefault) {
     std::string (*radix)(const char*);
     char separator;
   } cases[] = {
-      {"", pointRadix, ','},           {"C", pointRadix, ','},
-      {"POSIX", pointRadix, ','},      {"C.UTF-8", pointRadix, ','},
-      {"en_US.UTF-8", pointRadix, '.'}, {"fi_FI.UTF-8", commaRadix, ','},
-      {"xx_YY", notInstalled, ','},    {"ar_EG.UTF-8", arabicRadix, ','},
+      {"", pointRadix, ','},
+      {"C", pointRadix, ','},
+      {"POSIX", pointRadix, ','},
+      {"C.UTF-8", pointRadix, ','},
+      {"en_US.UTF-8", pointRadix, '.'},
+      {"fi_FI.UTF-8", commaRadix, ','},
+      {"xx_YY", notInstalled, ','},
+      {"ar_EG.UTF-8", arabicRadix, ','},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decimalSeparatorForLocale(c.locale, c.radix), c.separator) << c.locale;

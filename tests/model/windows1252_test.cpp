@@ -23,7 +23,7 @@ TEST(Windows1252, ConvertsFinnishLettersAndTheEuroSign) {
 TEST(Windows1252, RefusesWhatTheCodePageCannotHold) {
   const char* refused[] = {
       "Ā",         // Latin Extended-A, not in the code page
-      "😀",        // four bytes
+      "😀",         // four bytes
       "\xC3",      // cut off inside a character
       "\xC3\x28",  // a continuation byte missing
       "\xC0\xA0",  // overlong form of a blank

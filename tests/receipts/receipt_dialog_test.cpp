@@ -41,9 +41,9 @@ void fill(DialogDriver& d, const char* text, const char* date, std::initializer_
 // Enabled: Kopioi selitys, OK, OK seuraava, Peruuta, Poista, Edellinen, Seuraava, Lopeta.
 std::string buttons(const DialogDriver& d) {
   std::string states;
-  for (const int id : {ids::kReceiptCopyText, ids::kReceiptOk, ids::kReceiptOkNext,
-                       ids::kReceiptCancel, ids::kReceiptDelete, ids::kReceiptPrevious,
-                       ids::kReceiptNext, ids::kReceiptClose}) {
+  for (const int id :
+       {ids::kReceiptCopyText, ids::kReceiptOk, ids::kReceiptOkNext, ids::kReceiptCancel,
+        ids::kReceiptDelete, ids::kReceiptPrevious, ids::kReceiptNext, ids::kReceiptClose}) {
     states += d.controlEnabled(id) ? '1' : '0';
   }
   return states;
@@ -84,22 +84,38 @@ TEST_F(ReceiptDialogTest, RefusesWrongReceiptsWithTheFirstFailingStepsMessage) {
       {"", "1.1.96", {{"1000", "1"}, {"3000", "", "1"}}, "Seliteteksti on liian lyhyt."},
       {"Kuitti", "", {{"1000", "1"}, {"3000", "", "1"}}, "Päivämäärä on väärin."},
       {"Kuitti", "1.2.31", {{"1000", "1"}, {"3000", "", "1"}}, "Päivämäärä on väärin."},
-      {"Kuitti", "1.1.96", {{"999", "1"}, {"3000", "", "1"}},
+      {"Kuitti",
+       "1.1.96",
+       {{"999", "1"}, {"3000", "", "1"}},
        "Jokin tilinumero tai kirjaus on väärin."},
-      {"Kuitti", "1.1.96", {{"1000", "1"}, {"10000", "", "1"}},
+      {"Kuitti",
+       "1.1.96",
+       {{"1000", "1"}, {"10000", "", "1"}},
        "Jokin tilinumero tai kirjaus on väärin."},
-      {"Kuitti", "1.1.96", {{"1000", "-1"}, {"3000", "", "-1"}},
+      {"Kuitti",
+       "1.1.96",
+       {{"1000", "-1"}, {"3000", "", "-1"}},
        "Jokin tilinumero tai kirjaus on väärin."},
-      {"Kuitti", "1.1.96", {{"1000", "21474836,48"}, {"3000", "", "21474836,48"}},
+      {"Kuitti",
+       "1.1.96",
+       {{"1000", "21474836,48"}, {"3000", "", "21474836,48"}},
        "Jokin tilinumero tai kirjaus on väärin."},
       // Each line fits, the totals do not: a wrapped total would balance anything.
-      {"Kuitti", "1.1.96",
-       {{"1000", "21474836,47"}, {"1000", "21474836,47"}, {"3000", "", "21474836,47"},
+      {"Kuitti",
+       "1.1.96",
+       {{"1000", "21474836,47"},
+        {"1000", "21474836,47"},
+        {"3000", "", "21474836,47"},
         {"3000", "", "21474836,47"}},
        "Jokin tilinumero tai kirjaus on väärin."},
-      {"Kuitti", "1.1.96", {{"1000", "1", "1"}, {"3000", "", "1"}},
+      {"Kuitti",
+       "1.1.96",
+       {{"1000", "1", "1"}, {"3000", "", "1"}},
        "Samalla tilillä on DEBET- ja KREDIT-kirjaus."},
-      {"Kuitti", "1.1.96", {{"", "5"}, {"0", "", "5"}, {"abc", "5"}}, "Kuitissa pitää olla kirjauksia!"},
+      {"Kuitti",
+       "1.1.96",
+       {{"", "5"}, {"0", "", "5"}, {"abc", "5"}},
+       "Kuitissa pitää olla kirjauksia!"},
       {"Kuitti", "1.1.96", {{"1000", "0"}, {"3000", "", "0"}}, "Kuitissa pitää olla kirjauksia!"},
       {"Kuitti", "1.1.96", {{"1000", "2"}, {"3000", "", "1"}}, "Kirjaukset eivät ole tasan."},
   };
@@ -166,9 +182,12 @@ TEST_F(ReceiptDialogTest, LeavingFieldsUpdatesNamesTypesAndSums) {
   odd.type = 9;
   open(kNew, 0, [](DialogDriver& d) {
     const std::pair<const char*, std::pair<const char*, const char*>> cases[] = {
-        {"1000", {"Kassa", "Omaisuustili"}},  {"3000", {"Jäsenmaksut", "Tulotili"}},
-        {"9000", {"Summa", ""}},              {"5000", {"Outo", "* *"}},
-        {"4444", {"* Tuntematon *", "* *"}}, {"", {"* Tuntematon *", "* *"}},
+        {"1000", {"Kassa", "Omaisuustili"}},
+        {"3000", {"Jäsenmaksut", "Tulotili"}},
+        {"9000", {"Summa", ""}},
+        {"5000", {"Outo", "* *"}},
+        {"4444", {"* Tuntematon *", "* *"}},
+        {"", {"* Tuntematon *", "* *"}},
     };
     for (const auto& [number, shown] : cases) {
       d.type(ids::kReceiptLineAccount + 2, number);
@@ -188,8 +207,9 @@ TEST_F(ReceiptDialogTest, LeavingFieldsUpdatesNamesTypesAndSums) {
 
 TEST_F(ReceiptDialogTest, TheQuestionMarkFillsTheLineFromThePicker) {
   platform.expectDialog(ids::kReceiptDialog, [this](DialogDriver& d) {
-    platform.expectDialog(ids::kPickerDialog,
-                          [](DialogDriver& picker) { picker.doubleClickLine(ids::kPickerList, 1); });
+    platform.expectDialog(ids::kPickerDialog, [](DialogDriver& picker) {
+      picker.doubleClickLine(ids::kPickerList, 1);
+    });
     d.click(ids::kReceiptLinePick + 1);
     EXPECT_EQ(d.fieldText(ids::kReceiptLineAccount + 1), "3000");
     EXPECT_EQ(d.fieldText(ids::kReceiptLineName + 1), "Jäsenmaksut");
