@@ -1,0 +1,32 @@
+#pragma once
+
+// The windows beside the main window that show the book as it is: they read it and never change
+// it; a record is changed only in its own dialog, which they ask the program to open.
+
+namespace tilivakka {
+
+enum class BookView { Balances, ReceiptList, AccountPostings };
+
+class BookViews {
+ public:
+  virtual ~BookViews() = default;
+  /// Opens the view, or brings it forward when it is open. The postings show the account they
+  /// showed last, or the first account.
+  virtual void show(BookView view) = 0;
+  /// Opens the postings of the account in this slot (1 to accountCount).
+  virtual void showAccountPostings(int accountSlot) = 0;
+  /// The book changed: a record stored or deleted, another book opened. The open views show it
+  /// as it now is.
+  virtual void bookChanged() = 0;
+};
+
+/// What a view asks of the program: a record opened in its dialog in change mode, as the picker
+/// opens it, once the running command has ended.
+class BookViewRequests {
+ public:
+  virtual ~BookViewRequests() = default;
+  virtual void editAccount(int accountSlot) = 0;
+  virtual void editReceipt(int receiptSlot) = 0;
+};
+
+}  // namespace tilivakka
