@@ -49,10 +49,24 @@ void paintSummary(const Book& book, const platform::FontDescription& font,
 
 void MainWindowProcedure::command(int id) {
   run(id);
-  // Whatever the command did, the summary shows the book as it now is, and so does the copy
-  // that a crash would leave.
-  shell().keepRecoveryCopy();
+  // Whatever the command did, the summary shows the book as it now is, and so do the views and
+  // the copy that a crash would leave.
+  shell().bookChanged();
   window_->redraw();
+}
+
+void MainWindowProcedure::editAccount(int accountSlot) {
+  accountOfView_ = accountSlot;
+  window_->postCommand(ids::kCommandEditAccountOfView);
+}
+
+void MainWindowProcedure::editReceipt(int receiptSlot) {
+  receiptOfView_ = receiptSlot;
+  window_->postCommand(ids::kCommandEditReceiptOfView);
+}
+
+void MainWindowProcedure::showView(BookView view) {
+  if (state_.views != nullptr) state_.views->show(view);
 }
 
 void MainWindowProcedure::run(int id) {
@@ -122,6 +136,26 @@ void MainWindowProcedure::run(int id) {
       break;
     case ids::kCommandGeneralInfo:
       editGeneralInfo(platform_.dialogs(), platform_.help(), window, book);
+      break;
+    case ids::kCommandShowBalances:
+      showView(BookView::Balances);
+      break;
+    case ids::kCommandShowReceiptList:
+      showView(BookView::ReceiptList);
+      break;
+    case ids::kCommandShowAccountPostings:
+      showView(BookView::AccountPostings);
+      break;
+    // A view shows the book as it was when the user chose; a record gone since is not opened.
+    case ids::kCommandEditAccountOfView:
+      if (accountOfView_ >= 1 && accountOfView_ <= book.accountCount()) {
+        openAccountDialog(shell, EditorMode::Browse, accountOfView_);
+      }
+      break;
+    case ids::kCommandEditReceiptOfView:
+      if (receiptOfView_ >= 1 && receiptOfView_ <= book.receiptCount()) {
+        openReceiptDialog(shell, EditorMode::Browse, receiptOfView_);
+      }
       break;
     case ids::kCommandHelp:
       platform_.help().showIndex(window);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/settings_file.h"
+#include "session/book_views.h"
 #include "session/shell.h"
 
 namespace tilivakka {
@@ -17,8 +18,9 @@ void paintSummary(const Book& book, const platform::FontDescription& font,
                   platform::Painter& painter);
 
 /// The main window's procedure: dispatches the menu commands, paints the summary, keeps the
-/// window's position and writes it to the settings file at the end.
-class MainWindowProcedure final : public platform::MainWindowProcedure {
+/// window's position and writes it to the settings file at the end. Opens the records the views
+/// ask for as the picker would, each as a command of its own.
+class MainWindowProcedure final : public platform::MainWindowProcedure, public BookViewRequests {
  public:
   MainWindowProcedure(ProgramState& state, platform::Platform& platform, SettingsFile settings,
                       platform::FontDescription font)
@@ -34,14 +36,20 @@ class MainWindowProcedure final : public platform::MainWindowProcedure {
   bool closeRequested() override;
   void destroyed() override;
 
+  void editAccount(int accountSlot) override;
+  void editReceipt(int receiptSlot) override;
+
  private:
   void run(int id);
+  void showView(BookView view);
 
   ProgramState& state_;
   platform::Platform& platform_;
   SettingsFile settings_;
   platform::FontDescription font_;
   platform::MainWindow* window_ = nullptr;
+  int accountOfView_ = 0;  // the slots the views asked for last
+  int receiptOfView_ = 0;
 };
 
 }  // namespace tilivakka

@@ -39,13 +39,18 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
        &resources::programIcon(), resources::helpPages()},
       procedure);
   procedure.attach(window);
+  std::unique_ptr<BookViews> views;
+  if (options.makeViews) views = options.makeViews(state.book, procedure, window);
+  state.views = views.get();
 
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
   newBook(shell);
   const bool recovered = offerRecoveredBook(shell);
   if (!recovered && !options.bookPath.empty()) openBookFile(shell, options.bookPath);
-  return platform.runMessageLoop();
+  const int exitCode = platform.runMessageLoop();
+  state.views = nullptr;
+  return exitCode;
 }
 
 std::string programDirectoryOfThisProcess() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "model/book.h"
 #include "platform/platform.h"
+#include "session/book_views.h"
 
 namespace tilivakka {
 
@@ -12,6 +16,11 @@ struct StartupOptions {
   std::string programDirectory;  // where the file dialogs may start
   /// Where the recovery copy and the backups live; empty for neither.
   std::string stateFolder;
+  /// Makes the windows that show the book beside the main window, once it exists; none leaves
+  /// the views' commands doing nothing.
+  std::function<std::unique_ptr<BookViews>(const Book& book, BookViewRequests& requests,
+                                           platform::MainWindow& mainWindow)>
+      makeViews = {};
 };
 
 /// Runs the program's window on a platform: reads the window position, creates the window,

@@ -175,7 +175,7 @@ class RecordEditor final : public platform::DialogProcedure {
     }
     current_ = policy_.put(current_, edited_);
     markChanged(shell_.book());
-    shell_.keepRecoveryCopy();
+    shell_.bookChanged();
     // Set after the store so that the neighbours' buttons follow the record's new place.
     if (mode_ == EditorMode::Browse) setButtons(dialog, EditorState::Viewing);
     if (thenNext) shell_.mainWindow.postCommand(controls_.enterCommand);
@@ -189,7 +189,7 @@ class RecordEditor final : public platform::DialogProcedure {
     }
     markChanged(shell_.book());
     policy_.remove(current_);
-    shell_.keepRecoveryCopy();
+    shell_.bookChanged();
     if (policy_.count() == 0) {
       dialog.end(0);
       return;

@@ -34,7 +34,8 @@ struct MenuItem {
   int command = 0;
   std::span<const MenuItem> popup = {};
   bool separator = false;
-  bool rightJustified = false;  // the menu bar entry stands at the bar's right end
+  bool rightJustified = false;     // the menu bar entry stands at the bar's right end
+  std::string_view shortcut = {};  // "Ctrl+B": a key that chooses the item in the main window
 };
 
 /// What the main window tells the program: the window procedure.

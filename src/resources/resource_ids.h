@@ -24,6 +24,12 @@ inline constexpr int kCommandPrintGeneralLedger = 2654;
 inline constexpr int kCommandPrintIncomeStatement = 2655;
 inline constexpr int kCommandPrintBalanceSheet = 2656;
 inline constexpr int kCommandGeneralInfo = 2661;
+inline constexpr int kCommandShowBalances = 2671;
+inline constexpr int kCommandShowReceiptList = 2672;
+inline constexpr int kCommandShowAccountPostings = 2673;
+// Posted by the views: the record they asked for, opened once the running command has ended.
+inline constexpr int kCommandEditAccountOfView = 2681;
+inline constexpr int kCommandEditReceiptOfView = 2682;
 inline constexpr int kCommandHelp = 101;
 inline constexpr int kCommandAbout = 2701;
 

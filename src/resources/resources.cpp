@@ -53,6 +53,11 @@ constexpr MenuItem kAccountsMenu[] = {
 
 constexpr MenuItem kCalculationMenu[] = {{"Laske", kCommandCalculate}};
 constexpr MenuItem kSettingsMenu[] = {{"Yleistiedot", kCommandGeneralInfo}};
+constexpr MenuItem kViewMenu[] = {
+    {"Saldot", kCommandShowBalances, {}, false, false, "Ctrl+B"},
+    {"Kuittiluettelo", kCommandShowReceiptList, {}, false, false, "Ctrl+L"},
+    {"Tilin tapahtumat", kCommandShowAccountPostings, {}, false, false, "Ctrl+T"},
+};
 constexpr MenuItem kHelpMenu[] = {
     {"Ohjeet", kCommandHelp},
     kSeparator,
@@ -60,9 +65,13 @@ constexpr MenuItem kHelpMenu[] = {
 };
 
 constexpr MenuItem kMenuBar[] = {
-    {"Tie&dosto", 0, kFileMenu},      {"&Kirjaukset", 0, kReceiptsMenu},
-    {"&Tilit", 0, kAccountsMenu},     {"&Laskenta", 0, kCalculationMenu},
-    {"&Asetukset", 0, kSettingsMenu}, {"O&hjeet", 0, kHelpMenu, false, true},
+    {"Tie&dosto", 0, kFileMenu},
+    {"&Kirjaukset", 0, kReceiptsMenu},
+    {"&Tilit", 0, kAccountsMenu},
+    {"&Laskenta", 0, kCalculationMenu},
+    {"&Asetukset", 0, kSettingsMenu},
+    {"&Näytä"_w, 0, kViewMenu},
+    {"O&hjeet", 0, kHelpMenu, false, true},
 };
 
 constexpr ControlTemplate kAboutControls[] = {

@@ -4,6 +4,7 @@
 
 #include "model/book.h"
 #include "platform/platform.h"
+#include "session/book_views.h"
 
 namespace tilivakka {
 
@@ -28,6 +29,9 @@ struct ProgramState {
   RecoveryFile* recovery = nullptr;
   /// Where a save keeps the versions it replaces; empty for none.
   std::string backupFolder;
+  /// The windows that show the book beside the main window; none where the window system has
+  /// no such windows.
+  BookViews* views = nullptr;
 };
 
 /// What every command works with: the state, the window system and the main window.
@@ -40,6 +44,11 @@ struct Shell {
   /// After a stored change: the recovery copy follows the book at once, also while the dialog
   /// that stored it stays open.
   void keepRecoveryCopy();
+  /// After a stored change or a command: the recovery copy and the open views follow the book.
+  void bookChanged() {
+    keepRecoveryCopy();
+    if (state.views != nullptr) state.views->bookChanged();
+  }
 };
 
 }  // namespace tilivakka

@@ -15,6 +15,7 @@ using platform::DialogDriver;
 using platform::MessageAnswer;
 using testing::addAccount;
 using testing::addReceipt;
+using testing::ansi;
 using testing::ShellTest;
 
 using MainWindow = ShellTest;
@@ -129,6 +130,64 @@ TEST_F(MainWindow, ClosingFromTheWindowManagerWithUnsavedChangesCanBeCancelled) 
   ui.script.answer(MessageAnswer::Ok);
   window->requestClose();
   EXPECT_TRUE(window->closed());
+}
+
+// The windows beside the main window, as the program sees them.
+struct RecordedViews final : BookViews {
+  void show(BookView view) override { shown.push_back(view); }
+  void showAccountPostings(int slot) override { postingsOf.push_back(slot); }
+  void bookChanged() override { ++changes; }
+  std::vector<BookView> shown;
+  std::vector<int> postingsOf;
+  int changes = 0;
+};
+
+TEST_F(MainWindow, TheViewMenuOpensEachViewAndEveryCommandTellsTheViewsOfTheBook) {
+  choose(ids::kCommandShowBalances);  // no views: nothing happens
+  RecordedViews views;
+  state.views = &views;
+  choose(ids::kCommandShowBalances);
+  choose(ids::kCommandShowReceiptList);
+  choose(ids::kCommandShowAccountPostings);
+  EXPECT_EQ(views.shown,
+            (std::vector{BookView::Balances, BookView::ReceiptList, BookView::AccountPostings}));
+  EXPECT_EQ(views.changes, 3);
+  EXPECT_FALSE(book().modified);
+}
+
+TEST_F(MainWindow, AViewOpensItsRecordInTheDialogOnceTheCommandHasEndedAndSeesEachStore) {
+  RecordedViews views;
+  state.views = &views;
+  addAccount(book(), 1000, AccountType::Asset, "Kassa");
+  addAccount(book(), 2000, AccountType::Capital, "Pääoma");
+  addReceipt(book(), {{1000, 100, 0}, {2000, 0, 100}}, "Ensimmäinen");
+  addReceipt(book(), {{1000, 200, 0}, {2000, 0, 200}}, "Toinen");
+
+  procedure.editAccount(2);
+  EXPECT_TRUE(platform.dialogsRun().empty());  // posted, not run inside the view's event
+  platform.expectDialog(ids::kAccountDialog, [&](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kAccountNumber), "2000");
+    d.type(ids::kAccountName, "Oma pääoma");
+    const int before = views.changes;
+    d.click(ids::kAccountOk);
+    EXPECT_EQ(views.changes, before + 1);  // while the dialog is still open
+    d.click(ids::kAccountClose);
+  });
+  window->runPostedCommands();
+  EXPECT_EQ(book().accounts[2].name.view(), ansi("Oma pääoma"));
+
+  procedure.editReceipt(2);
+  platform.expectDialog(ids::kReceiptDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kReceiptText), "Toinen");
+    d.click(ids::kReceiptClose);
+  });
+  window->runPostedCommands();
+
+  // A record deleted since the view showed it is not opened.
+  procedure.editReceipt(3);
+  procedure.editAccount(0);
+  window->runPostedCommands();
+  EXPECT_EQ(platform.dialogsRun(), (std::vector{ids::kAccountDialog, ids::kReceiptDialog}));
 }
 
 TEST_F(MainWindow, HelpAndAbout) {

@@ -161,5 +161,38 @@ TEST(InstanceLock, OnlyOneHolderAtATimeAndFreeAgainAfterwards) {
   EXPECT_TRUE(InstanceLock(folder.file("puuttuu/tilivakka.lock")).acquired());
 }
 
+TEST_F(Startup, TheViewsAreMadeOnceOverTheWindowAndTheBookAndLiveAsLongAsTheRun) {
+  struct Views final : BookViews {
+    explicit Views(int& alive) : alive_(alive) { ++alive_; }
+    ~Views() override { --alive_; }
+    void show(BookView) override {}
+    void showAccountPostings(int) override {}
+    void bookChanged() override { ++changes; }
+    int& alive_;
+    int changes = 0;
+  };
+  int alive = 0;
+  Views* made = nullptr;
+  const Book* seenBook = nullptr;
+  StartupOptions options{"", settingsPath, folder.path().string(), stateFolder};
+  options.makeViews = [&](const Book& book, BookViewRequests&, platform::MainWindow&) {
+    auto views = std::make_unique<Views>(alive);
+    made = views.get();
+    seenBook = &book;
+    return views;
+  };
+  platform.setSession([&](ScriptMainWindow& window) {
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(alive, 1);
+    const int before = made->changes;
+    window.chooseMenuCommand(resources::kCommandHelp);
+    EXPECT_EQ(made->changes, before + 1);
+    window.chooseMenuCommand(resources::kCommandQuit);
+  });
+  EXPECT_EQ(runWindowProgram(platform, options), 0);
+  EXPECT_NE(seenBook, nullptr);
+  EXPECT_EQ(alive, 0);
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,10 @@ void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
     } else {
       QAction* action = menu.addAction(toQt(item.text));
       action->setData(item.command);
+      if (!item.shortcut.empty()) {
+        action->setShortcut(QKeySequence(
+            QString::fromLatin1(item.shortcut.data(), static_cast<int>(item.shortcut.size()))));
+      }
       QObject::connect(action, &QAction::triggered, action,
                        [deliver, id = item.command] { deliver(id); });
     }

@@ -82,7 +82,8 @@ void describeMenu(const QWidget& menu, const std::string& indent, Procedure& pro
     }
     std::string line = indent + action->text().toStdString();
     if (!action->isEnabled()) line += " (greyed)";
-    if (!action->shortcut().isEmpty()) line += " (accelerator)";
+    if (!action->shortcut().isEmpty())
+      line += " (" + action->shortcut().toString().toStdString() + ")";
     if (action->menu() != nullptr) {
       lines.push_back(line);
       describeMenu(*action->menu(), indent + "  ", procedure, lines);
@@ -136,6 +137,10 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "  Laske command 2641",
                        "&Asetukset",
                        "  Yleistiedot command 2661",
+                       "&Näytä",
+                       "  Saldot (Ctrl+B) command 2671",
+                       "  Kuittiluettelo (Ctrl+L) command 2672",
+                       "  Tilin tapahtumat (Ctrl+T) command 2673",
                        "at the right end:",
                        "O&hjeet",
                        "  Ohjeet command 101",
