@@ -10,6 +10,7 @@
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_printing.h"
+#include "platform/qt/qt_translation.h"
 
 namespace tilivakka::platform {
 
@@ -22,6 +23,7 @@ QtPlatform::QtPlatform()
   QGuiApplication::setDesktopFileName(QStringLiteral("tilivakka"));
   // The program ends with its main window, not when its last window (the help, say) closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  installFinnishQtTranslation();
 }
 
 QtPlatform::~QtPlatform() = default;

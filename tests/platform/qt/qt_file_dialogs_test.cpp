@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <functional>
 
 #include "platform/qt/qt_test_application.h"
@@ -13,6 +14,14 @@ namespace {
 
 using testing::WhenShown;
 using tilivakka::testing::TemporaryFolder;
+
+// Typed into the name field as a user types it. selectFile would leave the field as it is once
+// the field has the focus, which it gets sooner or later after the dialog shows: a race.
+void typeFileName(QFileDialog& dialog, const QString& name) {
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(field, nullptr);
+  field->setText(name);
+}
 
 class QtFileDialogsTest : public testing::QtWidgetTest {
  protected:
@@ -50,7 +59,7 @@ TEST_F(QtFileDialogsTest, SaveAsOffersBookFilesAddsTheSuffixAndLeavesTheOverwrit
       directory = dialog.directory().absolutePath();
       confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
       saving = dialog.acceptMode() == QFileDialog::AcceptSave;
-      if (c.typed != nullptr) dialog.selectFile(QString::fromUtf8(c.typed));
+      if (c.typed != nullptr) typeFileName(dialog, QString::fromUtf8(c.typed));
       static_cast<QDialog&>(dialog).accept();  // the dialog's own Save or Open
     });
     const auto chosen = files.chooseFileToSave(
@@ -76,7 +85,7 @@ TEST_F(QtFileDialogsTest, OpenWantsAnExistingFileAndCancelChoosesNothing) {
   } cases[] = {
       {"an existing file",
        [](QFileDialog& dialog) {
-         dialog.selectFile(QStringLiteral("vanha.tvk"));
+         typeFileName(dialog, QStringLiteral("vanha.tvk"));
          static_cast<QDialog&>(dialog).accept();  // the dialog's own Save or Open
        },
        folder.file("vanha.tvk")},

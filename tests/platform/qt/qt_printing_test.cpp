@@ -5,10 +5,12 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <filesystem>
 
 #include "model/windows1252.h"
 #include "platform/qt/qt_test_application.h"
+#include "platform/qt/qt_translation.h"
 #include "support/pdf_words.h"
 #include "support/temporary_folder.h"
 
@@ -169,6 +171,25 @@ TEST_F(QtPrintingTest, ThePrintDialogOpensOverTheOwnerOnAFreshPrinterEveryTime) 
     EXPECT_EQ(printing.choosePrinter(owner), nullptr) << "cancelled";
     EXPECT_EQ(orientation, QPageLayout::Portrait) << "the earlier choice is not remembered";
   }
+}
+
+TEST_F(QtPrintingTest, QtsOwnPrintDialogSpeaksFinnishWhateverTheLocale) {
+  QLocale::setDefault(QLocale(QLocale::English));
+  ASSERT_TRUE(installFinnishQtTranslation()) << "qtbase_fi.qm of qt6-translations-l10n";
+  EXPECT_TRUE(installFinnishQtTranslation()) << "a second call keeps the one translator";
+  QtPrinting printing;
+  QString title;
+  QStringList buttons;
+  const WhenShown<QPrintDialog> hand([&](QPrintDialog& dialog) {
+    title = dialog.windowTitle();
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      buttons << button->text();
+    }
+    dialog.reject();
+  });
+  EXPECT_EQ(printing.choosePrinter(owner), nullptr);
+  EXPECT_EQ(title, QStringLiteral("Tulosta"));
+  EXPECT_TRUE(buttons.contains(QStringLiteral("Peru"))) << buttons.join(", ").toStdString();
 }
 
 TEST_F(QtPrintingTest, YieldingRepaintsWhatWaitsForIt) {
