@@ -76,7 +76,7 @@ struct LaidOutLine {
 }
 
 // A right-aligned field at [offset, offset + width): blanks, an optional minus, digits to its
-// last byte.
+// last byte; a field at offset 0 follows no field of the line.
 [[gnu::always_inline]] inline bool field(std::string_view bytes, const LaidOutLine& line,
                                          unsigned offset, unsigned width, std::int64_t& value) {
   const std::uint32_t mask = (1u << width) - 1;
@@ -88,6 +88,9 @@ struct LaidOutLine {
   if (first >= width || ((line.digits >> offset) & mask) != (mask & ~((1u << first) - 1))) {
     return false;
   }
+  // Digits straight after the digits of the field before are one number to a reading number by
+  // number, not two.
+  if (first == 0 && offset > 0 && ((line.digits >> (offset - 1)) & 1) != 0) return false;
   // The field's last eight bytes hold its digits at their top; the bytes below are masked.
   const std::size_t end = line.start + offset + width;
   const unsigned count = width - first;
