@@ -62,27 +62,30 @@ Result<void> postReceipts(Book& book) {
   return {};
 }
 
-// The four figures a sum account totals, exact in 64 bits.
+// The figures a sum account totals, exact in 64 bits: four for its balances, two for the
+// period's movements.
+template <std::size_t N>
 struct Totals {
-  std::array<std::int64_t, 4> field{};
+  std::array<std::int64_t, N> field{};
   void add(const Totals& other) {
-    for (std::size_t i = 0; i < field.size(); ++i) field[i] += other.field[i];
+    for (std::size_t i = 0; i < N; ++i) field[i] += other.field[i];
   }
   void subtract(const Totals& other) {
-    for (std::size_t i = 0; i < field.size(); ++i) field[i] -= other.field[i];
+    for (std::size_t i = 0; i < N; ++i) field[i] -= other.field[i];
   }
 };
 
 // Totals by account number over the accounts added so far.
+template <std::size_t N>
 class TotalsByNumber {
  public:
   TotalsByNumber() : tree_(kSize + 1) {}
-  void add(std::int16_t number, const Totals& totals) {
+  void add(std::int16_t number, const Totals<N>& totals) {
     for (std::size_t i = position(number); i <= kSize; i += i & (0 - i)) tree_[i].add(totals);
   }
   /// The totals of the accounts numbered from `from` up.
-  Totals from(std::int16_t from) const {
-    Totals all = below(kSize);
+  Totals<N> from(std::int16_t from) const {
+    Totals<N> all = below(kSize);
     all.subtract(below(position(from) - 1));
     return all;
   }
@@ -92,32 +95,45 @@ class TotalsByNumber {
   static std::size_t position(std::int16_t number) {
     return static_cast<std::size_t>(number + 32768) + 1;
   }
-  Totals below(std::size_t i) const {
-    Totals sum;
+  Totals<N> below(std::size_t i) const {
+    Totals<N> sum;
     for (; i > 0; i -= i & (0 - i)) sum.add(tree_[i]);
     return sum;
   }
-  std::vector<Totals> tree_;
+  std::vector<Totals<N>> tree_;
 };
 
-Totals figuresOf(const Tili& account) {
-  return Totals{
-      {account.openingDebit, account.openingCredit, account.balanceDebit, account.balanceCredit}};
+// The slots of the sum accounts in table order, and whether the chart is in number order.
+struct SumAccounts {
+  std::vector<int> slots;
+  bool ordered = true;
+};
+
+SumAccounts sumAccountsOf(const Book& book) {
+  SumAccounts sums;
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    if (book.accounts[i].hasType(AccountType::Sum)) sums.slots.push_back(i);
+    if (i > 1 && book.accounts[i].number < book.accounts[i - 1].number) sums.ordered = false;
+  }
+  return sums;
 }
 
 // In a chart in number order, as the program always keeps it, a range is one run of slots:
-// running totals over the slots give each sum account's figures at once.
-std::vector<Totals> totalsInOrderedChart(const Book& book, const std::vector<int>& sums) {
+// running totals over the slots give each sum account's figures at once. figuresOf(slot) gives
+// the figures of the account in a slot.
+template <std::size_t N, class Figures>
+std::vector<Totals<N>> totalsInOrderedChart(const Book& book, const std::vector<int>& sums,
+                                            const Figures& figuresOf) {
   const int count = book.accountCount();
-  std::vector<Totals> running(static_cast<std::size_t>(count) + 1);
+  std::vector<Totals<N>> running(static_cast<std::size_t>(count) + 1);
   for (int i = 1; i <= count; ++i) {
     running[i] = running[i - 1];
-    if (!book.accounts[i].hasType(AccountType::Sum)) running[i].add(figuresOf(book.accounts[i]));
+    if (!book.accounts[i].hasType(AccountType::Sum)) running[i].add(figuresOf(i));
   }
   const auto byNumber = [](const Tili& account, std::int16_t number) {
     return account.number < number;
   };
-  std::vector<Totals> totals;
+  std::vector<Totals<N>> totals;
   totals.reserve(sums.size());
   for (const int s : sums) {
     const Tili& sum = book.accounts[s];
@@ -130,7 +146,7 @@ std::vector<Totals> totalsInOrderedChart(const Book& book, const std::vector<int
                                        return number < account.number;
                                      }) -
                     first;
-    Totals range;
+    Totals<N> range;
     if (from < to) {
       range = running[static_cast<std::size_t>(to)];
       range.subtract(running[static_cast<std::size_t>(from)]);
@@ -143,7 +159,9 @@ std::vector<Totals> totalsInOrderedChart(const Book& book, const std::vector<int
 // A chart out of order (possible only from a file) stops a sum account's walk at the first
 // slot above its range, wherever that lies: the accounts walked are swept once, in the order
 // of the sum accounts' stops, into totals by number.
-std::vector<Totals> totalsInUnorderedChart(const Book& book, const std::vector<int>& sums) {
+template <std::size_t N, class Figures>
+std::vector<Totals<N>> totalsInUnorderedChart(const Book& book, const std::vector<int>& sums,
+                                              const Figures& figuresOf) {
   const int count = book.accountCount();
   // The walk for S stops at the first slot whose number exceeds rangeEnd: the first slot where
   // the running maximum of the numbers does.
@@ -162,13 +180,13 @@ std::vector<Totals> totalsInUnorderedChart(const Book& book, const std::vector<i
   }
   std::sort(stops.begin(), stops.end());
 
-  TotalsByNumber walked;
-  std::vector<Totals> totals(sums.size());
+  TotalsByNumber<N> walked;
+  std::vector<Totals<N>> totals(sums.size());
   int added = 1;
   for (const auto& [stop, k] : stops) {
     for (; added < stop; ++added) {
       const Tili& a = book.accounts[added];
-      if (!a.hasType(AccountType::Sum)) walked.add(a.number, figuresOf(a));
+      if (!a.hasType(AccountType::Sum)) walked.add(a.number, figuresOf(added));
     }
     totals[k] = walked.from(book.accounts[sums[k]].rangeStart);
   }
@@ -177,21 +195,25 @@ std::vector<Totals> totalsInUnorderedChart(const Book& book, const std::vector<i
 
 // A sum account takes every account that is not a Sum, from slot 1 on, up to the first account
 // above its range, and among them those from its range's start; sum accounts take nothing from
-// each other, so their order does not matter.
+// each other, so their order does not matter. The totals are given in the order of sums.slots.
+template <std::size_t N, class Figures>
+std::vector<Totals<N>> rangeTotals(const Book& book, const SumAccounts& sums,
+                                   const Figures& figuresOf) {
+  return sums.ordered ? totalsInOrderedChart<N>(book, sums.slots, figuresOf)
+                      : totalsInUnorderedChart<N>(book, sums.slots, figuresOf);
+}
+
 Result<void> totalSumAccounts(Book& book) {
-  const int count = book.accountCount();
-  std::vector<int> sums;
-  bool ordered = true;
-  for (int i = 1; i <= count; ++i) {
-    if (book.accounts[i].hasType(AccountType::Sum)) sums.push_back(i);
-    if (i > 1 && book.accounts[i].number < book.accounts[i - 1].number) ordered = false;
-  }
-  if (sums.empty()) return {};
-  const std::vector<Totals> totals =
-      ordered ? totalsInOrderedChart(book, sums) : totalsInUnorderedChart(book, sums);
-  for (std::size_t k = 0; k < sums.size(); ++k) {
-    Tili& sum = book.accounts[sums[k]];
-    const Totals& range = totals[k];
+  const SumAccounts sums = sumAccountsOf(book);
+  if (sums.slots.empty()) return {};
+  const std::vector<Totals<4>> totals = rangeTotals<4>(book, sums, [&book](int slot) {
+    const Tili& account = book.accounts[slot];
+    return Totals<4>{
+        {account.openingDebit, account.openingCredit, account.balanceDebit, account.balanceCredit}};
+  });
+  for (std::size_t k = 0; k < sums.slots.size(); ++k) {
+    Tili& sum = book.accounts[sums.slots[k]];
+    const Totals<4>& range = totals[k];
     if (!std::all_of(range.field.begin(), range.field.end(), fitsMoney)) {
       return stop(std::string("Summatilin ") + accountLabel(sum) +
                   "\nsummat kasvavat liian suuriksi!");
@@ -279,6 +301,32 @@ Result<void> calculateBalances(Book& book) {
 
   book.balancesCalculated = true;
   return {};
+}
+
+std::vector<PeriodMovement> periodMovements(const Book& book) {
+  std::vector<PeriodMovement> movements(static_cast<std::size_t>(book.accountCount()) + 1);
+  const AccountSlots index(book);
+  for (const Kirjaus& receipt : book.receipts.all()) {
+    for (int k = 0; k < kPostingLines; ++k) {
+      const PostingLine line = postingLine(receipt, k);
+      if (line.empty()) continue;
+      PeriodMovement& movement = movements[static_cast<std::size_t>(index.find(line.account))];
+      movement.debit += line.debit;
+      movement.credit += line.credit;
+    }
+  }
+  // Lines of accounts the chart lacks gathered in element 0: the calculation refuses them.
+  movements[0] = {};
+  const SumAccounts sums = sumAccountsOf(book);
+  if (sums.slots.empty()) return movements;
+  const std::vector<Totals<2>> totals = rangeTotals<2>(book, sums, [&movements](int slot) {
+    const PeriodMovement& movement = movements[static_cast<std::size_t>(slot)];
+    return Totals<2>{{movement.debit, movement.credit}};
+  });
+  for (std::size_t k = 0; k < sums.slots.size(); ++k) {
+    movements[static_cast<std::size_t>(sums.slots[k])] = {totals[k].field[0], totals[k].field[1]};
+  }
+  return movements;
 }
 
 Message calculationDoneMessage() {

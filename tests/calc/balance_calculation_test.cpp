@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "model/windows1252.h"
 #include "support/ansi.h"
 #include "support/book_builder.h"
+#include "support/book_generator.h"
 #include "support/decimal_separator_scope.h"
 
 namespace tilivakka {
@@ -350,6 +354,73 @@ TEST_F(Calculation, ALossOfTheMostNegativeSizeStillFits) {
   addAccount(book, 4000, AccountType::Expense, "", static_cast<Money>(kMoneyMax), 0);
   ASSERT_TRUE(calculate(book));
   EXPECT_EQ(figuresOf(book, 2900).balanceCredit, kMoneyMax);
+}
+
+TEST(PeriodMovements, LinesByAccountAndSumAccountsOverTheirRanges) {
+  Book book = workedExample();
+  addAccount(book, 9100, AccountType::Sum, "Kaikki", 0, 0, 1000, 9999);
+  addAccount(book, 9200, AccountType::Sum, "Takaperin", 0, 0, 4000, 3000);
+  addReceipt(book, {{4000, 700, 0}, {1000, 0, 700}, {0, 999, 999}, {1234, 55, 0}});
+  book.accounts[1].balanceDebit = 777;  // whatever a calculation left is not read
+
+  const std::vector<PeriodMovement> movements = periodMovements(book);
+  const struct Case {
+    std::int16_t number;
+    PeriodMovement expected;
+  } cases[] = {
+      {1000, {20000, 3700}},  // the empty line and the unknown account count nowhere
+      {2000, {0, 0}},        {2900, {0, 0}},         {3000, {0, 20000}}, {4000, {3700, 0}},
+      {9000, {3700, 20000}}, {9100, {23700, 23700}},  // a sum account totals no other sum account
+      {9200, {0, 0}},
+  };
+  ASSERT_EQ(movements.size(), static_cast<std::size_t>(book.accountCount()) + 1);
+  for (const Case& c : cases) {
+    const Tili* account = findAccount(book, c.number);
+    ASSERT_NE(account, nullptr) << c.number;
+    const auto slot = static_cast<std::size_t>(account - &book.accounts[1] + 1);
+    EXPECT_EQ(movements[slot], c.expected) << c.number;
+  }
+  EXPECT_EQ(book.accounts[1].balanceDebit, 777);
+  EXPECT_FALSE(book.balancesCalculated);
+}
+
+// With no opening figures, a sum account's calculated balance is the net of its range's
+// movements, so the two range rules must agree wherever the chart stands, in order or not.
+TEST(PeriodMovements, SumAccountsTakeTheirRangesAsTheCalculationDoes) {
+  for (const bool shuffled : {false, true}) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      Book book =
+          testing::generateBook({.seed = seed, .accounts = 60, .sumAccounts = 8, .receipts = 300});
+      for (Tili& account : book.accounts.all()) account.openingDebit = account.openingCredit = 0;
+      if (shuffled) {
+        std::mt19937 random(seed);
+        std::shuffle(book.accounts.all().begin(), book.accounts.all().end(), random);
+      }
+      const std::vector<PeriodMovement> movements = periodMovements(book);
+      ASSERT_TRUE(calculateBalances(book)) << seed;
+      for (int i = 1; i <= book.accountCount(); ++i) {
+        const Tili& account = book.accounts[i];
+        if (!account.hasType(AccountType::Sum)) continue;
+        EXPECT_EQ(movements[static_cast<std::size_t>(i)].debit -
+                      movements[static_cast<std::size_t>(i)].credit,
+                  std::int64_t{account.balanceDebit} - account.balanceCredit)
+            << "seed " << seed << (shuffled ? " shuffled" : "") << " sum " << account.number;
+      }
+    }
+  }
+}
+
+TEST(PeriodMovements, AnOutOfOrderChartStopsTheSumWalkAtTheFirstNumberAboveTheRange) {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset);
+  addAccount(book, 5000, AccountType::Asset);
+  addAccount(book, 2000, AccountType::Asset);
+  addAccount(book, 9000, AccountType::Sum, "", 0, 0, 1000, 2999);
+  addAccount(book, 9100, AccountType::Sum, "", 0, 0, 1000, 5000);
+  addReceipt(book, {{1000, 100, 0}, {5000, 10, 0}, {2000, 1, 0}});
+  const std::vector<PeriodMovement> movements = periodMovements(book);
+  EXPECT_EQ(movements[4].debit, 100);  // 2000 lies behind 5000
+  EXPECT_EQ(movements[5].debit, 111);
 }
 
 }  // namespace
