@@ -106,4 +106,36 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+constexpr std::array<char, 256> lowerCaseTable() {
+  std::array<char, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned lower = byte;
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) {
+      lower = byte + 0x20;
+    } else if (byte == 0x8A || byte == 0x8C || byte == 0x8E) {
+      lower = byte + 0x10;  // Š, Œ, Ž
+    } else if (byte == 0x9F) {
+      lower = 0xFF;  // Ÿ
+    }
+    table[byte] = static_cast<char>(static_cast<unsigned char>(lower));
+  }
+  return table;
+}
+
+constexpr std::array<char, 256> kLowerCase = lowerCaseTable();
+
+}  // namespace
+
+char lowerWindows1252(char byte) {
+  return kLowerCase[static_cast<unsigned char>(byte)];
+}
+
+std::string lowerWindows1252(std::string_view bytes) {
+  std::string lower(bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) lower[i] = lowerWindows1252(bytes[i]);
+  return lower;
+}
+
 }  // namespace tilivakka

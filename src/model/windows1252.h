@@ -34,6 +34,13 @@ std::string utf8ToWindows1252Lossy(std::string_view utf8);
 /// others are left out, as a field that refuses them would.
 std::string keepWindows1252Characters(std::string_view utf8);
 
+/// The lower-case letter of a Windows-1252 byte: A to Z, the capitals from À to Þ but the sign ×,
+/// and Š, Œ, Ž and Ÿ; every other byte as it is. "Ä" gives "ä", "Ÿ" gives "ÿ".
+char lowerWindows1252(char byte);
+
+/// The text with lowerWindows1252 over every byte: "ÅLAND Škoda" gives "åland škoda".
+std::string lowerWindows1252(std::string_view bytes);
+
 namespace detail {
 
 // Code points of the bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.

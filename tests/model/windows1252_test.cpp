@@ -32,5 +32,27 @@ TEST(Windows1252, RefusesWhatTheCodePageCannotHold) {
   for (const char* text : refused) EXPECT_FALSE(utf8ToWindows1252(text).has_value()) << text;
 }
 
+TEST(Windows1252, LowerCaseFoldsTheCodePagesCapitalsOnly) {
+  const struct Case {
+    const char* utf8;
+    const char* lower;
+  } cases[] = {
+      {"ABCXYZ abc", "abcxyz abc"},
+      {"ÄÖÅ äöå", "äöå äöå"},
+      {"ÀÉÎÕÜÝÞÆÇÐÑØ", "àéîõüýþæçðñø"},
+      {"ŠŽŒŸ", "šžœÿ"},
+      {"× ÷ ß µ € 123 -,.", "× ÷ ß µ € 123 -,."},  // no capitals: left as they are
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lowerWindows1252(*utf8ToWindows1252(c.utf8)), *utf8ToWindows1252(c.lower)) << c.utf8;
+  }
+  // Every byte that is not a capital is its own lower case.
+  int changed = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (lowerWindows1252(static_cast<char>(byte)) != static_cast<char>(byte)) ++changed;
+  }
+  EXPECT_EQ(changed, 26 + 30 + 4);
+}
+
 }  // namespace
 }  // namespace tilivakka
