@@ -160,36 +160,42 @@ std::span<const int> LedgerIndex::receiptsOf(int slot) const {
       static_cast<std::size_t>(first_[s]), static_cast<std::size_t>(first_[s + 1] - first_[s]));
 }
 
+LedgerBlock ledgerBlock(const Book& book, const LedgerIndex& index, int slot) {
+  const Tili& account = book.accounts[slot];
+  LedgerBlock block;
+  block.number = account.number;
+  block.name = account.name.str();
+  block.openingDebit = account.openingDebit;
+  block.openingCredit = account.openingCredit;
+  block.debitTotal = account.openingDebit;
+  block.creditTotal = account.openingCredit;
+  block.postings.reserve(static_cast<std::size_t>(index.postingCount(slot)));
+  for (const int r : index.receiptsOf(slot)) {
+    const Kirjaus& receipt = book.receipts[r];
+    for (int k = 0; k < kPostingLines; ++k) {
+      if (receipt.account[k] != account.number) continue;
+      const PostingLine line = postingLine(receipt, k);
+      block.postings.push_back(
+          {r, receipt.receiptNumber, receipt.date, receipt.text.str(), line.debit, line.credit});
+      block.debitTotal += line.debit;
+      block.creditTotal += line.credit;
+    }
+  }
+  if (block.closesOnDebit()) {
+    block.closingDebit = block.debitTotal - block.creditTotal;
+  } else {
+    block.closingCredit = block.creditTotal - block.debitTotal;
+  }
+  return block;
+}
+
 std::vector<LedgerBlock> generalLedgerBlocks(const Book& book) {
   const LedgerIndex index(book);
   std::vector<LedgerBlock> blocks;
   for (int i = 1; i <= book.accountCount(); ++i) {
     const Tili& account = book.accounts[i];
     if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) continue;
-    LedgerBlock& block = blocks.emplace_back();
-    block.number = account.number;
-    block.name = account.name.str();
-    block.openingDebit = account.openingDebit;
-    block.openingCredit = account.openingCredit;
-    block.debitTotal = account.openingDebit;
-    block.creditTotal = account.openingCredit;
-    block.postings.reserve(static_cast<std::size_t>(index.postingCount(i)));
-    for (const int r : index.receiptsOf(i)) {
-      const Kirjaus& receipt = book.receipts[r];
-      for (int k = 0; k < kPostingLines; ++k) {
-        if (receipt.account[k] != account.number) continue;
-        const PostingLine line = postingLine(receipt, k);
-        block.postings.push_back(
-            {r, receipt.receiptNumber, receipt.date, receipt.text.str(), line.debit, line.credit});
-        block.debitTotal += line.debit;
-        block.creditTotal += line.credit;
-      }
-    }
-    if (block.closesOnDebit()) {
-      block.closingDebit = block.debitTotal - block.creditTotal;
-    } else {
-      block.closingCredit = block.creditTotal - block.debitTotal;
-    }
+    blocks.push_back(ledgerBlock(book, index, i));
   }
   return blocks;
 }

@@ -65,6 +65,11 @@ struct LedgerBlock {
   friend bool operator==(const LedgerBlock&, const LedgerBlock&) = default;
 };
 
+/// The block of the account in this slot (1 to accountCount), of any type, by the index of the
+/// same book: what generalLedgerBlocks gives for it, for a Sum or Result account the block the
+/// ledger would print were it not left out.
+LedgerBlock ledgerBlock(const Book& book, const LedgerIndex& index, int slot);
+
 /// The blocks of every account but the sum and result accounts, in table order.
 std::vector<LedgerBlock> generalLedgerBlocks(const Book& book);
 

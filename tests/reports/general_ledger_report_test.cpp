@@ -349,5 +349,25 @@ TEST(GeneralLedgerBlocks, PostingsInReceiptAndLineOrderWithTotalsAndTheClosingSi
   EXPECT_FALSE(blocks[2].closesOnDebit());
 }
 
+TEST(GeneralLedgerBlocks, OneAccountsBlockIsTheBlockOfTheWholeLedger) {
+  const Book book = ledgerBook();
+  const LedgerIndex index(book);
+  const std::vector<LedgerBlock> blocks = generalLedgerBlocks(book);
+  std::size_t next = 0;
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& account = book.accounts[i];
+    const LedgerBlock block = ledgerBlock(book, index, i);
+    if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) continue;
+    ASSERT_LT(next, blocks.size());
+    EXPECT_EQ(block, blocks[next++]) << account.number;
+  }
+  EXPECT_EQ(next, blocks.size());
+  // The ledger leaves the result account out; its block holds the line that names it.
+  const LedgerBlock result = ledgerBlock(book, index, 3);
+  ASSERT_EQ(result.postings.size(), 1u);
+  EXPECT_EQ(result.postings[0].debit, 100);
+  EXPECT_EQ(result.closingDebit, 100);
+}
+
 }  // namespace
 }  // namespace tilivakka
