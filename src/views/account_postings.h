@@ -43,7 +43,9 @@ struct AccountPostings {
   friend bool operator==(const AccountPostings&, const AccountPostings&) = default;
 };
 
-/// The postings of the account in this slot (1 to accountCount).
+/// The postings of the account in this slot (1 to accountCount). The ledger prints no block for a
+/// Sum or Result account; for one the figures are those of its own record and the lines that
+/// name it, which a book that calculates has none of.
 AccountPostings accountPostings(const Book& book, int slot);
 
 /// The accounts the chooser offers, "1000 Kassa", in chart order; Windows-1252.
@@ -54,7 +56,8 @@ std::vector<std::string> accountChoices(const Book& book);
 std::optional<int> chosenAccount(const Book& book, std::string_view utf8);
 
 /// The rows as the window shows them: the opening balance, the postings, the totals and the
-/// closing balance; the postings' rows give their receipt, the others none.
+/// closing balance; the postings' rows give their receipt, the others none and stand out as
+/// group rows. A posting's zero side is blank; the balance shows in every row but the totals.
 class PostingsTable final : public ViewTable {
  public:
   explicit PostingsTable(const AccountPostings& postings) : postings_(postings) {}

@@ -37,8 +37,9 @@ struct Balances {
   std::vector<BalanceRow> rows;
   /// The period's result as the result account takes it: a profit is positive.
   std::int64_t result = 0;
-  /// The closing balances of the asset accounts, and of the capital and result accounts (credit
-  /// less debit); the balance sheet balances when they are equal.
+  /// The closing balances as the balance sheet totals them: the asset accounts by debit less
+  /// credit, and the capital accounts by credit less debit with the result account's profit (its
+  /// debit) added; the balance sheet balances when they are equal.
   std::int64_t assets = 0;
   std::int64_t liabilities = 0;
   bool balances() const { return assets == liabilities; }
@@ -50,12 +51,13 @@ struct Balances {
 /// its balances and its flags are left as they are.
 Result<Balances> balancesOf(const Book& book);
 
-/// The line under the figures: "Tilikauden tulos 1 234,00   Tase täsmää" or "... Tase ei
-/// täsmää: ero 0,01". Windows-1252.
+/// The line under the figures: "Tilikauden tulos: 1234,00. Tase täsmää." or "... Tase ei
+/// täsmää: vastaavaa on 0,01 enemmän kuin vastattavaa." ("vähemmän" the other way). Windows-1252.
 std::string balancesSummary(const Balances& balances);
 
 /// The rows as the window shows them: number, name, type (or a Sum account's range), opening
-/// debit and credit, the period's debit and credit, closing debit and credit.
+/// debit and credit, the period's debit and credit, closing debit and credit; a zero amount is
+/// blank.
 class BalancesTable final : public ViewTable {
  public:
   explicit BalancesTable(const Balances& balances) : balances_(balances) {}

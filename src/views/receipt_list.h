@@ -33,14 +33,19 @@ std::vector<ReceiptRow> receiptRows(const Book& book);
 /// One search term as the user typed it, read in every way it can be read; a receipt matches
 /// the term when any of them does.
 struct SearchTerm {
-  std::string folded;                  // the term in lower case, Windows-1252: in the text
+  std::string folded;  // the term in lower case, Windows-1252: in the text; empty when the
+                       // term holds a character the book's texts cannot
   std::optional<std::int16_t> number;  // an account or receipt number
   std::optional<std::int64_t> amount;  // "120,50", "120": a line's amount or the total
-  std::optional<PackedDate> from, to;  // "1.3.2026", "1.3.2026-31.3.2026": the date within
+  std::optional<PackedDate> from, to;  // "1.3.2026", "1.3.26", "1.3.2026-31.3.2026" (either
+                                       // way round): the date within, both ends included
 };
 
 /// The search field's text (UTF-8, as the user typed it) split at blanks into terms; every term
-/// must match. An empty text matches every receipt.
+/// must match. An empty text matches every receipt. A number is digits only, up to 32767; an
+/// amount has a comma or the decimal separator and one or two decimals or none, and may start
+/// with a minus ("120" is 120,00, "-5,5" is -5,50); a date is "d.m.yyyy" or "d.m.yy" by the
+/// receipt dialog's rules and nothing after it.
 std::vector<SearchTerm> parseReceiptSearch(std::string_view utf8);
 
 bool matches(const ReceiptRow& row, const std::vector<SearchTerm>& terms);
@@ -50,10 +55,12 @@ enum class ReceiptColumn { Receipt, Entry, Date, Text, Total, Accounts };
 /// The rows a window shows: those that match, in the order asked, their count and total.
 class ReceiptList final : public ViewTable {
  public:
-  /// The rows of the book; all shown, in table order.
+  /// The rows of the book, narrowed by the search and in the order asked last (at first all of
+  /// them, in table order): a refresh keeps what the user sees.
   void setRows(std::vector<ReceiptRow> rows);
   void setSearch(std::string_view utf8);
-  /// Sorts by the column, stably: rows equal in it keep the table order.
+  /// Sorts by the column, stably: rows equal in it keep the table order. Texts sort by their
+  /// lower-case bytes, the accounts by the first account of a row (a row without lines first).
   void sortBy(ReceiptColumn column, bool descending);
 
   std::span<const ViewColumn> columns() const override;
@@ -64,7 +71,8 @@ class ReceiptList final : public ViewTable {
     return rows_[shown_[static_cast<std::size_t>(shownRow)]];
   }
   std::int64_t shownTotal() const;
-  /// "12 kuittia, yhteensä 1 234,50" under the list; Windows-1252.
+  /// "12 kuittia, yhteensä 1234,50", "1 kuitti, yhteensä 25,00" or "Ei kuitteja" under the
+  /// list; Windows-1252.
   std::string foot() const;
 
  private:
@@ -72,8 +80,10 @@ class ReceiptList final : public ViewTable {
 
   std::vector<ReceiptRow> rows_;
   std::vector<SearchTerm> terms_;
-  std::vector<std::size_t> order_;  // every row, in the order asked
-  std::vector<std::size_t> shown_;  // the matching rows, in that order
+  std::vector<std::size_t> order_;           // every row, in the order asked
+  std::vector<std::size_t> shown_;           // the matching rows, in that order
+  std::optional<ReceiptColumn> sortColumn_;  // none: table order
+  bool descending_ = false;
 };
 
 }  // namespace tilivakka
