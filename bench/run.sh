@@ -19,7 +19,8 @@ jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILIVAKKA_TESTS=OFF \
   -DTILIVAKKA_BENCH=ON -DTILIVAKKA_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_generate_books \
-  tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark
+  tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
+  tilivakka_views_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -109,8 +110,16 @@ ratio "recovery copy of wide handed over (ms)" \
   "$(awk '/^recoveryCopyOfWide\/handedOver/ { print $2 }' "$build/receipts.out")" below 3
 
 echo
+echo "== Views: each window's own work on max and wide, without drawing"
+"$build/bench/tilivakka_views_benchmark" | tee "$build/views.out"
+# Every view figure is in milliseconds; the slowest must stay below 50.
+ratio "slowest view work (ms)" \
+  "$(awk '$2 ~ /^[0-9.]+$/ && $3 == "ms" { if ($2 > m) m = $2 } END { print m + 0 }' \
+    "$build/views.out")" below 50
+
+echo
 if [ "$missed" -eq 0 ]; then
   echo "run.sh: every target met"
 else
-  echo "run.sh: $missed of 6 targets missed"
+  echo "run.sh: $missed of 7 targets missed"
 fi
