@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/batch_output.h"
 #include "app/check_command.h"
+#include "app/export_command.h"
 #include "app/instance_lock.h"
 #include "app/print_command.h"
+#include "export/csv_export.h"
 #include "model/money.h"
 #include "platform/console/console_window.h"
 
@@ -15,6 +18,7 @@ namespace tilivakka {
 namespace {
 
 constexpr int kExitUsage = 64;  // EX_USAGE
+constexpr const char* kOneAction = "anna vain yksi valitsimista --check, --print ja --export";
 
 void writeTo(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -44,16 +48,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
     if (argument == "--check") {
-      if (line.action != CommandLine::Action::OpenWindow)
-        return usage("anna vain yksi valitsimista --check ja --print");
+      if (line.action != CommandLine::Action::OpenWindow) return usage(kOneAction);
       line.action = CommandLine::Action::Check;
     } else if (argument == "--print") {
-      if (line.action != CommandLine::Action::OpenWindow)
-        return usage("anna vain yksi valitsimista --check ja --print");
+      if (line.action != CommandLine::Action::OpenWindow) return usage(kOneAction);
       if (i + 1 >= arguments.size()) return usage("--print tarvitsee tulosteen nimen");
       line.action = CommandLine::Action::Print;
       line.report = arguments[++i];
       if (!isReportName(line.report)) return usage("tuntematon tuloste: " + line.report);
+    } else if (argument == "--export") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(kOneAction);
+      if (i + 1 >= arguments.size()) return usage("--export tarvitsee tulosteen nimen");
+      line.action = CommandLine::Action::Export;
+      line.report = arguments[++i];
+      if (findCsvExport(line.report) == nullptr) {
+        return usage("tuntematon tuloste: " + line.report);
+      }
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -71,8 +81,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Print && (line.bookPath.empty() || line.output.empty())) {
     return usage("--print tarvitsee kirjanpitotiedoston ja valitsimen --output");
   }
-  if (line.action != CommandLine::Action::Print && !line.output.empty()) {
-    return usage("--output kuuluu valitsimelle --print");
+  if (line.action == CommandLine::Action::Export &&
+      (line.bookPath.empty() || line.output.empty())) {
+    return usage("--export tarvitsee kirjanpitotiedoston ja valitsimen --output");
+  }
+  if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
+      !line.output.empty()) {
+    return usage("--output kuuluu valitsimille --print ja --export");
   }
   return line;
 }
@@ -86,20 +101,29 @@ std::string usageText() {
          "                               alkutase, tilikartta, paivakirja, paakirja,\n"
          "                               tuloslaskelma tai tase; --output - kirjoittaa\n"
          "                               vakiotulosteeseen\n"
+         "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
+         "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
+         "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
+         "                               tai kuitit (kuitit vienteineen); --output -\n"
+         "                               kirjoittaa vakiotulosteeseen\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "\n"
          "--check: tulostaa tilit riveittäin sarkaimin eroteltuina: numero, tyyppi,\n"
          "alkusaldo debet, alkusaldo kredit, saldo debet, saldo kredit ja nimi.\n"
          "Paluuarvo 0 onnistuessa, 1 kun tarkistus tai laskenta ei mene läpi,\n"
          "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n"
-         "--print kirjoittaa tiedoston vain kokonaisena; paluuarvo 1 kun tulostus ei onnistu.\n";
+         "--print ja --export kirjoittavat tiedoston vain kokonaisena; paluuarvo 1 kun\n"
+         "tulostus ei onnistu.\n"
+         "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
+         "desimaalipilkulla.\n";
 }
 
 int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
   // Checked before the book is read, so that nothing of it is at stake.
-  if (line.action == CommandLine::Action::Print && outputIsTheBook(line.bookPath, line.output)) {
+  if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+      outputIsTheBook(line.bookPath, line.output)) {
     line.action = CommandLine::Action::Usage;
     line.problem = "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
   }
@@ -118,6 +142,10 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runPrint(line.report, line.bookPath, line.output, console);
+    }
+    case CommandLine::Action::Export: {
+      platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
+      return runExport(line.report, line.bookPath, line.output, console);
     }
     case CommandLine::Action::OpenWindow:
       break;

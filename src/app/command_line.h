@@ -8,11 +8,11 @@ namespace tilivakka {
 
 /// The program's options, as the user gave them.
 struct CommandLine {
-  enum class Action { OpenWindow, Check, Print, Help, Usage };
+  enum class Action { OpenWindow, Check, Print, Export, Help, Usage };
   Action action = Action::OpenWindow;
-  std::string bookPath;  // the book to open, check or print; empty for none
-  std::string report;    // --print: the report's name
-  std::string output;    // --print: the PDF file to write
+  std::string bookPath;  // the book to open, check, print or export; empty for none
+  std::string report;    // --print and --export: the report's name
+  std::string output;    // --print and --export: the PDF or CSV file to write
   std::string problem;   // what was wrong with the options, for Action::Usage
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/print_device.h"
 
@@ -20,6 +21,8 @@ class PdfPrinting final : public Printing {
   /// The whole PDF file of the device chosen last, once its endDocument succeeded; empty
   /// before that, and for a document given up or failed.
   const std::string& document() const { return document_; }
+  /// The same document handed over whole, which leaves this one empty.
+  std::string takeDocument() { return std::move(document_); }
 
  private:
   std::string document_;

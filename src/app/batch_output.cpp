@@ -1,0 +1,88 @@
+#include "app/batch_output.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "app/calculated_book.h"
+#include "calc/balance_calculation.h"
+#include "file/atomic_file.h"
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// True when path reaches the file open as the descriptor fd.
+bool isOpenAs(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// The descriptor of ours that output names, -1 for none: "-" and /dev/stdout name the
+// standard output, /dev/stderr the error stream, as does the file the shell redirected one of
+// them into. What a stream holds may have no name to replace (a deleted file).
+int standardStreamOf(const std::string& output) {
+  if (output == kStandardOutput) return STDOUT_FILENO;
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    if (isOpenAs(output, fd)) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool writesToStandardOutput(const std::string& output) {
+  return standardStreamOf(output) == STDOUT_FILENO;
+}
+
+bool outputIsTheBook(const std::string& bookPath, const std::string& output) {
+  if (output == kStandardOutput) return isOpenAs(bookPath, STDOUT_FILENO);
+  return sameFile(bookPath, output);
+}
+
+bool writeBatchOutput(const std::string& output, const std::string& bytes) {
+  // Through our own descriptor, at its place: the shell may have opened it to append, and
+  // whatever else goes to the stream follows the output instead of overwriting it.
+  if (const int stream = standardStreamOf(output); stream >= 0) return writeAll(stream, bytes);
+  return replaceFileAtomically(output, bytes, SpecialTarget::WriteDirectly);
+}
+
+int runBatchOutput(const std::string& bookPath, const std::string& output,
+                   platform::Window& console, const MakeBatchOutput& make) {
+  CalculatedBook calculated = readCalculatedBook(bookPath);
+  if (!calculated.book) {
+    platform::showRefusal(console, calculated.book.refusal());
+    return calculated.exitCode;
+  }
+  platform::showRefusal(console, calculationDoneMessage());
+  const Result<std::string> made = make(calculated.book.value(), console);
+  if (!made) {
+    platform::showRefusal(console, made.refusal());
+    return 1;
+  }
+  if (made.value().empty() || !writeBatchOutput(output, made.value())) {
+    console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(output),
+                       platform::MessageIcon::Stop, platform::MessageButtons::Ok);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tilivakka

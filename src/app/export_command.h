@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+namespace tilivakka {
+
+/// `tilivakka --export NAME BOOK --output OUT.csv`: reads the book, checks and calculates it as
+/// "Laske" does and writes the CSV file of this name (export/csv_export.h: a report's
+/// `--print` name or "kuitit") into OUT as runBatchOutput (app/batch_output.h) writes it,
+/// standard output for "-". The guard and the exit codes are those of `--print`: 0 with the file
+/// written, 1 after a refusal or a failed write (its message through console; no file), 2 when
+/// the book cannot be read.
+int runExport(const std::string& name, const std::string& bookPath, const std::string& output,
+              platform::Window& console);
+
+}  // namespace tilivakka
