@@ -18,9 +18,12 @@ std::string closingBalanceSheetCsv(const Book& book) {
 constexpr std::string_view kReceiptList = "kuitit";
 
 constexpr CsvExportEntry kExports[] = {
-    {"alkutase", openingBalanceSheetCsv}, {"tilikartta", chartOfAccountsCsv},
-    {"paivakirja", journalCsv},           {"paakirja", generalLedgerCsv},
-    {"tuloslaskelma", incomeStatementCsv}, {"tase", closingBalanceSheetCsv},
+    {"alkutase", openingBalanceSheetCsv},
+    {"tilikartta", chartOfAccountsCsv},
+    {"paivakirja", journalCsv},
+    {"paakirja", generalLedgerCsv},
+    {"tuloslaskelma", incomeStatementCsv},
+    {"tase", closingBalanceSheetCsv},
     {kReceiptList, receiptListCsv},
 };
 

@@ -14,7 +14,7 @@ namespace tilivakka {
 
 /// One CSV file of the catalogue.
 struct CsvExportEntry {
-  std::string_view name;                   // its `--export` name: "paakirja"
+  std::string_view name;                  // its `--export` name: "paakirja"
   std::string (*make)(const Book& book);  // the file, for a book that has what it needs
 };
 

@@ -136,7 +136,8 @@ std::string balanceSheetCsv(const Book& book, BalanceSheet which) {
 
 std::string receiptListCsv(const Book& book) {
   CsvWriter csv;
-  titles(csv, {"Tosite", "Numero", "Päiväys"_w, "Selitys", "Tili", "Tilin nimi", "Debet", "Kredit"});
+  titles(csv,
+         {"Tosite", "Numero", "Päiväys"_w, "Selitys", "Tili", "Tilin nimi", "Debet", "Kredit"});
   const std::vector<JournalEntry> entries = journalEntries(book);
   // The entries are the receipts in table order, so slot i + 1 holds the receipt of entry i.
   for (std::size_t i = 0; i < entries.size(); ++i) {
