@@ -98,6 +98,20 @@ for run in "paivakirja max" "paakirja max" "paakirja wide" "tilikartta max" "til
 done
 
 echo
+echo "== Exporting to CSV beside printing the same report (median of 5 runs each)"
+printf "%-34s %10s %8s %12s %14s\n" "run" "ms" "rows" "bytes" "peak RSS KiB"
+for run in "export paakirja max csv" "print paakirja max pdf" "export kuitit max csv"; do
+  set -- $run
+  out="$build/$1-$2-$3.$4"
+  read -r run_seconds run_kib < <(measure 5 "$build/tilivakka" "--$1" "$2" "$books/$3.tvk" \
+    --output "$out")
+  if [ "$4" = csv ]; then rows=$(($(wc -l <"$out") - 1)); else
+    rows=$(pdfinfo "$out" 2>/dev/null | awk '/^Pages:/ { print $2 " pp" }'); fi
+  awk -v name="--$1 $2 $3.tvk" -v s="$run_seconds" -v r="${rows:-?}" -v b="$(stat -c %s "$out")" \
+    -v k="$run_kib" 'BEGIN { printf "%-34s %10.1f %8s %12d %14d\n", name, s * 1000, r, b, k }'
+done
+
+echo
 echo "== Receipts: renumbering 32767 receipts against a bubble sort, entering one more"
 "$build/bench/tilivakka_receipt_benchmark" | tee "$build/receipts.out"
 awk '/^renumber\/random/ { r = $2 } /^bubbleSort\/random/ { br = $2 }
