@@ -1,6 +1,8 @@
 #include "export/report_csv.h"
 
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "export/csv_writer.h"
 #include "model/windows1252.h"
