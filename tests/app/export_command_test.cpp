@@ -106,7 +106,8 @@ TEST(ExportCommand, ARefusalLeavesNoFileAndAnOldOneAsItWas) {
       const auto result = runProcess(
           TILIVAKKA_BINARY, {"--export", c.report, book, "--output", folder.file("ulos.csv")});
       EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-      EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.name << ": " << result.errors;
+      EXPECT_NE(result.errors.find(c.message), std::string::npos)
+          << c.name << ": " << result.errors;
       if (oldFile) {
         EXPECT_EQ(TemporaryFolder::read(folder.file("ulos.csv")), "vanha") << c.name;
       } else {
@@ -140,8 +141,7 @@ TEST(ExportCommand, AnOutputItCannotWriteOrThatIsTheBookIsRefused) {
   EXPECT_EQ(messagesOf(intoFolder.errors), "Tulostiedostoa ei voi kirjoittaa.\n");
 
   std::filesystem::create_symlink("kirja.tvk", folder.file("linkki.csv"));
-  for (const std::string& output :
-       {book, folder.file("./kirja.tvk"), folder.file("linkki.csv")}) {
+  for (const std::string& output : {book, folder.file("./kirja.tvk"), folder.file("linkki.csv")}) {
     const auto result =
         runProcess(TILIVAKKA_BINARY, {"--export", "paakirja", book, "--output", output});
     EXPECT_EQ(result.exitCode, 64) << output;
@@ -163,7 +163,8 @@ TEST(ExportCommand, WrongOptionsAreUsageErrors) {
        "--export tarvitsee kirjanpitotiedoston ja valitsimen --output"},
       {{"--export", "paakirja", "--output", "x.csv"},
        "--export tarvitsee kirjanpitotiedoston ja valitsimen --output"},
-      {{"--export", "kassakirja", "kirja.tvk", "--output", "x.csv"}, "tuntematon tuloste: kassakirja"},
+      {{"--export", "kassakirja", "kirja.tvk", "--output", "x.csv"},
+       "tuntematon tuloste: kassakirja"},
       // The print's own "kaikki" is not a CSV file.
       {{"--export", "kaikki", "kirja.tvk", "--output", "x.csv"}, "tuntematon tuloste: kaikki"},
       {{"--print", "tase", "--export", "tase", "kirja.tvk", "--output", "x"},

@@ -39,7 +39,8 @@ TEST(CsvExport, ABookWithoutWhatTheFileNeedsIsRefusedAsItsReportIs) {
     const Book& which;
     std::vector<std::string_view> refused;
   } cases[] = {
-      {"not calculated", uncalculated,
+      {"not calculated",
+       uncalculated,
        {"alkutase", "tilikartta", "paivakirja", "paakirja", "tuloslaskelma", "tase", "kuitit"}},
       {"no receipts", noReceipts, {"paivakirja", "paakirja", "tuloslaskelma", "tase", "kuitit"}},
       {"calculated with receipts", calculated, {}},

@@ -119,9 +119,9 @@ TEST(CsvWriter, SeparatesFieldsBySemicolonsAndEndsRowsWithCrLfAfterOneByteOrderM
   EXPECT_EQ(csv.csv(),
             "\xEF\xBB\xBF"
             "Tili;Debet\r\n"
-                           "1000;-1,50\r\n"
-                           "\r\n"
-                           ";;\"x;y\"\r\n");
+            "1000;-1,50\r\n"
+            "\r\n"
+            ";;\"x;y\"\r\n");
   // Read back, the quoted separator stays in its field.
   const auto rows = testing::csvTexts(csv.csv());
   ASSERT_EQ(rows.size(), 4u);

@@ -165,9 +165,8 @@ TEST(ReportCsv, TheSampleBooksFiguresAddUpInASpreadsheet) {
   EXPECT_EQ(listCredits, listDebits);
 
   // The ledger's closing balances are the chart's calculated ones, debit less credit.
-  const Sheet chart = sheetOf(csvOf(book, "tilikartta"),
-                              {"Alkusaldo debet", "Alkusaldo kredit", "Loppusaldo debet",
-                               "Loppusaldo kredit"});
+  const Sheet chart = sheetOf(csvOf(book, "tilikartta"), {"Alkusaldo debet", "Alkusaldo kredit",
+                                                          "Loppusaldo debet", "Loppusaldo kredit"});
   std::map<std::string, std::int64_t> chartBalance;
   for (const auto& row : chart.rows) {
     chartBalance[row[0]] =
@@ -325,7 +324,11 @@ TEST(ReportCsv, LibreOfficeCalcReadsTheFiguresBackAsNumbers) {
   edges.text("Selitys").text("Summa").text("Suuri").text("Pieni").text("Tili").endRow();
   edges.text("x;y").amount(-123456).amount(281466386644996).amount(-5).number(9999).endRow();
   edges.text("lainaus \"x\"").amount(kMoneyMin).amount(kMoneyMax).amount(10).number(1000).endRow();
-  edges.text("kaksi\nriviä").amount(0).amount(-281466386644996).amount(1).date(packDate(29, 2, 2028))
+  edges.text("kaksi\nriviä")
+      .amount(0)
+      .amount(-281466386644996)
+      .amount(1)
+      .date(packDate(29, 2, 2028))
       .endRow();
   files["reunat"] = std::move(edges).csv();
 
@@ -338,14 +341,15 @@ TEST(ReportCsv, LibreOfficeCalcReadsTheFiguresBackAsNumbers) {
       "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,false",
       "--outdir", (folder.path() / "calc").string()};
   for (const auto& [name, csv] : files) arguments.push_back(folder.write(name + ".csv", csv));
-  const auto run = testing::runProcess(office.string(), arguments,
-                                       {"LC_ALL=C.UTF-8", "HOME=" + folder.path().string(),
-                                        "PATH=/usr/bin:/bin"});
+  const auto run = testing::runProcess(
+      office.string(), arguments,
+      {"LC_ALL=C.UTF-8", "HOME=" + folder.path().string(), "PATH=/usr/bin:/bin"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   for (const auto& [name, csv] : files) {
     SCOPED_TRACE(name);
-    const std::string read = testing::TemporaryFolder::read((folder.path() / "calc" / (name + ".csv")).string());
+    const std::string read =
+        testing::TemporaryFolder::read((folder.path() / "calc" / (name + ".csv")).string());
     const std::vector<CsvRow> ours = readCsv(csv);
     const std::vector<CsvRow> calcs = readCsv(read, ',');
     ASSERT_EQ(calcs.size(), ours.size());
@@ -355,7 +359,8 @@ TEST(ReportCsv, LibreOfficeCalcReadsTheFiguresBackAsNumbers) {
       for (std::size_t f = 0; f < ours[r].size(); ++f) {
         const std::string& our = ours[r][f].text;
         const testing::CsvField& calc = calcs[r][f];
-        const std::string where = "row " + std::to_string(r + 1) + " field " + std::to_string(f + 1);
+        const std::string where =
+            "row " + std::to_string(r + 1) + " field " + std::to_string(f + 1);
         if (our.empty()) {
           EXPECT_EQ(calc.text, "") << where;
         } else if (const auto cents = centsOf(our)) {
