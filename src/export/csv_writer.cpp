@@ -15,7 +15,12 @@ void CsvWriter::startField() {
 
 CsvWriter& CsvWriter::text(std::string_view windows1252) {
   startField();
-  const std::string utf8 = windows1252ToUtf8(windows1252);
+  std::string utf8 = windows1252ToUtf8(windows1252);
+  // A spreadsheet takes a text that starts as a formula does for a formula, even quoted: a
+  // receipt's text, which may have come from a bank statement, must stay a text.
+  if (!utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos) {
+    utf8.insert(utf8.begin(), '\'');
+  }
   if (utf8.find_first_of(";\"\r\n") == std::string::npos) {
     out_ += utf8;
     return *this;

@@ -16,7 +16,9 @@ class CsvWriter {
  public:
   CsvWriter();
 
-  /// A text field from Windows-1252 bytes (the book's texts and the program's "..."_w).
+  /// A text field from Windows-1252 bytes (the book's texts and the program's "..."_w). A text
+  /// that starts with "=", "+", "-", "@", a tab or a CR gets an apostrophe before it, so that a
+  /// spreadsheet shows it as a text instead of running it as a formula.
   CsvWriter& text(std::string_view windows1252);
   /// A whole number: "-12".
   CsvWriter& number(std::int64_t value);

@@ -28,7 +28,7 @@ std::string fieldOf(const std::function<void(CsvWriter&)>& write) {
   return file.substr(kBom.size(), file.size() - kBom.size() - 2);
 }
 
-TEST(CsvWriter, QuotesATextOnlyWhenItHoldsASeparatorAQuoteOrALineEnd) {
+TEST(CsvWriter, QuotesATextOnlyWhenItHoldsASeparatorAQuoteOrALineEndAndKeepsFormulasTexts) {
   const struct Case {
     const char* name;
     std::string windows1252;
@@ -44,6 +44,13 @@ TEST(CsvWriter, QuotesATextOnlyWhenItHoldsASeparatorAQuoteOrALineEnd) {
       {"line feed", "rivi\nrivi", "\"rivi\nrivi\""},
       {"carriage return", "rivi\rrivi", "\"rivi\rrivi\""},
       {"a tab is no reason", "a\tb", "a\tb"},
+      {"a formula stays a text", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"plus", "+358 40", "'+358 40"},
+      {"minus", "-korjaus", "'-korjaus"},
+      {"at", "@summa", "'@summa"},
+      {"a leading tab", "\tx", "'\tx"},
+      {"a leading carriage return", "\rx", "\"'\rx\""},
+      {"only at the start", "a=b+c", "a=b+c"},
   };
   for (const Case& c : cases) {
     // The cases are written in UTF-8 here; the writer takes the book's Windows-1252.
