@@ -1,0 +1,503 @@
+#include "desktop/book_view_windows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/view_table_model.h"
+#include "platform/qt/qt_text.h"
+#include "platform/window_placement.h"
+#include "views/account_postings.h"
+#include "views/balances.h"
+#include "views/receipt_list.h"
+
+namespace tilivakka::desktop {
+namespace {
+
+constexpr int kNotStored = std::numeric_limits<int>::min();
+// Enough of a window to find it again and to pull it larger.
+constexpr int kMinimumWidth = 240;
+constexpr int kMinimumHeight = 160;
+
+std::size_t indexOf(BookView view) { return static_cast<std::size_t>(view); }
+
+// The screens' areas for windows, the primary first.
+std::vector<platform::Rect> screenAreas() {
+  std::vector<platform::Rect> screens;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const auto add = [&screens](const QScreen* screen) {
+    const QRect area = screen->availableGeometry();
+    screens.push_back(
+        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  };
+  if (primary != nullptr) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  return screens;
+}
+
+// A table that draws only the rows in sight: fixed row heights, so that neither scrolling nor a
+// new set of rows measures every row.
+QTableView* makeTable(ViewTableModel& model, QWidget* parent) {
+  auto* table = new QTableView(parent);
+  table->setObjectName("table");
+  table->setModel(&model);
+  model.setFont(table->font());
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setTabKeyNavigation(false);
+  table->setWordWrap(false);
+  table->setAlternatingRowColors(true);
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  table->horizontalHeader()->setHighlightSections(false);
+  // Column widths from a sample of the rows; a book of thousands need not be measured whole.
+  table->horizontalHeader()->setResizeContentsPrecision(200);
+  return table;
+}
+
+// After the rows were replaced: the same row current as before, or the nearest one left.
+void keepCurrentRow(QTableView& table, int row) {
+  const int count = table.model()->rowCount();
+  if (count == 0) return;
+  table.setCurrentIndex(table.model()->index(std::clamp(row, 0, count - 1), 0));
+}
+
+QLabel* makeLine(QWidget* parent, const char* name) {
+  auto* line = new QLabel(parent);
+  line->setObjectName(name);
+  line->setTextFormat(Qt::PlainText);
+  return line;
+}
+
+}  // namespace
+
+// A view's window: made hidden, shown by present(), hidden again by closing. Its rows are
+// computed when it is shown, and again on each change of the book while it shows.
+class BookViewWindows::ViewWindow : public QWidget {
+ public:
+  ViewWindow(BookViewWindows& owner, std::string_view section, QSize defaultSize)
+      : QWidget(owner.parent_, Qt::Window),
+        owner_(owner),
+        section_(section),
+        defaultSize_(defaultSize) {
+    setWindowTitle(QString::fromUtf8(section.data(), static_cast<int>(section.size())));
+    setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  }
+
+  void present() {
+    if (!placed_) place();
+    if (stale_) {
+      stale_ = false;
+      refresh();
+    }
+    QWidget::show();
+    raise();
+    activateWindow();
+  }
+
+  /// What the rows are computed from changed.
+  void rowsChanged() {
+    if (isVisible()) {
+      refresh();
+    } else {
+      stale_ = true;
+    }
+  }
+
+  void writePlace() const {
+    const auto write = [this](std::string_view key, int value) {
+      owner_.settings_.write(section_, key, std::to_string(value));
+    };
+    write("X", pos().x());
+    write("Y", pos().y());
+    write("Width", width());
+    write("Height", height());
+  }
+
+ protected:
+  virtual void refresh() = 0;
+
+  void closeEvent(QCloseEvent* event) override {
+    writePlace();
+    QWidget::closeEvent(event);
+  }
+
+  BookViewWindows& owner_;
+
+ private:
+  // Where the window stood last, kept on a screen; a window never placed before stands a little
+  // below and right of the main window.
+  void place() {
+    placed_ = true;
+    const auto read = [this](std::string_view key, int fallback) {
+      return owner_.settings_.readInt(section_, key, fallback);
+    };
+    const int width = std::max(read("Width", defaultSize_.width()), kMinimumWidth);
+    const int height = std::max(read("Height", defaultSize_.height()), kMinimumHeight);
+    int x = read("X", kNotStored);
+    int y = read("Y", kNotStored);
+    if (x == kNotStored || y == kNotStored) {
+      const QPoint corner = owner_.parent_ != nullptr ? owner_.parent_->pos() : QPoint(0, 0);
+      x = corner.x() + 40;
+      y = corner.y() + 40;
+    }
+    resize(width, height);
+    const platform::Point corner = platform::placeWithTitleBarOnScreen(
+        {x, y, x + width, y + height}, screenAreas());
+    move(corner.x, corner.y);
+  }
+
+  std::string section_;
+  QSize defaultSize_;
+  bool placed_ = false;
+  bool stale_ = true;
+};
+
+class BookViewWindows::BalancesWindow final : public ViewWindow {
+ public:
+  explicit BalancesWindow(BookViewWindows& owner)
+      : ViewWindow(owner, "Saldot", QSize(820, 480)), table_(balances_) {
+    pages_ = new QStackedWidget(this);
+    figures_ = new QWidget(pages_);
+    view_ = makeTable(model_, figures_);
+    summary_ = makeLine(figures_, "summary");
+    auto* details = new QPushButton(QString::fromUtf8("Tilin tiedot"), figures_);
+    details->setObjectName("accountDetails");
+    details->setAutoDefault(false);
+    auto* detailsItem = new QAction(QString::fromUtf8("Tilin tiedot"), view_);
+    view_->addAction(detailsItem);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(summary_, 1);
+    foot->addWidget(details);
+    auto* figuresLayout = new QVBoxLayout(figures_);
+    figuresLayout->setContentsMargins(0, 0, 0, 0);
+    figuresLayout->addWidget(view_, 1);
+    figuresLayout->addLayout(foot);
+
+    // The refusal stands where the figures would, so that the user sees what to mend.
+    refusal_ = makeLine(pages_, "refusal");
+    refusal_->setAlignment(Qt::AlignCenter);
+    refusal_->setWordWrap(true);
+    pages_->addWidget(figures_);
+    pages_->addWidget(refusal_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+
+    QObject::connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+      owner_.showAccountPostings(balances_.rows[static_cast<std::size_t>(index.row())].slot);
+    });
+    const auto editAccount = [this] {
+      const QModelIndex current = view_->currentIndex();
+      if (!current.isValid()) return;
+      owner_.requests_.editAccount(balances_.rows[static_cast<std::size_t>(current.row())].slot);
+    };
+    QObject::connect(details, &QPushButton::clicked, this, editAccount);
+    QObject::connect(detailsItem, &QAction::triggered, this, editAccount);
+  }
+
+ private:
+  void refresh() override {
+    const int current = view_->currentIndex().row();
+    Result<Balances> computed = balancesOf(owner_.book_);
+    model_.changeRows([&] {
+      if (computed) {
+        balances_ = std::move(computed.value());
+        model_.setTable(&table_);
+      } else {
+        balances_ = {};
+        model_.setTable(nullptr);
+      }
+    });
+    if (!computed) {
+      refusal_->setText(platform::toQt(computed.refusal().text));
+      pages_->setCurrentWidget(refusal_);
+      return;
+    }
+    summary_->setText(platform::toQt(balancesSummary(balances_)));
+    pages_->setCurrentWidget(figures_);
+    if (!sized_) {
+      sized_ = true;
+      view_->resizeColumnsToContents();
+    }
+    keepCurrentRow(*view_, current);
+  }
+
+  Balances balances_;
+  BalancesTable table_;
+  ViewTableModel model_;
+  QStackedWidget* pages_;
+  QWidget* figures_;
+  QTableView* view_;
+  QLabel* summary_;
+  QLabel* refusal_;
+  bool sized_ = false;
+};
+
+class BookViewWindows::ReceiptListWindow final : public ViewWindow {
+ public:
+  explicit ReceiptListWindow(BookViewWindows& owner)
+      : ViewWindow(owner, "Kuittiluettelo", QSize(820, 480)) {
+    search_ = new QLineEdit(this);
+    search_->setObjectName("search");
+    search_->setPlaceholderText(
+        QString::fromUtf8("Hae sanalla, tilillä, summalla tai päiväyksellä"));
+    search_->setClearButtonEnabled(true);
+    view_ = makeTable(model_, this);
+    model_.setTable(&list_);
+    QHeaderView* header = view_->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    // The table order until a column is clicked.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    foot_ = makeLine(this, "foot");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(foot_);
+
+    QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      const int current = view_->currentIndex().row();
+      model_.changeRows([&] { list_.setSearch(text.toStdString()); });
+      showFoot();
+      keepCurrentRow(*view_, current);
+    });
+    QObject::connect(header, &QHeaderView::sortIndicatorChanged, this,
+                     [this](int section, Qt::SortOrder order) {
+                       if (section < 0) return;
+                       sortColumn_ = section;
+                       sortOrder_ = order;
+                       model_.changeRows([this] { sort(); });
+                       keepCurrentRow(*view_, 0);
+                     });
+    QObject::connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+      owner_.requests_.editReceipt(list_.row(index.row()).slot);
+    });
+  }
+
+ private:
+  void refresh() override {
+    const int current = view_->currentIndex().row();
+    model_.changeRows([this] {
+      list_.setRows(receiptRows(owner_.book_));
+      list_.setSearch(search_->text().toStdString());
+      if (sortColumn_ >= 0) sort();
+    });
+    showFoot();
+    if (!sized_) {
+      sized_ = true;
+      view_->resizeColumnsToContents();
+    }
+    keepCurrentRow(*view_, current);
+  }
+
+  void sort() {
+    list_.sortBy(static_cast<ReceiptColumn>(sortColumn_), sortOrder_ == Qt::DescendingOrder);
+  }
+
+  void showFoot() { foot_->setText(platform::toQt(list_.foot())); }
+
+  ReceiptList list_;
+  ViewTableModel model_;
+  QLineEdit* search_;
+  QTableView* view_;
+  QLabel* foot_;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  bool sized_ = false;
+};
+
+class BookViewWindows::PostingsWindow final : public ViewWindow {
+ public:
+  explicit PostingsWindow(BookViewWindows& owner)
+      : ViewWindow(owner, "Tilin tapahtumat", QSize(760, 480)), table_(postings_) {
+    chooser_ = new QComboBox(this);
+    chooser_->setObjectName("chooser");
+    chooser_->setEditable(true);
+    chooser_->setInsertPolicy(QComboBox::NoInsert);
+    chooser_->setMaxVisibleItems(20);
+    chooser_->setModel(&choices_);
+    chooser_->lineEdit()->setValidator(new platform::Windows1252Validator(chooser_));
+    auto* completer = new QCompleter(&choices_, chooser_);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    chooser_->setCompleter(completer);
+    view_ = makeTable(model_, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chooser_);
+    layout->addWidget(view_, 1);
+
+    QObject::connect(chooser_, &QComboBox::textActivated, this,
+                     [this](const QString& text) { choose(text); });
+    QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+                     [this](const QString& text) { choose(text); });
+    QObject::connect(chooser_->lineEdit(), &QLineEdit::returnPressed, this,
+                     [this] { choose(chooser_->currentText()); });
+    QObject::connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+      if (const int receipt = table_.receiptOf(index.row()); receipt != 0) {
+        owner_.requests_.editReceipt(receipt);
+      }
+    });
+  }
+
+  /// Shows the postings of the account in this slot from now on.
+  void showAccount(int slot) {
+    const Book& book = owner_.book_;
+    number_ = slot >= 1 && slot <= book.accountCount() ? book.accounts[slot].number : 0;
+    slot_ = slot;
+    rowsChanged();
+  }
+
+ private:
+  // A text that names no single account leaves the account shown as it was.
+  void choose(const QString& text) {
+    const std::optional<int> slot = chosenAccount(owner_.book_, text.toStdString());
+    if (slot) {
+      showAccount(*slot);
+    } else {
+      showChoice();
+    }
+  }
+
+  void refresh() override {
+    const Book& book = owner_.book_;
+    std::vector<std::string> choices = accountChoices(book);
+    if (choices != shownChoices_) {
+      QStringList texts;
+      texts.reserve(static_cast<qsizetype>(choices.size()));
+      for (const std::string& choice : choices) texts.push_back(platform::toQt(choice));
+      choices_.setStringList(texts);
+      shownChoices_ = std::move(choices);
+    }
+    // The account shown before, by its number: a store may have moved it to another slot.
+    const int count = book.accountCount();
+    const bool inPlace = slot_ >= 1 && slot_ <= count && book.accounts[slot_].number == number_;
+    if (!inPlace && number_ != 0) {
+      for (int slot = 1; slot <= count; ++slot) {
+        if (book.accounts[slot].number == number_) {
+          slot_ = slot;
+          break;
+        }
+      }
+    }
+    slot_ = count == 0 ? 0 : std::clamp(slot_, 1, count);
+    number_ = slot_ >= 1 ? book.accounts[slot_].number : 0;
+    const int current = view_->currentIndex().row();
+    model_.changeRows([&] {
+      if (slot_ >= 1) {
+        postings_ = accountPostings(book, slot_);
+        model_.setTable(&table_);
+      } else {
+        postings_ = {};
+        model_.setTable(nullptr);
+      }
+    });
+    showChoice();
+    if (!sized_ && slot_ >= 1) {
+      sized_ = true;
+      view_->resizeColumnsToContents();
+    }
+    keepCurrentRow(*view_, current);
+  }
+
+  void showChoice() {
+    const QSignalBlocker quiet(chooser_);
+    if (slot_ >= 1 && static_cast<std::size_t>(slot_) <= shownChoices_.size() &&
+        static_cast<int>(shownChoices_.size()) == owner_.book_.accountCount()) {
+      chooser_->setCurrentIndex(slot_ - 1);
+    } else {
+      chooser_->setCurrentIndex(-1);
+    }
+    chooser_->setEditText(chooser_->currentIndex() >= 0 ? chooser_->currentText() : QString());
+  }
+
+  AccountPostings postings_;
+  PostingsTable table_;
+  ViewTableModel model_;
+  QStringListModel choices_;
+  std::vector<std::string> shownChoices_;
+  QComboBox* chooser_;
+  QTableView* view_;
+  int slot_ = 1;
+  std::int16_t number_ = 0;
+  bool sized_ = false;
+};
+
+BookViewWindows::BookViewWindows(const Book& book, BookViewRequests& requests, QWidget* parent,
+                                 ViewSettings settings)
+    : book_(book), requests_(requests), parent_(parent), settings_(std::move(settings)) {}
+
+BookViewWindows::~BookViewWindows() {
+  for (QPointer<QWidget>& window : windows_) {
+    if (window == nullptr) continue;
+    static_cast<ViewWindow*>(window.data())->writePlace();
+    delete window.data();
+  }
+}
+
+void BookViewWindows::show(BookView view) { windowFor(view).present(); }
+
+void BookViewWindows::showAccountPostings(int accountSlot) {
+  PostingsWindow& window = postingsWindow();
+  window.showAccount(accountSlot);
+  window.present();
+}
+
+void BookViewWindows::bookChanged() {
+  for (QPointer<QWidget>& window : windows_) {
+    if (window != nullptr) static_cast<ViewWindow*>(window.data())->rowsChanged();
+  }
+}
+
+QWidget* BookViewWindows::window(BookView view) const { return windows_[indexOf(view)]; }
+
+BookViewWindows::ViewWindow& BookViewWindows::windowFor(BookView view) {
+  QPointer<QWidget>& window = windows_[indexOf(view)];
+  if (window == nullptr) {
+    switch (view) {
+      case BookView::Balances:
+        window = new BalancesWindow(*this);
+        break;
+      case BookView::ReceiptList:
+        window = new ReceiptListWindow(*this);
+        break;
+      case BookView::AccountPostings:
+        window = new PostingsWindow(*this);
+        break;
+    }
+  }
+  return *static_cast<ViewWindow*>(window.data());
+}
+
+BookViewWindows::PostingsWindow& BookViewWindows::postingsWindow() {
+  return static_cast<PostingsWindow&>(windowFor(BookView::AccountPostings));
+}
+
+}  // namespace tilivakka::desktop
