@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "desktop/view_table_model.h"
+#include "model/windows1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/window_placement.h"
 #include "views/account_postings.h"
@@ -37,7 +38,9 @@ constexpr int kNotStored = std::numeric_limits<int>::min();
 constexpr int kMinimumWidth = 240;
 constexpr int kMinimumHeight = 160;
 
-std::size_t indexOf(BookView view) { return static_cast<std::size_t>(view); }
+std::size_t indexOf(BookView view) {
+  return static_cast<std::size_t>(view);
+}
 
 // The screens' areas for windows, the primary first.
 std::vector<platform::Rect> screenAreas() {
@@ -165,8 +168,8 @@ class BookViewWindows::ViewWindow : public QWidget {
       y = corner.y() + 40;
     }
     resize(width, height);
-    const platform::Point corner = platform::placeWithTitleBarOnScreen(
-        {x, y, x + width, y + height}, screenAreas());
+    const platform::Point corner =
+        platform::placeWithTitleBarOnScreen({x, y, x + width, y + height}, screenAreas());
     move(corner.x, corner.y);
   }
 
@@ -265,7 +268,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     search_ = new QLineEdit(this);
     search_->setObjectName("search");
     search_->setPlaceholderText(
-        QString::fromUtf8("Hae sanalla, tilillä, summalla tai päiväyksellä"));
+        platform::toQt("Hae sanalla, tilillä, summalla tai päiväyksellä"_w));
     search_->setClearButtonEnabled(true);
     view_ = makeTable(model_, this);
     model_.setTable(&list_);
@@ -462,7 +465,9 @@ BookViewWindows::~BookViewWindows() {
   }
 }
 
-void BookViewWindows::show(BookView view) { windowFor(view).present(); }
+void BookViewWindows::show(BookView view) {
+  windowFor(view).present();
+}
 
 void BookViewWindows::showAccountPostings(int accountSlot) {
   PostingsWindow& window = postingsWindow();
@@ -476,7 +481,9 @@ void BookViewWindows::bookChanged() {
   }
 }
 
-QWidget* BookViewWindows::window(BookView view) const { return windows_[indexOf(view)]; }
+QWidget* BookViewWindows::window(BookView view) const {
+  return windows_[indexOf(view)];
+}
 
 BookViewWindows::ViewWindow& BookViewWindows::windowFor(BookView view) {
   QPointer<QWidget>& window = windows_[indexOf(view)];

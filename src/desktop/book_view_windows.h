@@ -16,8 +16,7 @@ namespace tilivakka::desktop {
 /// Where the windows keep their size and place: the program's settings, a section per window.
 struct ViewSettings {
   std::function<int(std::string_view section, std::string_view key, int fallback)> readInt;
-  std::function<void(std::string_view section, std::string_view key, std::string_view value)>
-      write;
+  std::function<void(std::string_view section, std::string_view key, std::string_view value)> write;
 };
 
 /// Opens each view in a window of its own, made when it is first shown: top-level, not modal,

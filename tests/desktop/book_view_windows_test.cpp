@@ -1,0 +1,487 @@
+#include "desktop/book_view_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/windows1252.h"
+#include "platform/qt/qt_test_application.h"
+#include "platform/qt/qt_text.h"
+#include "support/book_builder.h"
+#include "views/account_postings.h"
+#include "views/balances.h"
+#include "views/receipt_list.h"
+
+namespace tilivakka::desktop {
+namespace {
+
+using platform::toQt;
+using platform::testing::doubleClick;
+using platform::testing::pressKey;
+using platform::testing::typeText;
+using tilivakka::testing::addAccount;
+using tilivakka::testing::addReceipt;
+
+// An association's first quarter: two members paid, two months' rent.
+Book smallBook() {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa", 100000);
+  addAccount(book, 2000, AccountType::Capital, "Oma pääoma", 0, 100000);
+  addAccount(book, 2999, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 4000, AccountType::Expense, "Vuokrat");
+  addAccount(book, 9000, AccountType::Sum, "Tulos", 0, 0, 3000, 4999);
+  addReceipt(book, {{1000, 5000, 0}, {3000, 0, 5000}}, "Jäsenmaksu Virtanen", packDate(15, 1, 2026));
+  addReceipt(book, {{4000, 12050, 0}, {1000, 0, 12050}}, "Vuokra tammikuu", packDate(1, 2, 2026));
+  addReceipt(book, {{1000, 2500, 0}, {3000, 0, 2500}}, "Jäsenmaksu Äijälä", packDate(10, 3, 2026));
+  addReceipt(book, {{4000, 12050, 0}, {1000, 0, 12050}}, "Vuokra helmikuu", packDate(1, 3, 2026));
+  return book;
+}
+
+struct FakeRequests final : BookViewRequests {
+  void editAccount(int slot) override { accounts.push_back(slot); }
+  void editReceipt(int slot) override { receipts.push_back(slot); }
+  std::vector<int> accounts;
+  std::vector<int> receipts;
+};
+
+// The settings file as a map from "Section/Key" to the value written.
+struct StoredSettings {
+  ViewSettings settings() {
+    return {[this](std::string_view section, std::string_view key, int fallback) {
+              const auto found = values.find(name(section, key));
+              return found == values.end() ? fallback : std::stoi(found->second);
+            },
+            [this](std::string_view section, std::string_view key, std::string_view value) {
+              values[name(section, key)] = std::string(value);
+            }};
+  }
+  static std::string name(std::string_view section, std::string_view key) {
+    return std::string(section) + "/" + std::string(key);
+  }
+  std::map<std::string, std::string> values;
+};
+
+// Each row's cells joined, as the window's table shows them and as the view computes them.
+std::vector<QString> rowsShown(const QTableView& view) {
+  const QAbstractItemModel& model = *view.model();
+  std::vector<QString> rows;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column) {
+      cells.push_back(model.index(row, column).data().toString());
+    }
+    rows.push_back(cells.join('|'));
+  }
+  return rows;
+}
+
+std::vector<QString> rowsOf(const ViewTable& table) {
+  std::vector<QString> rows;
+  for (int row = 0; row < table.rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < static_cast<int>(table.columns().size()); ++column) {
+      cells.push_back(toQt(table.cell(row, column)));
+    }
+    rows.push_back(cells.join('|'));
+  }
+  return rows;
+}
+
+std::vector<QString> receiptListRows(const Book& book, const char* search = "") {
+  ReceiptList list;
+  list.setRows(receiptRows(book));
+  list.setSearch(search);
+  return rowsOf(list);
+}
+
+std::vector<QString> postingsRows(const Book& book, int slot) {
+  const AccountPostings postings = accountPostings(book, slot);
+  return rowsOf(PostingsTable(postings));
+}
+
+QPoint centreOfRow(const QTableView& view, int row) {
+  return view.visualRect(view.model()->index(row, 0)).center();
+}
+
+void clickHeader(QTableView& view, int section) {
+  QHeaderView& header = *view.horizontalHeader();
+  QTest::mouseClick(
+      header.viewport(), Qt::LeftButton, {},
+      QPoint(header.sectionViewportPosition(section) + header.sectionSize(section) / 2,
+             header.height() / 2));
+}
+
+class BookViewWindowsTest : public platform::testing::QtWidgetTest {
+ protected:
+  BookViewWindowsTest() {
+    owner_.setGeometry(100, 80, 400, 300);
+    owner_.show();
+  }
+
+  QWidget& shown(BookView view) {
+    views_->show(view);
+    QWidget* window = views_->window(view);
+    EXPECT_NE(window, nullptr);
+    return *window;
+  }
+
+  template <class W>
+  static W& child(QWidget& window, const char* name) {
+    W* found = window.findChild<W*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+  }
+
+  Book book_ = smallBook();
+  FakeRequests requests_;
+  StoredSettings stored_;
+  QWidget owner_;
+  std::unique_ptr<BookViewWindows> views_ =
+      std::make_unique<BookViewWindows>(book_, requests_, &owner_, stored_.settings());
+};
+
+TEST_F(BookViewWindowsTest, EachViewOpensAsAWindowOfItsOwnBesideTheMainWindow) {
+  struct Case {
+    BookView view;
+    const char* title;
+  } cases[] = {{BookView::Balances, "Saldot"},
+               {BookView::ReceiptList, "Kuittiluettelo"},
+               {BookView::AccountPostings, "Tilin tapahtumat"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(views_->window(c.view), nullptr) << "made before it was shown";
+    QWidget& window = shown(c.view);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isWindow());
+    EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(window.parentWidget(), &owner_);
+    EXPECT_EQ(window.windowTitle(), c.title);
+    views_->show(c.view);
+    EXPECT_EQ(views_->window(c.view), &window) << "a second window for the same view";
+  }
+}
+
+TEST_F(BookViewWindowsTest, TheWindowsCloseWithTheMainWindow) {
+  auto owner = std::make_unique<QWidget>();
+  BookViewWindows views(book_, requests_, owner.get(), stored_.settings());
+  views.show(BookView::Balances);
+  views.show(BookView::ReceiptList);
+  owner.reset();
+  EXPECT_EQ(views.window(BookView::Balances), nullptr);
+  EXPECT_EQ(views.window(BookView::ReceiptList), nullptr);
+  views.bookChanged();  // nothing left to tell, and nothing to crash on
+}
+
+TEST_F(BookViewWindowsTest, SaldotShowsEveryAccountAndTheSummaryLine) {
+  QWidget& window = shown(BookView::Balances);
+  const Result<Balances> balances = balancesOf(book_);
+  ASSERT_TRUE(balances);
+  auto& table = child<QTableView>(window, "table");
+  EXPECT_EQ(rowsShown(table), rowsOf(BalancesTable(balances.value())));
+  EXPECT_EQ(table.model()->rowCount(), book_.accountCount());
+  EXPECT_EQ(table.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+  EXPECT_TRUE(table.isVisible());
+  EXPECT_EQ(child<QLabel>(window, "summary").text(), toQt(balancesSummary(balances.value())));
+  EXPECT_FALSE(child<QLabel>(window, "refusal").isVisible());
+}
+
+TEST_F(BookViewWindowsTest, SaldotShowsTheRefusalInPlaceOfTheFiguresUntilItIsMended) {
+  book_.accounts[3].type = static_cast<std::int16_t>(AccountType::Capital);  // no result account
+  const Result<Balances> refused = balancesOf(book_);
+  ASSERT_FALSE(refused);
+  QWidget& window = shown(BookView::Balances);
+  auto& refusal = child<QLabel>(window, "refusal");
+  EXPECT_TRUE(refusal.isVisible());
+  EXPECT_EQ(refusal.text(), toQt(refused.refusal().text));
+  EXPECT_FALSE(child<QTableView>(window, "table").isVisible());
+  EXPECT_FALSE(child<QPushButton>(window, "accountDetails").isVisible());
+
+  book_.accounts[3].type = static_cast<std::int16_t>(AccountType::Result);
+  views_->bookChanged();
+  EXPECT_FALSE(refusal.isVisible());
+  EXPECT_TRUE(child<QTableView>(window, "table").isVisible());
+  EXPECT_EQ(child<QTableView>(window, "table").model()->rowCount(), book_.accountCount());
+}
+
+TEST_F(BookViewWindowsTest, ASaldotRowOpensThatAccountsPostingsByDoubleClickOrEnter) {
+  QWidget& window = shown(BookView::Balances);
+  auto& table = child<QTableView>(window, "table");
+  const int rent = 4;  // the row of 4000 Vuokrat, slot 5
+  doubleClick(table.viewport(), centreOfRow(table, rent));
+  QWidget* postings = views_->window(BookView::AccountPostings);
+  ASSERT_NE(postings, nullptr);
+  EXPECT_TRUE(postings->isVisible());
+  EXPECT_EQ(child<QComboBox>(*postings, "chooser").currentText(),
+            toQt(accountChoices(book_)[4]));
+  EXPECT_EQ(rowsShown(child<QTableView>(*postings, "table")), postingsRows(book_, 5));
+
+  table.setCurrentIndex(table.model()->index(0, 0));
+  table.setFocus();
+  pressKey(&window, Qt::Key_Return);
+  EXPECT_EQ(child<QComboBox>(*postings, "chooser").currentText(),
+            toQt(accountChoices(book_)[0]));
+  EXPECT_EQ(rowsShown(child<QTableView>(*postings, "table")), postingsRows(book_, 1));
+  EXPECT_TRUE(requests_.accounts.empty());
+  EXPECT_TRUE(requests_.receipts.empty());
+}
+
+TEST_F(BookViewWindowsTest, TilinTiedotAsksForTheCurrentRowsAccountByButtonAndContextMenu) {
+  QWidget& window = shown(BookView::Balances);
+  auto& table = child<QTableView>(window, "table");
+  table.setCurrentIndex(table.model()->index(3, 2));
+  child<QPushButton>(window, "accountDetails").click();
+  table.setCurrentIndex(table.model()->index(1, 0));
+  QAction* item = nullptr;
+  for (QAction* action : table.actions()) {
+    if (action->text() == "Tilin tiedot") item = action;
+  }
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(table.contextMenuPolicy(), Qt::ActionsContextMenu);
+  item->trigger();
+  EXPECT_EQ(requests_.accounts, (std::vector<int>{4, 2}));
+  EXPECT_EQ(views_->window(BookView::AccountPostings), nullptr);
+}
+
+TEST_F(BookViewWindowsTest, KuittiluetteloShowsEveryReceiptAndTheSearchNarrowsRowsAndFoot) {
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  auto& search = child<QLineEdit>(window, "search");
+  auto& foot = child<QLabel>(window, "foot");
+  EXPECT_FALSE(search.placeholderText().isEmpty());
+  EXPECT_EQ(rowsShown(table), receiptListRows(book_));
+  ReceiptList all;
+  all.setRows(receiptRows(book_));
+  EXPECT_EQ(foot.text(), toQt(all.foot()));
+
+  typeText(&search, "vuokra");
+  EXPECT_EQ(table.model()->rowCount(), 2);
+  EXPECT_EQ(rowsShown(table), receiptListRows(book_, "vuokra"));
+  ReceiptList rent;
+  rent.setRows(receiptRows(book_));
+  rent.setSearch("vuokra");
+  EXPECT_EQ(foot.text(), toQt(rent.foot()));
+
+  typeText(&search, "x");  // "vuokrax" matches nothing
+  EXPECT_EQ(table.model()->rowCount(), 0);
+  search.clear();
+  EXPECT_EQ(rowsShown(table), receiptListRows(book_));
+  EXPECT_EQ(foot.text(), toQt(all.foot()));
+}
+
+TEST_F(BookViewWindowsTest, AHeaderClickSortsTheListByThatColumnAndASecondTurnsItAround) {
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  const auto sorted = [this](ReceiptColumn column, bool descending) {
+    ReceiptList list;
+    list.setRows(receiptRows(book_));
+    list.sortBy(column, descending);
+    return rowsOf(list);
+  };
+  const int date = static_cast<int>(ReceiptColumn::Date);
+  clickHeader(table, date);
+  EXPECT_EQ(rowsShown(table), sorted(ReceiptColumn::Date, false));
+  EXPECT_NE(rowsShown(table), receiptListRows(book_)) << "the book's order is not by date";
+  clickHeader(table, date);
+  EXPECT_EQ(rowsShown(table), sorted(ReceiptColumn::Date, true));
+
+  // The order holds while searching and after the book changes.
+  typeText(&child<QLineEdit>(window, "search"), "vuokra");
+  ReceiptList expected;
+  expected.setRows(receiptRows(book_));
+  expected.setSearch("vuokra");
+  expected.sortBy(ReceiptColumn::Date, true);
+  EXPECT_EQ(rowsShown(table), rowsOf(expected));
+  addReceipt(book_, {{4000, 12050, 0}, {1000, 0, 12050}}, "Vuokra maaliskuu", packDate(1, 4, 2026));
+  views_->bookChanged();
+  expected.setRows(receiptRows(book_));
+  expected.setSearch("vuokra");
+  expected.sortBy(ReceiptColumn::Date, true);
+  EXPECT_EQ(rowsShown(table), rowsOf(expected));
+  EXPECT_EQ(table.model()->rowCount(), 3);
+}
+
+TEST_F(BookViewWindowsTest, AReceiptRowAsksForItsReceiptByDoubleClickOrEnter) {
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  // Searched, so that a row's place and its receipt's slot differ.
+  typeText(&child<QLineEdit>(window, "search"), "vuokra");
+  doubleClick(table.viewport(), centreOfRow(table, 1));
+  table.setCurrentIndex(table.model()->index(0, 3));
+  table.setFocus();
+  pressKey(&window, Qt::Key_Enter);
+  EXPECT_EQ(requests_.receipts, (std::vector<int>{4, 2}));
+}
+
+TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {
+  QWidget& window = shown(BookView::AccountPostings);
+  auto& chooser = child<QComboBox>(window, "chooser");
+  auto& table = child<QTableView>(window, "table");
+  EXPECT_EQ(chooser.count(), book_.accountCount());
+  EXPECT_EQ(chooser.currentText(), toQt(accountChoices(book_)[0]));
+  EXPECT_EQ(rowsShown(table), postingsRows(book_, 1));
+
+  chooser.lineEdit()->setFocus();
+  chooser.lineEdit()->selectAll();
+  typeText(chooser.lineEdit(), "3000");
+  pressKey(&window, Qt::Key_Return);
+  EXPECT_EQ(rowsShown(table), postingsRows(book_, 4));
+  EXPECT_EQ(chooser.currentText(), toQt(accountChoices(book_)[3]));
+
+  // A text that names no account leaves the account shown.
+  chooser.lineEdit()->selectAll();
+  typeText(chooser.lineEdit(), "8888");
+  pressKey(&window, Qt::Key_Return);
+  EXPECT_EQ(rowsShown(table), postingsRows(book_, 4));
+  EXPECT_EQ(chooser.currentText(), toQt(accountChoices(book_)[3]));
+
+  views_->show(BookView::AccountPostings);
+  EXPECT_EQ(rowsShown(table), postingsRows(book_, 4)) << "showing again keeps the account";
+}
+
+TEST_F(BookViewWindowsTest, TheChoosersCompletionFindsAnyPartOfTheChoiceInAnyCase) {
+  QWidget& window = shown(BookView::AccountPostings);
+  QCompleter* completer = child<QComboBox>(window, "chooser").completer();
+  ASSERT_NE(completer, nullptr);
+  struct Case {
+    const char* typed;
+    std::vector<QString> offered;
+  } cases[] = {
+      {"VUOK", {"4000 Vuokrat"}},
+      {"maksu", {QString::fromUtf8("3000 Jäsenmaksut")}},
+      {"tulos", {"2999 Tilikauden tulos", "9000 Tulos"}},
+      {"00", {"1000 Kassa", QString::fromUtf8("2000 Oma pääoma"),
+              QString::fromUtf8("3000 Jäsenmaksut"), "4000 Vuokrat", "9000 Tulos"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    completer->setCompletionPrefix(QString::fromUtf8(c.typed));
+    std::vector<QString> offered;
+    for (int row = 0; completer->setCurrentRow(row); ++row) {
+      offered.push_back(completer->currentCompletion());
+    }
+    EXPECT_EQ(offered, c.offered);
+  }
+}
+
+TEST_F(BookViewWindowsTest, APostingAsksForItsReceiptAndTheOtherRowsForNothing) {
+  views_->showAccountPostings(5);  // 4000 Vuokrat: receipts 2 and 4
+  QWidget* window = views_->window(BookView::AccountPostings);
+  ASSERT_NE(window, nullptr);
+  auto& table = child<QTableView>(*window, "table");
+  const AccountPostings postings = accountPostings(book_, 5);
+  const PostingsTable expected(postings);
+  std::vector<int> receipts;
+  for (int row = 0; row < expected.rowCount(); ++row) {
+    if (expected.receiptOf(row) != 0) receipts.push_back(expected.receiptOf(row));
+  }
+  ASSERT_EQ(receipts.size(), 2u);
+  for (int row = 0; row < table.model()->rowCount(); ++row) {
+    doubleClick(table.viewport(), centreOfRow(table, row));
+  }
+  table.setCurrentIndex(table.model()->index(table.model()->rowCount() - 1, 0));
+  table.setFocus();
+  pressKey(window, Qt::Key_Return);  // the closing balance
+  EXPECT_EQ(requests_.receipts, receipts);
+}
+
+TEST_F(BookViewWindowsTest, AChangeOfTheBookShowsInTheOpenWindowsAndInAHiddenOneWhenShown) {
+  QWidget& list = shown(BookView::ReceiptList);
+  QWidget& balances = shown(BookView::Balances);
+  views_->showAccountPostings(1);
+  QWidget& postings = *views_->window(BookView::AccountPostings);
+  balances.close();
+  addReceipt(book_, {{1000, 99900, 0}, {3000, 0, 99900}}, "Lahjoitus", packDate(2, 4, 2026));
+  book_.accounts[1].name = "Käteinen"_w;
+  views_->bookChanged();
+
+  EXPECT_EQ(rowsShown(child<QTableView>(list, "table")), receiptListRows(book_));
+  EXPECT_EQ(rowsShown(child<QTableView>(postings, "table")), postingsRows(book_, 1));
+  EXPECT_EQ(child<QComboBox>(postings, "chooser").currentText(),
+            toQt(accountChoices(book_)[0]));
+  EXPECT_EQ(child<QComboBox>(postings, "chooser").itemText(0), toQt(accountChoices(book_)[0]));
+
+  views_->show(BookView::Balances);
+  EXPECT_EQ(rowsShown(child<QTableView>(balances, "table")),
+            rowsOf(BalancesTable(balancesOf(book_).value())));
+  EXPECT_EQ(child<QLabel>(balances, "summary").text(),
+            toQt(balancesSummary(balancesOf(book_).value())));
+}
+
+TEST_F(BookViewWindowsTest, ThePostingsFollowTheirAccountWhenAStoreMovesItToAnotherSlot) {
+  views_->showAccountPostings(5);  // 4000 Vuokrat
+  QWidget& window = *views_->window(BookView::AccountPostings);
+  addAccount(book_, 1500, AccountType::Asset, "Pankki");
+  reorderAccount(book_, book_.accountCount());  // 1500 goes to slot 2, 4000 to slot 6
+  views_->bookChanged();
+  EXPECT_EQ(rowsShown(child<QTableView>(window, "table")), postingsRows(book_, 6));
+  EXPECT_EQ(child<QComboBox>(window, "chooser").currentText(), toQt(accountChoices(book_)[5]));
+}
+
+TEST_F(BookViewWindowsTest, EachWindowStandsWhereItWasAndIsWrittenWhenClosed) {
+  struct Case {
+    BookView view;
+    const char* section;
+  } cases[] = {{BookView::Balances, "Saldot"},
+               {BookView::ReceiptList, "Kuittiluettelo"},
+               {BookView::AccountPostings, "Tilin tapahtumat"}};
+  int shift = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    const std::string section = c.section;
+    stored_.values[section + "/X"] = std::to_string(120 + shift);
+    stored_.values[section + "/Y"] = "90";
+    stored_.values[section + "/Width"] = "500";
+    stored_.values[section + "/Height"] = "300";
+    QWidget& window = shown(c.view);
+    EXPECT_EQ(window.pos(), QPoint(120 + shift, 90));
+    EXPECT_EQ(window.size(), QSize(500, 300));
+
+    window.move(150 + shift, 100);
+    window.resize(520, 310);
+    window.close();
+    EXPECT_EQ(stored_.values[section + "/X"], std::to_string(150 + shift));
+    EXPECT_EQ(stored_.values[section + "/Y"], "100");
+    EXPECT_EQ(stored_.values[section + "/Width"], "520");
+    EXPECT_EQ(stored_.values[section + "/Height"], "310");
+    shift += 10;
+  }
+}
+
+TEST_F(BookViewWindowsTest, APlaceOffEveryScreenIsBroughtBackOnOne) {
+  stored_.values["Saldot/X"] = "30000";
+  stored_.values["Saldot/Y"] = "-5000";
+  stored_.values["Saldot/Width"] = "500";
+  stored_.values["Saldot/Height"] = "300";
+  QWidget& window = shown(BookView::Balances);
+  const QRect screen = window.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window.frameGeometry().topLeft()))
+      << window.frameGeometry().topLeft().x() << "," << window.frameGeometry().topLeft().y();
+  EXPECT_EQ(window.size(), QSize(500, 300));
+}
+
+TEST_F(BookViewWindowsTest, TheWindowsPlacesAreWrittenWhenTheViewsGo) {
+  QWidget& list = shown(BookView::ReceiptList);
+  list.move(60, 70);
+  list.resize(610, 320);
+  views_.reset();
+  EXPECT_EQ(stored_.values["Kuittiluettelo/X"], "60");
+  EXPECT_EQ(stored_.values["Kuittiluettelo/Y"], "70");
+  EXPECT_EQ(stored_.values["Kuittiluettelo/Width"], "610");
+  EXPECT_EQ(stored_.values["Kuittiluettelo/Height"], "320");
+  EXPECT_EQ(stored_.values.count("Saldot/X"), 0u) << "a window never shown has no place";
+}
+
+}  // namespace
+}  // namespace tilivakka::desktop
