@@ -76,6 +76,7 @@ QTableView* makeTable(ViewTableModel& model, QWidget* parent) {
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table->horizontalHeader()->setHighlightSections(false);
+  table->horizontalHeader()->setStretchLastSection(true);
   // Column widths from a sample of the rows; a book of thousands need not be measured whole.
   table->horizontalHeader()->setResizeContentsPrecision(200);
   return table;

@@ -42,7 +42,8 @@ Book smallBook() {
   addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
   addAccount(book, 4000, AccountType::Expense, "Vuokrat");
   addAccount(book, 9000, AccountType::Sum, "Tulos", 0, 0, 3000, 4999);
-  addReceipt(book, {{1000, 5000, 0}, {3000, 0, 5000}}, "Jäsenmaksu Virtanen", packDate(15, 1, 2026));
+  addReceipt(book, {{1000, 5000, 0}, {3000, 0, 5000}}, "Jäsenmaksu Virtanen",
+             packDate(15, 1, 2026));
   addReceipt(book, {{4000, 12050, 0}, {1000, 0, 12050}}, "Vuokra tammikuu", packDate(1, 2, 2026));
   addReceipt(book, {{1000, 2500, 0}, {3000, 0, 2500}}, "Jäsenmaksu Äijälä", packDate(10, 3, 2026));
   addReceipt(book, {{4000, 12050, 0}, {1000, 0, 12050}}, "Vuokra helmikuu", packDate(1, 3, 2026));
@@ -223,15 +224,13 @@ TEST_F(BookViewWindowsTest, ASaldotRowOpensThatAccountsPostingsByDoubleClickOrEn
   QWidget* postings = views_->window(BookView::AccountPostings);
   ASSERT_NE(postings, nullptr);
   EXPECT_TRUE(postings->isVisible());
-  EXPECT_EQ(child<QComboBox>(*postings, "chooser").currentText(),
-            toQt(accountChoices(book_)[4]));
+  EXPECT_EQ(child<QComboBox>(*postings, "chooser").currentText(), toQt(accountChoices(book_)[4]));
   EXPECT_EQ(rowsShown(child<QTableView>(*postings, "table")), postingsRows(book_, 5));
 
   table.setCurrentIndex(table.model()->index(0, 0));
   table.setFocus();
   pressKey(&window, Qt::Key_Return);
-  EXPECT_EQ(child<QComboBox>(*postings, "chooser").currentText(),
-            toQt(accountChoices(book_)[0]));
+  EXPECT_EQ(child<QComboBox>(*postings, "chooser").currentText(), toQt(accountChoices(book_)[0]));
   EXPECT_EQ(rowsShown(child<QTableView>(*postings, "table")), postingsRows(book_, 1));
   EXPECT_TRUE(requests_.accounts.empty());
   EXPECT_TRUE(requests_.receipts.empty());
@@ -361,8 +360,9 @@ TEST_F(BookViewWindowsTest, TheChoosersCompletionFindsAnyPartOfTheChoiceInAnyCas
       {"VUOK", {"4000 Vuokrat"}},
       {"maksu", {QString::fromUtf8("3000 Jäsenmaksut")}},
       {"tulos", {"2999 Tilikauden tulos", "9000 Tulos"}},
-      {"00", {"1000 Kassa", QString::fromUtf8("2000 Oma pääoma"),
-              QString::fromUtf8("3000 Jäsenmaksut"), "4000 Vuokrat", "9000 Tulos"}},
+      {"00",
+       {"1000 Kassa", QString::fromUtf8("2000 Oma pääoma"), QString::fromUtf8("3000 Jäsenmaksut"),
+        "4000 Vuokrat", "9000 Tulos"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -408,8 +408,7 @@ TEST_F(BookViewWindowsTest, AChangeOfTheBookShowsInTheOpenWindowsAndInAHiddenOne
 
   EXPECT_EQ(rowsShown(child<QTableView>(list, "table")), receiptListRows(book_));
   EXPECT_EQ(rowsShown(child<QTableView>(postings, "table")), postingsRows(book_, 1));
-  EXPECT_EQ(child<QComboBox>(postings, "chooser").currentText(),
-            toQt(accountChoices(book_)[0]));
+  EXPECT_EQ(child<QComboBox>(postings, "chooser").currentText(), toQt(accountChoices(book_)[0]));
   EXPECT_EQ(child<QComboBox>(postings, "chooser").itemText(0), toQt(accountChoices(book_)[0]));
 
   views_->show(BookView::Balances);
