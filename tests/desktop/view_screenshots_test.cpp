@@ -6,8 +6,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "desktop/book_view_windows.h"
 #include "file/book_file.h"
@@ -22,11 +27,25 @@ struct NoRequests final : BookViewRequests {
   void editReceipt(int) override {}
 };
 
-// A window as grabbed, small: the PNG's best compression over plain RGB.
+// Text and lines on flat colours: a palette of the 256 colours most used keeps every colour of
+// the surfaces and nearly every shade of the letters' edges, at a third of the file's size.
+QImage withPalette(const QImage& image) {
+  std::unordered_map<QRgb, int> uses;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ++uses[image.pixel(x, y)];
+  }
+  std::vector<std::pair<int, QRgb>> byUse;
+  for (const auto& [colour, count] : uses) byUse.emplace_back(count, colour);
+  std::sort(byUse.begin(), byUse.end(), std::greater<>());
+  QList<QRgb> palette;
+  for (std::size_t i = 0; i < byUse.size() && i < 256; ++i) palette.push_back(byUse[i].second);
+  return image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
+}
+
 void write(QWidget& window, const char* name) {
   const std::string path = std::string(TILIVAKKA_SOURCE_DIR) + "/docs/" + name;
   QApplication::processEvents();
-  const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB888);
+  const QImage image = withPalette(window.grab().toImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG", 0)) << path;
 }
 
@@ -39,7 +58,8 @@ TEST_F(ViewScreenshots, OfTheExampleBook) {
   }
   const tilivakka::testing::DecimalSeparatorScope finnish(',');
   Book book;
-  ASSERT_TRUE(readBookFile(book, std::string(TILIVAKKA_SOURCE_DIR) + "/examples/malliyhdistys.tvk"));
+  ASSERT_TRUE(
+      readBookFile(book, std::string(TILIVAKKA_SOURCE_DIR) + "/examples/malliyhdistys.tvk"));
   NoRequests requests;
   const auto size = [](std::string_view section, std::string_view key, int fallback) {
     if (key == "Width") return section == "Saldot" ? 900 : 720;
