@@ -345,6 +345,9 @@ class BookViewWindows::PostingsWindow final : public ViewWindow {
     chooser_->setEditable(true);
     chooser_->setInsertPolicy(QComboBox::NoInsert);
     chooser_->setMaxVisibleItems(20);
+    // Sized by a number and a name, not by measuring every choice of a chart of thousands.
+    chooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chooser_->setMinimumContentsLength(40);
     chooser_->setModel(&choices_);
     chooser_->lineEdit()->setValidator(new platform::Windows1252Validator(chooser_));
     auto* completer = new QCompleter(&choices_, chooser_);
