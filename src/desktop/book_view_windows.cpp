@@ -228,15 +228,8 @@ class BookViewWindows::BalancesWindow final : public ViewWindow {
   void refresh() override {
     const int current = view_->currentIndex().row();
     Result<Balances> computed = balancesOf(owner_.book_);
-    model_.changeRows([&] {
-      if (computed) {
-        balances_ = std::move(computed.value());
-        model_.setTable(&table_);
-      } else {
-        balances_ = {};
-        model_.setTable(nullptr);
-      }
-    });
+    model_.changeRows(computed ? &table_ : nullptr,
+                      [&] { balances_ = computed ? std::move(computed.value()) : Balances{}; });
     if (!computed) {
       refusal_->setText(platform::toQt(computed.refusal().text));
       pages_->setCurrentWidget(refusal_);
@@ -417,14 +410,8 @@ class BookViewWindows::PostingsWindow final : public ViewWindow {
     slot_ = count == 0 ? 0 : std::clamp(slot_, 1, count);
     number_ = slot_ >= 1 ? book.accounts[slot_].number : 0;
     const int current = view_->currentIndex().row();
-    model_.changeRows([&] {
-      if (slot_ >= 1) {
-        postings_ = accountPostings(book, slot_);
-        model_.setTable(&table_);
-      } else {
-        postings_ = {};
-        model_.setTable(nullptr);
-      }
+    model_.changeRows(slot_ >= 1 ? &table_ : nullptr, [&] {
+      postings_ = slot_ >= 1 ? accountPostings(book, slot_) : AccountPostings{};
     });
     showChoice();
     if (!sized_ && slot_ >= 1) {

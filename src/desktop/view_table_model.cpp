@@ -13,13 +13,10 @@ int alignmentOf(CellAlignment alignment) {
 
 }  // namespace
 
-void ViewTableModel::setTable(const ViewTable* table) {
-  changeRows([this, table] { table_ = table; });
-}
-
-void ViewTableModel::changeRows(const std::function<void()>& change) {
+void ViewTableModel::changeRows(const ViewTable* table, const std::function<void()>& change) {
   beginResetModel();
-  change();
+  if (change) change();
+  table_ = table;
   endResetModel();
 }
 

@@ -17,10 +17,12 @@ class ViewTableModel final : public QAbstractTableModel {
   explicit ViewTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
   /// Shows this table; null shows no rows and no columns.
-  void setTable(const ViewTable* table);
-  /// Runs change, which may change the rows of the table shown or replace the table, and tells
-  /// the views that every row may differ now.
-  void changeRows(const std::function<void()>& change);
+  void setTable(const ViewTable* table) { changeRows(table, {}); }
+  /// Runs change, which may change the rows of the table shown, and tells the views that every
+  /// row may differ now.
+  void changeRows(const std::function<void()>& change) { changeRows(table_, change); }
+  /// As changeRows, then shows table in place of the table shown before.
+  void changeRows(const ViewTable* table, const std::function<void()>& change);
   /// The font group rows are drawn in made bold: the font of the view that shows them.
   void setFont(const QFont& font);
 

@@ -84,7 +84,7 @@ TEST_F(ViewTableModelTest, DrawsGroupRowsBoldInTheViewsFont) {
   EXPECT_EQ(group.pointSize(), 11);
 }
 
-TEST_F(ViewTableModelTest, ARowChangeResetsTheViewsAndNoTableShowsNothing) {
+TEST_F(ViewTableModelTest, ARowChangeResetsTheViewsOnceAndNoTableShowsNothing) {
   QTableView view;
   view.setModel(&model_);
   QSignalSpy resets(&model_, &QAbstractItemModel::modelReset);
@@ -93,8 +93,14 @@ TEST_F(ViewTableModelTest, ARowChangeResetsTheViewsAndNoTableShowsNothing) {
   EXPECT_EQ(view.model()->rowCount(), 3);
   EXPECT_EQ(view.model()->index(2, 0).data().toString(), "Kassa");
 
+  FakeTable other;
+  model_.changeRows(&other, [&other] { other.rows = {{"Pankki", "2,00"}}; });
+  EXPECT_EQ(resets.count(), 2) << "one reset for the rows and the table they are in";
+  EXPECT_EQ(view.model()->rowCount(), 1);
+  EXPECT_EQ(view.model()->index(0, 0).data().toString(), "Pankki");
+
   model_.setTable(nullptr);
-  EXPECT_EQ(resets.count(), 2);
+  EXPECT_EQ(resets.count(), 3);
   EXPECT_EQ(model_.rowCount(), 0);
   EXPECT_EQ(model_.columnCount(), 0);
   EXPECT_FALSE(model_.headerData(0, Qt::Horizontal).isValid());
