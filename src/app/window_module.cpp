@@ -5,17 +5,34 @@
 
 #include "app/settings_file.h"
 #include "app/startup.h"
+#include "desktop/book_view_windows.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
 #include "session/recovery_file.h"
 
 extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* programPath,
                                                                          const char* bookPath) {
+  using namespace tilivakka;
   // The arguments are the program's own; Qt is given none to take as its options.
   int qtArgumentCount = 1;
   char* qtArguments[] = {programPath, nullptr};
   QApplication application(qtArgumentCount, qtArguments);
-  tilivakka::platform::QtPlatform platform;
-  return tilivakka::runWindowProgram(
-      platform, {bookPath, tilivakka::SettingsFile::defaultPath(),
-                 tilivakka::programDirectoryOfThisProcess(), tilivakka::defaultStateFolder()});
+  platform::QtPlatform platform;
+  StartupOptions options{bookPath, SettingsFile::defaultPath(), programDirectoryOfThisProcess(),
+                         defaultStateFolder()};
+  options.makeViews = [settingsPath = options.settingsPath](
+                          const Book& book, BookViewRequests& requests,
+                          platform::MainWindow& mainWindow) -> std::unique_ptr<BookViews> {
+    const SettingsFile settings(settingsPath);
+    desktop::ViewSettings viewSettings{
+        [settings](std::string_view section, std::string_view key, int fallback) {
+          return settings.readInt(section, key, fallback);
+        },
+        [settings](std::string_view section, std::string_view key, std::string_view value) {
+          settings.write(section, key, value);
+        }};
+    return std::make_unique<desktop::BookViewWindows>(
+        book, requests, platform::widgetOf(mainWindow), std::move(viewSettings));
+  };
+  return runWindowProgram(platform, options);
 }

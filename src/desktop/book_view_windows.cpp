@@ -183,7 +183,7 @@ class BookViewWindows::ViewWindow : public QWidget {
 class BookViewWindows::BalancesWindow final : public ViewWindow {
  public:
   explicit BalancesWindow(BookViewWindows& owner)
-      : ViewWindow(owner, "Saldot", QSize(820, 480)), table_(balances_) {
+      : ViewWindow(owner, "Saldot", QSize(980, 520)), table_(balances_) {
     pages_ = new QStackedWidget(this);
     figures_ = new QWidget(pages_);
     view_ = makeTable(model_, figures_);
