@@ -269,5 +269,30 @@ TEST_F(CrashRecovery, ReceiptsTypedBeforeAKillComeBackAtTheNextStartAndAreSaved)
   EXPECT_TRUE(holdsTypedReceipts(book_, 2));
 }
 
+// The same real program, for the windows beside the main one: their keys open them, and they
+// go with the program, their places written to the settings file.
+using ViewWindowsOfTheRealProgram = CrashRecovery;
+
+TEST_F(ViewWindowsOfTheRealProgram, EachKeyOpensItsWindowAndTheirPlacesOutliveTheRun) {
+  startProgram();
+  const std::string mainWindow = keyboard_->waitForWindow("^Tilivakka-ohjelma", kWait);
+  ASSERT_FALSE(mainWindow.empty()) << situation();
+  for (const auto& [key, title] :
+       {std::pair{"ctrl+b", "^Saldot$"}, std::pair{"ctrl+l", "^Kuittiluettelo$"},
+        std::pair{"ctrl+t", "^Tilin tapahtumat"}}) {
+    ASSERT_TRUE(keyboard_->focus(mainWindow) && keyboard_->press({key})) << situation();
+    EXPECT_FALSE(keyboard_->waitForWindow(title, kWait).empty()) << key << ": " << situation();
+  }
+  // "Lopeta", the last item of Tiedosto: the book is unchanged, so nothing is asked.
+  ASSERT_TRUE(keyboard_->focus(mainWindow) && keyboard_->press({"alt+d", "Up", "Return"}))
+      << situation();
+  ASSERT_TRUE(program_->waitForEnd(kWait)) << "Lopeta did not end the program\n" << situation();
+  EXPECT_EQ(program_->exitCode(), 0) << situation();
+  const std::string settings = TemporaryFolder::read(folder_.file("config") + "/KOLMU.INI");
+  for (const char* section : {"[Saldot]", "[Kuittiluettelo]", "[Tilin tapahtumat]"}) {
+    EXPECT_NE(settings.find(section), std::string::npos) << section << " in:\n" << settings;
+  }
+}
+
 }  // namespace
 }  // namespace tilivakka
