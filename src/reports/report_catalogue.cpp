@@ -1,6 +1,7 @@
 #include "reports/report_catalogue.h"
 
 #include "model/command_guard.h"
+#include "model/windows1252.h"
 #include "reports/balance_sheet_report.h"
 #include "reports/chart_of_accounts_report.h"
 #include "reports/general_ledger_report.h"
@@ -26,17 +27,17 @@ Result<void> makeClosingBalanceSheet(const Book& book, platform::Printing& print
 // The opening balance sheet and the chart of accounts show no receipt, so they may be printed
 // before there is any.
 constexpr ReportEntry kCatalogue[] = {
-    {"alkutase", ids::kCommandPrintOpeningBalanceSheet, kNeedBalances | kNeedAccounts,
+    {"alkutase", "Alkutase", ids::kCommandPrintOpeningBalanceSheet, kNeedBalances | kNeedAccounts,
      makeOpeningBalanceSheet},
-    {"tilikartta", ids::kCommandPrintChartOfAccounts, kNeedBalances | kNeedAccounts,
+    {"tilikartta", "Tilikartta", ids::kCommandPrintChartOfAccounts, kNeedBalances | kNeedAccounts,
      printChartOfAccounts},
-    {"paivakirja", ids::kCommandPrintJournal, kNeedBalances | kNeedAccounts | kNeedReceipts,
-     printJournal},
-    {"paakirja", ids::kCommandPrintGeneralLedger, kNeedBalances | kNeedAccounts | kNeedReceipts,
-     printGeneralLedger},
-    {"tuloslaskelma", ids::kCommandPrintIncomeStatement,
+    {"paivakirja", "Päiväkirja"_w, ids::kCommandPrintJournal,
+     kNeedBalances | kNeedAccounts | kNeedReceipts, printJournal},
+    {"paakirja", "Pääkirja"_w, ids::kCommandPrintGeneralLedger,
+     kNeedBalances | kNeedAccounts | kNeedReceipts, printGeneralLedger},
+    {"tuloslaskelma", "Tuloslaskelma", ids::kCommandPrintIncomeStatement,
      kNeedBalances | kNeedAccounts | kNeedReceipts, printIncomeStatement},
-    {"tase", ids::kCommandPrintBalanceSheet, kNeedBalances | kNeedAccounts | kNeedReceipts,
+    {"tase", "Tase", ids::kCommandPrintBalanceSheet, kNeedBalances | kNeedAccounts | kNeedReceipts,
      makeClosingBalanceSheet},
 };
 

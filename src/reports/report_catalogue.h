@@ -20,9 +20,10 @@ using MakeReport = Result<void> (*)(const Book& book, platform::Printing& printi
 
 /// One report of the catalogue.
 struct ReportEntry {
-  std::string_view name;  // its command-line name: "tilikartta"
-  int command;            // its menu command (resources/resource_ids.h)
-  unsigned needs;         // CommandNeeds the menu and --print check before making it
+  std::string_view name;   // its command-line name: "tilikartta"
+  std::string_view title;  // its name in the archive's outline: "Tilikartta"
+  int command;             // its menu command (resources/resource_ids.h)
+  unsigned needs;          // CommandNeeds the menu and --print check before making it
   MakeReport make;
 };
 

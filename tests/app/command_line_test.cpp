@@ -102,6 +102,18 @@ TEST(CommandLineOptions, HelpAndUsage) {
   }
 }
 
+TEST(CommandLineOptions, PrintTakesTheArchiveBesideTheReports) {
+  for (const char* report : {"kaikki", "tilikartta", "tase"}) {
+    const CommandLine line =
+        parseCommandLine({"--print", report, "kirja.tvk", "--output", "o.pdf"});
+    EXPECT_EQ(line.action, CommandLine::Action::Print) << report << ": " << line.problem;
+    EXPECT_EQ(line.report, report);
+  }
+  EXPECT_EQ(parseCommandLine({"--print", "Kaikki", "kirja.tvk", "--output", "o.pdf"}).action,
+            CommandLine::Action::Usage);
+  EXPECT_NE(usageText().find("tuloslaskelma tai tase, tai kaikki"), std::string::npos);
+}
+
 TEST(CommandLineOptions, ParsesTheBookPathAfterOrBeforeCheck) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--check", "kirja.tvk"}, {"kirja.tvk", "--check"}}) {

@@ -124,6 +124,67 @@ TEST(PrintCommand, ARefusalLeavesNoFileBehind) {
   }
 }
 
+TEST(PrintCommand, PrintsEveryReportIntoOneFileAsKaikki) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  TemporaryFolder folder;
+  const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
+  const std::string pdf = folder.file("kaikki.pdf");
+  // The loader's own account of the libraries it loads: the batch path never loads Qt.
+  const auto result = runProcess(TILIVAKKA_BINARY, {"--print", "kaikki", book, "--output", pdf},
+                                 {"LC_ALL=C", "LD_DEBUG=libs"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+  EXPECT_EQ(result.errors.find("libQt6"), std::string::npos);
+  // Each report of this book is one page.
+  EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "6");
+  EXPECT_EQ(testing::pdfOutline(pdf), (std::vector<testing::PdfOutlineEntry>{
+                                          {"Alkutase", 1},
+                                          {"Tilikartta", 2},
+                                          {"Päiväkirja", 3},
+                                          {"Pääkirja", 4},
+                                          {"Tuloslaskelma", 5},
+                                          {"Tase", 6},
+                                      }));
+}
+
+TEST(PrintCommand, KaikkiRefusedLeavesTheOutputAsItWas) {
+  TemporaryFolder folder;
+  std::string unbalanced = kBook;
+  unbalanced.replace(unbalanced.find("      10000     0"), 17, "       9999     0");
+  const std::string withoutReceipts =
+      std::string(kBook).substr(0, std::string(kBook).find("1\r\n      1")) + "0\r\n";
+  const struct Case {
+    const char* name;
+    std::string bookBytes;
+    bool outputExists;
+    const char* message;
+  } cases[] = {
+      {"balances not calculable, a new file", unbalanced, false,
+       "Tilien alkusaldot eivät ole tasan!"},
+      {"balances not calculable, an old file", unbalanced, true,
+       "Tilien alkusaldot eivät ole tasan!"},
+      // The first two reports could be printed; the journal's guard stops all of them.
+      {"no receipts, an old file", withoutReceipts, true,
+       "Järjestelmään ei ole syötetty kuitteja!!!"},
+  };
+  for (const auto& c : cases) {
+    const std::string book = folder.write("kirja.tvk", testing::ansi(c.bookBytes));
+    const std::string output = folder.file("ulos.pdf");
+    std::filesystem::remove(output);
+    if (c.outputExists) folder.write("ulos.pdf", "vanha tuloste");
+    const auto result =
+        runProcess(TILIVAKKA_BINARY, {"--print", "kaikki", book, "--output", output});
+    EXPECT_EQ(result.exitCode, 1) << c.name;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.name << ": " << result.errors;
+    if (c.outputExists) {
+      EXPECT_EQ(TemporaryFolder::read(output), "vanha tuloste") << c.name;
+      EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "ulos.pdf"})) << c.name;
+    } else {
+      EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"}) << c.name;
+    }
+  }
+}
+
 TEST(PrintCommand, RefusesAnOutputThatIsTheBookItself) {
   for (const auto& [name, outputName] :
        {std::pair{"the same path", "kirja.tvk"}, std::pair{"another spelling", "./kirja.tvk"},

@@ -84,6 +84,41 @@ std::optional<PdfText> readPdfText(const std::string& pdfPath) {
   return text;
 }
 
+std::optional<std::vector<PdfOutlineEntry>> pdfOutline(const std::string& pdfPath) {
+  const std::string program = programOnPath("pdftohtml");
+  if (program.empty()) return std::nullopt;
+  const ProcessResult result =
+      runProcess(program, {"-xml", "-stdout", "-i", "-q", "-enc", "UTF-8", pdfPath});
+  if (result.exitCode != 0) return std::nullopt;
+  // One entry a line: <item page="3">Päiväkirja</item>.
+  std::vector<PdfOutlineEntry> entries;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto tag = line.find("<item ");
+    if (tag == std::string::npos) continue;
+    const auto start = line.find('>', tag) + 1;
+    const auto end = line.find("</item>", start);
+    entries.push_back(
+        {unescaped(line.substr(start, end - start)), static_cast<int>(attribute(line, "page"))});
+  }
+  return entries;
+}
+
+std::optional<std::string> pdfInfoField(const std::string& pdfPath, const std::string& field) {
+  const std::string program = programOnPath("pdfinfo");
+  if (program.empty()) return std::nullopt;
+  const ProcessResult result = runProcess(program, {"-enc", "UTF-8", pdfPath});
+  if (result.exitCode != 0) return std::nullopt;
+  // "Author:         Kerho ry." a line.
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(field + ":")) continue;
+    const auto value = line.find_first_not_of(' ', field.size() + 1);
+    return value == std::string::npos ? std::string() : line.substr(value);
+  }
+  return std::string();
+}
+
 std::optional<std::vector<std::string>> embeddedFonts(const std::string& pdfPath) {
   const std::string program = programOnPath("pdffonts");
   if (program.empty()) return std::nullopt;

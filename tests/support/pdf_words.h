@@ -4,6 +4,7 @@
 // output.
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,25 @@ std::string pdftotextProgram();
 
 /// The pages and words of a PDF file; none when pdftotext is missing or cannot read the file.
 std::optional<PdfText> readPdfText(const std::string& pdfPath);
+
+/// One entry of a PDF's outline (its bookmarks).
+struct PdfOutlineEntry {
+  std::string title;  // UTF-8
+  int page;           // 1 for the first
+
+  friend bool operator==(const PdfOutlineEntry&, const PdfOutlineEntry&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const PdfOutlineEntry& entry) {
+    return out << '"' << entry.title << "\" at page " << entry.page;
+  }
+};
+
+/// The entries of a PDF's outline in their order, nested ones after their parent, as poppler's
+/// pdftohtml -xml lists them; none when pdftohtml is missing or cannot read the file.
+std::optional<std::vector<PdfOutlineEntry>> pdfOutline(const std::string& pdfPath);
+
+/// One field of a PDF's document information as poppler's pdfinfo shows it ("Author"), UTF-8;
+/// empty when the document has none, none when pdfinfo is missing or cannot read the file.
+std::optional<std::string> pdfInfoField(const std::string& pdfPath, const std::string& field);
 
 /// The fonts embedded in a PDF file by their names without the subset tag
 /// ("LiberationSerif-Bold"), as poppler's pdffonts lists them; none when pdffonts is missing

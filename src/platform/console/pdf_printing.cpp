@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <new>
+#include <vector>
 
 #include "model/windows1252.h"
 
@@ -17,33 +18,59 @@ constexpr double kPageHeightMm = 297;
 constexpr double kMarginMm = 5;
 constexpr int kDotsPerInch = 300;
 
-class PdfPrintDevice final : public PrintDevice {
+// One PDF file made in memory: its surface and the bytes cairo has written of it so far.
+class PdfFile {
  public:
-  // finished gets the whole file at a successful endDocument, and only then.
-  explicit PdfPrintDevice(std::string& finished) : finished_(finished) {}
-  ~PdfPrintDevice() override { close(); }
-  PdfPrintDevice(const PdfPrintDevice&) = delete;
-  PdfPrintDevice& operator=(const PdfPrintDevice&) = delete;
+  PdfFile()
+      : surface_(cairo_pdf_surface_create_for_stream(write, this, kPageWidthMm * kPointsPerMm,
+                                                     kPageHeightMm * kPointsPerMm)) {}
+  // A surface destroyed unfinished still writes its end, into bytes_ that nobody takes.
+  ~PdfFile() { cairo_surface_destroy(surface_); }
+  PdfFile(const PdfFile&) = delete;
+  PdfFile& operator=(const PdfFile&) = delete;
+
+  cairo_surface_t* surface() const { return surface_; }
+  bool healthy() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+
+  void setMetadata(cairo_pdf_metadata_t field, std::string_view text) {
+    cairo_pdf_surface_set_metadata(surface_, field, windows1252ToUtf8(text).c_str());
+  }
+
+  // Writes the end of the file; false when cairo failed at any point.
+  bool finish() {
+    cairo_surface_finish(surface_);
+    return healthy();
+  }
+
+  std::string take() { return std::move(bytes_); }
+
+ private:
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<PdfFile*>(closure);
+    // No exception may cross cairo's C code.
+    try {
+      file->bytes_.append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+      return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  std::string bytes_;
+  cairo_surface_t* surface_;
+};
+
+// A print run's drawing on a PDF surface, in device units. A derived device ends the drawing
+// in its own destructor, before the surface it drew on may go.
+class PdfDrawing : public PrintDevice {
+ public:
+  PdfDrawing() = default;
+  PdfDrawing(const PdfDrawing&) = delete;
+  PdfDrawing& operator=(const PdfDrawing&) = delete;
 
   DeviceCapabilities capabilities() const override {
     return {static_cast<int>(kPageWidthMm - 2 * kMarginMm),
             static_cast<int>(kPageHeightMm - 2 * kMarginMm), kDotsPerInch, kDotsPerInch};
-  }
-
-  bool startDocument(std::string_view documentName) override {
-    close();
-    bytes_.clear();
-    surface_ = cairo_pdf_surface_create_for_stream(write, this, kPageWidthMm * kPointsPerMm,
-                                                   kPageHeightMm * kPointsPerMm);
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
-                                   windows1252ToUtf8(documentName).c_str());
-    cairo_ = cairo_create(surface_);
-    // From here on the user space is device units from the printable area's corner.
-    cairo_translate(cairo_, kMarginMm * kPointsPerMm, kMarginMm * kPointsPerMm);
-    cairo_scale(cairo_, 72.0 / kDotsPerInch, 72.0 / kDotsPerInch);
-    cairo_set_source_rgb(cairo_, 0, 0, 0);
-    cairo_set_line_width(cairo_, 1);
-    return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS;
   }
 
   // A cairo page begins with what is drawn after the previous one was shown.
@@ -52,14 +79,6 @@ class PdfPrintDevice final : public PrintDevice {
   bool endPage() override {
     cairo_show_page(cairo_);
     return healthy();
-  }
-
-  bool endDocument() override {
-    cairo_surface_finish(surface_);
-    const bool written = healthy();
-    close();
-    if (written) finished_ = std::move(bytes_);
-    return written;
   }
 
   void selectFont(const FontDescription& font) override {
@@ -97,35 +116,58 @@ class PdfPrintDevice final : public PrintDevice {
     cairo_stroke(cairo_);
   }
 
- private:
-  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* device = static_cast<PdfPrintDevice*>(closure);
-    // No exception may cross cairo's C code.
-    try {
-      device->bytes_.append(reinterpret_cast<const char*>(data), length);
-    } catch (const std::bad_alloc&) {
-      return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
+ protected:
+  // A fresh context for every run, so that no run inherits another's font or position.
+  bool beginDrawing(cairo_surface_t* surface) {
+    endDrawing();
+    cairo_ = cairo_create(surface);
+    // From here on the user space is device units from the printable area's corner.
+    cairo_translate(cairo_, kMarginMm * kPointsPerMm, kMarginMm * kPointsPerMm);
+    cairo_scale(cairo_, 72.0 / kDotsPerInch, 72.0 / kDotsPerInch);
+    cairo_set_source_rgb(cairo_, 0, 0, 0);
+    cairo_set_line_width(cairo_, 1);
+    return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS;
+  }
+
+  void endDrawing() {
+    if (cairo_ != nullptr) cairo_destroy(cairo_);
+    cairo_ = nullptr;
   }
 
   bool healthy() const {
     return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS &&
-           cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+           cairo_surface_status(cairo_get_target(cairo_)) == CAIRO_STATUS_SUCCESS;
   }
 
-  // A surface destroyed unfinished still writes its end, into bytes_ that nobody takes.
-  void close() {
-    if (cairo_ != nullptr) cairo_destroy(cairo_);
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    cairo_ = nullptr;
-    surface_ = nullptr;
-  }
-
-  std::string& finished_;
-  std::string bytes_;
-  cairo_surface_t* surface_ = nullptr;
+ private:
   cairo_t* cairo_ = nullptr;
+};
+
+// A document of its own for every run.
+class PdfPrintDevice final : public PdfDrawing {
+ public:
+  // finished gets the whole file at a successful endDocument, and only then.
+  explicit PdfPrintDevice(std::string& finished) : finished_(finished) {}
+  ~PdfPrintDevice() override { endDrawing(); }
+
+  bool startDocument(std::string_view documentName) override {
+    endDrawing();
+    file_ = std::make_unique<PdfFile>();
+    file_->setMetadata(CAIRO_PDF_METADATA_TITLE, documentName);
+    return beginDrawing(file_->surface());
+  }
+
+  bool endDocument() override {
+    const bool written = file_->finish() && healthy();
+    endDrawing();
+    if (written) finished_ = file_->take();
+    file_.reset();
+    return written;
+  }
+
+ private:
+  std::string& finished_;
+  std::unique_ptr<PdfFile> file_;
 };
 
 }  // namespace
@@ -133,6 +175,90 @@ class PdfPrintDevice final : public PrintDevice {
 std::unique_ptr<PrintDevice> PdfPrinting::choosePrinter(Window&) {
   document_.clear();
   return std::make_unique<PdfPrintDevice>(document_);
+}
+
+struct PdfBinderDocument {
+  struct Part {
+    std::string name;  // UTF-8
+    int firstPage;     // 1 for the document's first
+  };
+
+  PdfFile file;
+  std::vector<Part> parts;
+  int pages = 0;
+  bool failed = false;
+};
+
+namespace {
+
+// A run on the binder's one document, after the runs before it.
+class PdfBinderDevice final : public PdfDrawing {
+ public:
+  explicit PdfBinderDevice(PdfBinderDocument& document) : document_(document) {}
+  ~PdfBinderDevice() override {
+    if (started_) document_.failed = true;
+    endDrawing();
+  }
+
+  bool startDocument(std::string_view) override {
+    started_ = true;
+    return beginDrawing(document_.file.surface());
+  }
+
+  bool endPage() override {
+    ++document_.pages;
+    return PdfDrawing::endPage();
+  }
+
+  bool endDocument() override {
+    const bool drawn = healthy();
+    endDrawing();
+    started_ = !drawn;
+    return drawn;
+  }
+
+ private:
+  PdfBinderDocument& document_;
+  bool started_ = false;  // a run begun and not ended whole
+};
+
+}  // namespace
+
+PdfBinderPrinting::PdfBinderPrinting(std::string_view title, std::string_view author)
+    : document_(std::make_unique<PdfBinderDocument>()) {
+  if (!title.empty()) document_->file.setMetadata(CAIRO_PDF_METADATA_TITLE, title);
+  if (!author.empty()) document_->file.setMetadata(CAIRO_PDF_METADATA_AUTHOR, author);
+}
+
+PdfBinderPrinting::~PdfBinderPrinting() = default;
+
+std::unique_ptr<PrintDevice> PdfBinderPrinting::choosePrinter(Window&) {
+  return std::make_unique<PdfBinderDevice>(*document_);
+}
+
+void PdfBinderPrinting::beginPart(std::string_view name) {
+  document_->parts.push_back({windows1252ToUtf8(name), document_->pages + 1});
+}
+
+int PdfBinderPrinting::pageCount() const {
+  return document_->pages;
+}
+
+std::string PdfBinderPrinting::finish() {
+  PdfFile& file = document_->file;
+  // Added once every page is there, since an entry can only point at a page that exists.
+  const std::vector<PdfBinderDocument::Part>& parts = document_->parts;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const PdfBinderDocument::Part& part = parts[i];
+    const int next = i + 1 < parts.size() ? parts[i + 1].firstPage : document_->pages + 1;
+    if (next == part.firstPage) continue;
+    const std::string link = "page=" + std::to_string(part.firstPage);
+    cairo_pdf_surface_add_outline(file.surface(), CAIRO_PDF_OUTLINE_ROOT, part.name.c_str(),
+                                  link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
+  }
+  document_->parts.clear();
+  if (!file.finish() || document_->failed) return {};
+  return file.take();
 }
 
 }  // namespace tilivakka::platform

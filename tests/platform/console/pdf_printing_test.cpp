@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
@@ -140,6 +141,131 @@ TEST_F(PdfPrintingTest, GivesTheDocumentOnlyOnceItIsWhole) {
   // The next run of the Print dialog starts a new document.
   const auto next = device();
   EXPECT_EQ(printing.document(), "");
+}
+
+// Draws a run of pages as a report would, each page's words from the top; without a font the
+// run draws in the context's own, so a run that inherited the previous run's font shows it.
+void drawRun(PrintDevice& printer, const std::vector<std::vector<std::string>>& pages,
+             const FontDescription* font) {
+  ASSERT_TRUE(printer.startDocument("Tilivakka: osa"));
+  for (const std::vector<std::string>& words : pages) {
+    ASSERT_TRUE(printer.startPage());
+    if (font != nullptr) printer.selectFont(*font);
+    int y = 499;
+    for (const std::string& word : words) {
+      printer.text(236, y, TextAlign::Left, word);
+      printer.line(236, y + 20, 1948, y + 20);
+      y += 200;
+    }
+    ASSERT_TRUE(printer.endPage());
+  }
+  ASSERT_TRUE(printer.endDocument());
+}
+
+// Words as pdftotext places them, without the page: what must match between two files.
+std::vector<std::tuple<std::string, long, long, long, long>> placed(
+    const std::vector<PdfWord>& words) {
+  std::vector<std::tuple<std::string, long, long, long, long>> found;
+  for (const PdfWord& word : words) {
+    found.emplace_back(word.text, std::lround(word.xMin * 100), std::lround(word.yMin * 100),
+                       std::lround(word.xMax * 100), std::lround(word.yMax * 100));
+  }
+  return found;
+}
+
+struct BinderPart {
+  const char* name;  // UTF-8
+  std::vector<std::vector<std::string>> pages;
+  const FontDescription* font;
+};
+
+TEST_F(PdfPrintingTest, BindsRunsInTurnEachAsItPrintsAloneWithAnOutlineEntryAtItsFirstPage) {
+  if (tilivakka::testing::pdftotextProgram().empty()) GTEST_SKIP() << "poppler-utils is missing";
+  const std::vector<BinderPart> parts = {
+      {"Ensimmäinen", {{"Eka", "sivu"}, {"Toka"}}, &kHeading},
+      {"Tyhjä", {}, &kBody},
+      {"Kolmas", {{"Kolmas", "osa"}}, nullptr},
+      {"Neljäs", {{"Viimeinen"}}, &kBody},
+  };
+  PdfBinderPrinting binder("Kaikki raportit, Kerho ry."_w, "Kerho ry.");
+  for (const BinderPart& part : parts) {
+    binder.beginPart(utf8ToWindows1252Lossy(part.name));
+    const auto printer = binder.choosePrinter(owner);
+    drawRun(*printer, part.pages, part.font);
+  }
+  EXPECT_EQ(binder.pageCount(), 4);
+  const std::string bound = folder.write("kaikki.pdf", binder.finish());
+
+  const auto outline = tilivakka::testing::pdfOutline(bound);
+  ASSERT_TRUE(outline.has_value());
+  // A part without pages has nowhere to point.
+  EXPECT_EQ(*outline, (std::vector<tilivakka::testing::PdfOutlineEntry>{
+                          {"Ensimmäinen", 1}, {"Kolmas", 3}, {"Neljäs", 4}}));
+  EXPECT_EQ(tilivakka::testing::pdfInfoField(bound, "Title"), "Kaikki raportit, Kerho ry.");
+  EXPECT_EQ(tilivakka::testing::pdfInfoField(bound, "Author"), "Kerho ry.");
+  EXPECT_EQ(tilivakka::testing::pdfInfoField(bound, "Pages"), "4");
+
+  const auto boundText = tilivakka::testing::readPdfText(bound);
+  ASSERT_TRUE(boundText.has_value());
+  int firstPage = 1;
+  for (const BinderPart& part : parts) {
+    const auto alone = device();
+    drawRun(*alone, part.pages, part.font);
+    const std::string path = folder.write("osa.pdf", printing.document());
+    const auto aloneText = tilivakka::testing::readPdfText(path);
+    ASSERT_TRUE(aloneText.has_value()) << part.name;
+    for (int page = 1; page <= static_cast<int>(part.pages.size()); ++page) {
+      std::vector<PdfWord> aloneWords, boundWords;
+      for (const PdfWord& word : aloneText->words) {
+        if (word.page == page) aloneWords.push_back(word);
+      }
+      for (const PdfWord& word : boundText->words) {
+        if (word.page == firstPage + page - 1) boundWords.push_back(word);
+      }
+      EXPECT_EQ(placed(boundWords), placed(aloneWords)) << part.name << ", page " << page;
+    }
+    firstPage += static_cast<int>(part.pages.size());
+  }
+}
+
+TEST_F(PdfPrintingTest, BindsNothingWhenARunIsGivenUpOrFails) {
+  const struct Case {
+    const char* name;
+    bool endsTheSecondRun;
+    bool finishesTwice;
+  } cases[] = {
+      {"a run given up", false, false},
+      {"a document already finished", true, true},
+  };
+  for (const Case& c : cases) {
+    PdfBinderPrinting binder("Otsikko", "");
+    binder.beginPart("Yksi");
+    drawRun(*binder.choosePrinter(owner), {{"Yksi"}}, &kBody);
+    {
+      const auto printer = binder.choosePrinter(owner);
+      ASSERT_TRUE(printer->startDocument("Tilivakka: kaksi"));
+      ASSERT_TRUE(printer->startPage());
+      ASSERT_TRUE(printer->endPage());
+      if (c.endsTheSecondRun) {
+        ASSERT_TRUE(printer->endDocument());
+      }
+    }
+    if (c.finishesTwice) {
+      EXPECT_TRUE(binder.finish().starts_with("%PDF-")) << c.name;
+    }
+    EXPECT_EQ(binder.finish(), "") << c.name;
+  }
+}
+
+TEST_F(PdfPrintingTest, LeavesOutAnEmptyAuthor) {
+  PdfBinderPrinting binder("Otsikko", "");
+  drawRun(*binder.choosePrinter(owner), {{"Sana"}}, &kBody);
+  const std::string path = folder.write("ilman.pdf", binder.finish());
+  if (tilivakka::testing::pdftotextProgram().empty()) GTEST_SKIP() << "poppler-utils is missing";
+  EXPECT_EQ(tilivakka::testing::pdfInfoField(path, "Title"), "Otsikko");
+  EXPECT_EQ(tilivakka::testing::pdfInfoField(path, "Author"), "");
+  EXPECT_EQ(tilivakka::testing::pdfOutline(path),
+            std::vector<tilivakka::testing::PdfOutlineEntry>{});
 }
 
 }  // namespace
