@@ -112,6 +112,29 @@ for run in "export paakirja max csv" "print paakirja max pdf" "export kuitit max
 done
 
 echo
+echo "== All reports in one PDF beside the six separate runs, max.tvk (median of 5 runs each)"
+printf "%-34s %10s %8s %12s %14s\n" "run" "ms" "pages" "PDF bytes" "peak RSS KiB"
+separate_ms=0
+separate_pages=0
+separate_bytes=0
+for report in alkutase tilikartta paivakirja paakirja tuloslaskelma tase kaikki; do
+  pdf="$build/$report-max.pdf"
+  read -r print_seconds print_kib < <(measure 5 "$build/tilivakka" --print "$report" \
+    "$books/max.tvk" --output "$pdf")
+  pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+  bytes=$(stat -c %s "$pdf")
+  awk -v name="--print $report max.tvk" -v s="$print_seconds" -v p="${pages:-?}" -v b="$bytes" \
+    -v k="$print_kib" 'BEGIN { printf "%-34s %10.1f %8s %12d %14d\n", name, s * 1000, p, b, k }'
+  if [ "$report" != kaikki ]; then
+    separate_ms=$(awk -v t="$separate_ms" -v s="$print_seconds" 'BEGIN { print t + s * 1000 }')
+    separate_pages=$((separate_pages + ${pages:-0}))
+    separate_bytes=$((separate_bytes + bytes))
+  fi
+done
+awk -v t="$separate_ms" -v p="$separate_pages" -v b="$separate_bytes" \
+  'BEGIN { printf "%-34s %10.1f %8d %12d\n", "the six separate runs together", t, p, b }'
+
+echo
 echo "== Receipts: renumbering 32767 receipts against a bubble sort, entering one more"
 "$build/bench/tilivakka_receipt_benchmark" | tee "$build/receipts.out"
 awk '/^renumber\/random/ { r = $2 } /^bubbleSort\/random/ { br = $2 }

@@ -54,8 +54,7 @@ Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owne
   return archive;
 }
 
-Result<int> writeReportArchive(const Book& book, const std::string& path,
-                               platform::Window& owner) {
+Result<int> writeReportArchive(const Book& book, const std::string& path, platform::Window& owner) {
   Result<ReportArchive> archive = makeReportArchive(book, owner);
   if (!archive) return archive.refusal();
   if (!replaceFileAtomically(path, archive.value().pdf, SpecialTarget::WriteDirectly)) {

@@ -33,7 +33,6 @@ Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owne
 /// makeReportArchive written to path, a file replaced whole or not at all (a device or pipe
 /// written as it is); its page count, or the refusal that stops it: "Tulostiedostoa ei voi
 /// kirjoittaa." captioned with path when the write fails, the path as it was.
-Result<int> writeReportArchive(const Book& book, const std::string& path,
-                               platform::Window& owner);
+Result<int> writeReportArchive(const Book& book, const std::string& path, platform::Window& owner);
 
 }  // namespace tilivakka

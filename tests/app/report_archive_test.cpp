@@ -115,15 +115,15 @@ TEST_F(ReportArchiveTest, HoldsEveryReportInTheCatalogueOrderAsItPrintsAlone) {
 TEST_F(ReportArchiveTest, RefusesAsTheFirstReportWhoseGuardStopsIt) {
   const std::string withReceipts = folder.write("kerho.tvk", testing::ansi(kSmallBook));
   const std::string small(kSmallBook);
-  const std::string withoutReceipts =
-      folder.write("tyhja.tvk", testing::ansi(small.substr(0, small.find("1\r\n      1")) +
-                                              "0\r\n"));
+  const std::string withoutReceipts = folder.write(
+      "tyhja.tvk", testing::ansi(small.substr(0, small.find("1\r\n      1")) + "0\r\n"));
   const struct Case {
     const char* name;
     Book book;
     unsigned missing;  // what the refusal is the guard's of
   } cases[] = {
-      {"balances not calculated", [&] {
+      {"balances not calculated",
+       [&] {
          Book read;
          EXPECT_TRUE(readBookFile(read, withReceipts).ok());
          return read;
@@ -154,8 +154,8 @@ TEST_F(ReportArchiveTest, WritesTheFileWholeOrLeavesThePathAsItWas) {
   const std::string nowhere = folder.file("puuttuu/arkisto.pdf");
   const Result<int> failed = writeReportArchive(book, nowhere, console);
   ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.refusal(), (Refusal{"Tulostiedostoa ei voi kirjoittaa.", nowhere,
-                                       MessageIcon::Stop}));
+  EXPECT_EQ(failed.refusal(),
+            (Refusal{"Tulostiedostoa ei voi kirjoittaa.", nowhere, MessageIcon::Stop}));
   EXPECT_FALSE(std::filesystem::exists(folder.file("puuttuu")));
 
   Book unready;

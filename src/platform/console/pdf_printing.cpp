@@ -42,7 +42,12 @@ class PdfFile {
     return healthy();
   }
 
-  std::string take() { return std::move(bytes_); }
+  // The bytes written so far, which leaves none here.
+  std::string take() {
+    std::string taken;
+    taken.swap(bytes_);
+    return taken;
+  }
 
  private:
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
