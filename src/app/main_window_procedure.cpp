@@ -4,8 +4,10 @@
 
 #include "accounts/account_dialog.h"
 #include "app/about_box.h"
+#include "app/export_menu.h"
 #include "app/file_commands.h"
 #include "app/general_info_dialog.h"
+#include "app/year_end_menu.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -164,6 +166,7 @@ void MainWindowProcedure::run(int id) {
       showAbout(platform_.dialogs(), window);
       break;
     default:
+      if (runExportMenuCommand(shell, id) || runYearEndMenuCommand(shell, id)) break;
       if (const ReportEntry* report = findReportByCommand(id)) {
         if (passes(window, commandGuard(book, report->needs))) {
           withWaitCursor([&] { passes(window, report->make(book, platform_.printing(), window)); });

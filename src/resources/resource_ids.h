@@ -27,6 +27,19 @@ inline constexpr int kCommandGeneralInfo = 2661;
 inline constexpr int kCommandShowBalances = 2671;
 inline constexpr int kCommandShowReceiptList = 2672;
 inline constexpr int kCommandShowAccountPostings = 2673;
+// "Vie": a report's preview, PDF file and CSV file, by the catalogue's order of the six reports
+// (first + 0 is "Alkutase", first + 5 "Tase").
+inline constexpr int kCommandPreviewFirst = 2711;
+inline constexpr int kCommandPdfFirst = 2721;
+inline constexpr int kCommandPdfAllReports = 2727;
+inline constexpr int kCommandCsvFirst = 2731;
+inline constexpr int kCommandCsvReceipts = 2737;
+inline constexpr int kReportsInCatalogue = 6;
+// "Tilinpäätös".
+inline constexpr int kCommandNextPeriod = 2741;
+inline constexpr int kCommandNewFromTemplate = 2742;
+inline constexpr int kCommandAssociationIncomeStatement = 2743;
+inline constexpr int kCommandAssociationBalanceSheet = 2744;
 // Posted by the views: the record they asked for, opened once the running command has ended.
 inline constexpr int kCommandEditAccountOfView = 2681;
 inline constexpr int kCommandEditReceiptOfView = 2682;

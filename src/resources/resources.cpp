@@ -64,6 +64,45 @@ constexpr MenuItem kHelpMenu[] = {
     {"Tietoja", kCommandAbout},
 };
 
+// The six reports of "Tulosteet" once more, for each way out of the program.
+constexpr MenuItem kPreviewMenu[] = {
+    {"Alkutase", kCommandPreviewFirst + 0},      {"Tilikartta", kCommandPreviewFirst + 1},
+    {"Päiväkirja"_w, kCommandPreviewFirst + 2},  {"Pääkirja"_w, kCommandPreviewFirst + 3},
+    {"Tuloslaskelma", kCommandPreviewFirst + 4}, {"Tase", kCommandPreviewFirst + 5},
+};
+constexpr MenuItem kPdfMenu[] = {
+    {"Alkutase", kCommandPdfFirst + 0},
+    {"Tilikartta", kCommandPdfFirst + 1},
+    {"Päiväkirja"_w, kCommandPdfFirst + 2},
+    {"Pääkirja"_w, kCommandPdfFirst + 3},
+    {"Tuloslaskelma", kCommandPdfFirst + 4},
+    {"Tase", kCommandPdfFirst + 5},
+    kSeparator,
+    {"Kaikki raportit", kCommandPdfAllReports},
+};
+constexpr MenuItem kCsvMenu[] = {
+    {"Alkutase", kCommandCsvFirst + 0},
+    {"Tilikartta", kCommandCsvFirst + 1},
+    {"Päiväkirja"_w, kCommandCsvFirst + 2},
+    {"Pääkirja"_w, kCommandCsvFirst + 3},
+    {"Tuloslaskelma", kCommandCsvFirst + 4},
+    {"Tase", kCommandCsvFirst + 5},
+    kSeparator,
+    {"Kuittiluettelo", kCommandCsvReceipts},
+};
+constexpr MenuItem kExportMenu[] = {
+    {"Esikatselu", 0, kPreviewMenu},
+    {"PDF-tiedostoksi", 0, kPdfMenu},
+    {"CSV-tiedostoksi", 0, kCsvMenu},
+};
+constexpr MenuItem kYearEndMenu[] = {
+    {"Uusi tilikausi...", kCommandNextPeriod},
+    {"Uusi mallitilikartasta...", kCommandNewFromTemplate},
+    kSeparator,
+    {"Tuloslaskelma (yhdistys)", kCommandAssociationIncomeStatement},
+    {"Tase (yhdistys)", kCommandAssociationBalanceSheet},
+};
+
 constexpr MenuItem kMenuBar[] = {
     {"Tie&dosto", 0, kFileMenu},
     {"&Kirjaukset", 0, kReceiptsMenu},
@@ -71,6 +110,8 @@ constexpr MenuItem kMenuBar[] = {
     {"&Laskenta", 0, kCalculationMenu},
     {"&Asetukset", 0, kSettingsMenu},
     {"&Näytä"_w, 0, kViewMenu},
+    {"&Vie", 0, kExportMenu},
+    {"Tilin&päätös"_w, 0, kYearEndMenu},
     {"O&hjeet", 0, kHelpMenu, false, true},
 };
 
