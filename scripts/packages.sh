@@ -2,4 +2,6 @@
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation
   libcairo2-dev)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
-  clang clang-format libclang-rt-14-dev poppler-utils xvfb xdotool)
+  clang clang-format libclang-rt-14-dev poppler-utils xvfb xdotool
+  # Calc without its desktop parts, about 60 MB: the CSV files are read back as a user opens them.
+  libreoffice-calc-nogui)
