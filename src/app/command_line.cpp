@@ -8,9 +8,12 @@
 #include "app/check_command.h"
 #include "app/export_command.h"
 #include "app/instance_lock.h"
+#include "app/next_period_command.h"
 #include "app/print_command.h"
 #include "export/csv_export.h"
+#include "model/book.h"
 #include "model/money.h"
+#include "model/windows1252.h"
 #include "platform/console/console_window.h"
 
 namespace tilivakka {
@@ -19,6 +22,26 @@ namespace {
 
 constexpr int kExitUsage = 64;  // EX_USAGE
 constexpr const char* kOneAction = "anna vain yksi valitsimista --check, --print ja --export";
+constexpr const char* kOneActionOfFour =
+    "anna vain yksi valitsimista --check, --print, --export ja --next-period";
+
+// An account number as the account dialog takes it, 1000 to 9999; 0 for anything else.
+std::int16_t accountNumberOf(const std::string& text) {
+  if (text.empty() || text.size() > 4) return 0;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number >= 1000 ? static_cast<std::int16_t>(number) : std::int16_t{0};
+}
+
+// A period text from the command line, as the general information keeps it.
+std::optional<std::string> periodTextOf(const std::string& utf8) {
+  std::optional<std::string> text = utf8ToWindows1252(utf8);
+  if (!text || text->size() > kPeriodTextLength) return std::nullopt;
+  return text;
+}
 
 void writeTo(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -47,23 +70,42 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.action = CommandLine::Action::Help;
       return line;
     }
+    const char* oneAction =
+        line.action == CommandLine::Action::NextPeriod ? kOneActionOfFour : kOneAction;
     if (argument == "--check") {
-      if (line.action != CommandLine::Action::OpenWindow) return usage(kOneAction);
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action = CommandLine::Action::Check;
     } else if (argument == "--print") {
-      if (line.action != CommandLine::Action::OpenWindow) return usage(kOneAction);
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       if (i + 1 >= arguments.size()) return usage("--print tarvitsee tulosteen nimen");
       line.action = CommandLine::Action::Print;
       line.report = arguments[++i];
       if (!isReportName(line.report)) return usage("tuntematon tuloste: " + line.report);
     } else if (argument == "--export") {
-      if (line.action != CommandLine::Action::OpenWindow) return usage(kOneAction);
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       if (i + 1 >= arguments.size()) return usage("--export tarvitsee tulosteen nimen");
       line.action = CommandLine::Action::Export;
       line.report = arguments[++i];
       if (findCsvExport(line.report) == nullptr) {
         return usage("tuntematon tuloste: " + line.report);
       }
+    } else if (argument == "--next-period") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(kOneActionOfFour);
+      line.action = CommandLine::Action::NextPeriod;
+    } else if (argument == "--result-account") {
+      if (i + 1 >= arguments.size()) return usage("--result-account tarvitsee tilin numeron");
+      line.resultAccount = accountNumberOf(arguments[++i]);
+      if (line.resultAccount == 0) {
+        return usage("--result-account: tilin numeron on oltava 1000 - 9999: " + arguments[i]);
+      }
+    } else if (argument == "--start" || argument == "--end") {
+      if (i + 1 >= arguments.size()) return usage(argument + " tarvitsee päivämäärän");
+      std::optional<std::string> text = periodTextOf(arguments[++i]);
+      if (!text) {
+        return usage(argument +
+                     ": enintään 13 merkkiä, ja vain Windows-1252-merkkejä: " + arguments[i]);
+      }
+      (argument == "--start" ? line.periodStart : line.periodEnd) = std::move(text);
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -85,8 +127,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       (line.bookPath.empty() || line.output.empty())) {
     return usage("--export tarvitsee kirjanpitotiedoston ja valitsimen --output");
   }
+  const bool nextPeriod = line.action == CommandLine::Action::NextPeriod;
+  if (nextPeriod && (line.bookPath.empty() || line.output.empty() || line.resultAccount == 0)) {
+    return usage(
+        "--next-period tarvitsee kirjanpitotiedoston ja valitsimet --result-account ja --output");
+  }
+  if (!nextPeriod && (line.resultAccount != 0 || line.periodStart || line.periodEnd)) {
+    return usage("--result-account, --start ja --end kuuluvat valitsimelle --next-period");
+  }
   if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
-      !line.output.empty()) {
+      !nextPeriod && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
   return line;
@@ -107,14 +157,20 @@ std::string usageText() {
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
          "                               (ei kaikki) tai kuitit (kuitit vienteineen);\n"
          "                               --output - kirjoittaa vakiotulosteeseen\n"
+         "  tilivakka --next-period KIRJA.tvk --result-account TILI --output UUSI.tvk\n"
+         "            [--start PVM --end PVM]\n"
+         "                               avaa seuraavan tilikauden kirjanpidon: omaisuus- ja\n"
+         "                               pääomatilit alkavat loppusaldoillaan, tilikauden\n"
+         "                               tulos siirtyy pääomatilille TILI; tilikausi vuotta\n"
+         "                               myöhemmin, ellei --start ja --end anna toista\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "\n"
          "--check: tulostaa tilit riveittäin sarkaimin eroteltuina: numero, tyyppi,\n"
          "alkusaldo debet, alkusaldo kredit, saldo debet, saldo kredit ja nimi.\n"
          "Paluuarvo 0 onnistuessa, 1 kun tarkistus tai laskenta ei mene läpi,\n"
          "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n"
-         "--print ja --export kirjoittavat tiedoston vain kokonaisena; paluuarvo 1 kun\n"
-         "tulostus ei onnistu.\n"
+         "--print, --export ja --next-period kirjoittavat tiedoston vain kokonaisena;\n"
+         "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
 }
@@ -123,7 +179,8 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
   // Checked before the book is read, so that nothing of it is at stake.
-  if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+  if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export ||
+       line.action == CommandLine::Action::NextPeriod) &&
       outputIsTheBook(line.bookPath, line.output)) {
     line.action = CommandLine::Action::Usage;
     line.problem = "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
@@ -147,6 +204,12 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runExport(line.report, line.bookPath, line.output, console);
+    }
+    case CommandLine::Action::NextPeriod: {
+      platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
+      return runNextPeriod(
+          {line.bookPath, line.output, line.resultAccount, line.periodStart, line.periodEnd},
+          console);
     }
     case CommandLine::Action::OpenWindow:
       break;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,12 +10,17 @@ namespace tilivakka {
 
 /// The program's options, as the user gave them.
 struct CommandLine {
-  enum class Action { OpenWindow, Check, Print, Export, Help, Usage };
+  enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Help, Usage };
   Action action = Action::OpenWindow;
-  std::string bookPath;  // the book to open, check, print or export; empty for none
+  std::string bookPath;  // the book to open, check, print, export or close; empty for none
   std::string report;    // --print and --export: the report's name
-  std::string output;    // --print and --export: the PDF or CSV file to write
+  std::string output;    // --print, --export and --next-period: the file to write
   std::string problem;   // what was wrong with the options, for Action::Usage
+  /// --next-period: the capital account that takes the result, 0 when not given, and the new
+  /// period's texts as Windows-1252 (none: prefilled one year on).
+  std::int16_t resultAccount = 0;
+  std::optional<std::string> periodStart;
+  std::optional<std::string> periodEnd;
 };
 
 /// Reads the arguments after the program's name.

@@ -123,6 +123,8 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   settings.initialFolder = fileDialogFolder(shell.state);
   if (!book.untitled) {
     settings.proposedPath = chartCopy ? chartPathBeside(book.filePath) : book.filePath;
+  } else {
+    settings.proposedPath = book.proposedPath;
   }
   const auto chosen = shell.platform.fileDialogs().chooseFileToSave(shell.mainWindow, settings);
   if (!chosen) return;

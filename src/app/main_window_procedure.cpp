@@ -166,7 +166,7 @@ void MainWindowProcedure::run(int id) {
       showAbout(platform_.dialogs(), window);
       break;
     default:
-      if (runExportMenuCommand(shell, id) || runYearEndMenuCommand(shell, id)) break;
+      if (runExportMenuCommand(shell, id) || runYearEndMenuCommand(shell, settings_, id)) break;
       if (const ReportEntry* report = findReportByCommand(id)) {
         if (passes(window, commandGuard(book, report->needs))) {
           withWaitCursor([&] { passes(window, report->make(book, platform_.printing(), window)); });

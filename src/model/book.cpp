@@ -67,6 +67,7 @@ void clearBook(Book& book) {
   book.info.periodStart = "1.1.1996";
   book.info.periodEnd = "31.12.1996";
   book.fileTitle = "UUSI";
+  book.proposedPath.clear();
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = true;

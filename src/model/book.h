@@ -98,6 +98,9 @@ struct Book {
   bool untitled = true;             // the book has no file yet
   std::string filePath;             // as the file dialog gave it
   std::string fileTitle;            // the file's name without folder; "UUSI" for a new book
+  /// The name "Talleta nimellä..." proposes while the book is untitled (the next period's
+  /// suggestion); empty for none.
+  std::string proposedPath;
   /// Counts every stored change of the run, never reset: what follows the book (its recovery
   /// copy) sees by this whether it is behind.
   std::uint64_t storedChanges = 0;
@@ -118,8 +121,8 @@ int reorderAccount(Book& book, int index);
 /// A change of accounts or receipts was stored: unsaved, and the balances no longer hold.
 void markChanged(Book& book);
 
-/// Empties the book: no records, the default texts, "UUSI", the flags of a new book. filePath is
-/// left as it was.
+/// Empties the book: no records, the default texts, "UUSI", the flags of a new book and no
+/// proposed name. filePath is left as it was.
 void clearBook(Book& book);
 
 /// "Tulotili", "Menotili", "Omaisuustili", "Pääomatili" or "Tulostili" (Windows-1252) for the

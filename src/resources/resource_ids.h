@@ -56,6 +56,7 @@ inline constexpr int kAccountDialog = 2103;
 inline constexpr int kAboutDialog = 2104;
 inline constexpr int kPickerDialog = 2105;
 inline constexpr int kGeneralInfoDialog = 2106;
+inline constexpr int kNextPeriodDialog = 2107;
 
 // The about box.
 inline constexpr int kAboutOk = 2501;
@@ -72,6 +73,13 @@ inline constexpr int kInfoCancel = 2902;
 inline constexpr int kInfoName = 2903;
 inline constexpr int kInfoPeriodStart = 2904;
 inline constexpr int kInfoPeriodEnd = 2905;
+
+// The next period's dialog "Uusi tilikausi".
+inline constexpr int kNextPeriodStart = 3001;
+inline constexpr int kNextPeriodEnd = 3002;
+inline constexpr int kNextPeriodResultAccount = 3003;
+inline constexpr int kNextPeriodOk = 3004;
+inline constexpr int kNextPeriodCancel = 3005;
 
 // The receipt dialog; the controls of posting line k (0 to 3) add k to the first line's ID.
 inline constexpr int kReceiptEntryNumber = 2301;

@@ -142,12 +142,27 @@ constexpr ControlTemplate kGeneralInfoControls[] = {
     {kInfoHelpButton, ControlKind::PushButton, "Ohjeet", 190, 40, 40, 14, kTabStop},
 };
 
+// Laid out as "Yleistiedot", whose period fields it fills in for the next period.
+constexpr ControlTemplate kNextPeriodControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Tilikauden alku:", 3, 8, 57, 8, kAlignRight},
+    {kNextPeriodStart, ControlKind::Edit, "", 65, 6, 70, 12, kBorder | kTabStop, 13},
+    {kNoControlId, ControlKind::StaticText, "Tilikauden loppu:", 3, 25, 57, 8, kAlignRight},
+    {kNextPeriodEnd, ControlKind::Edit, "", 65, 23, 70, 12, kBorder | kTabStop, 13},
+    {kNoControlId, ControlKind::StaticText, "Tulos tilille:", 3, 42, 57, 8, kAlignRight},
+    {kNextPeriodResultAccount, ControlKind::DropDownList, "", 65, 40, 164, 80, kTabStop},
+    {kNextPeriodOk, ControlKind::PushButton, "Ok", 143, 6, 40, 14, kDefaultButton | kTabStop},
+    {kNextPeriodCancel, ControlKind::PushButton, "Peruuta", 190, 6, 40, 14, kTabStop},
+};
+
 constexpr DialogTemplate kAboutTemplate{kAboutDialog, "Tilit", 39,    18,
                                         121,          69,      false, kAboutControls};
 constexpr DialogTemplate kPickerTemplate{kPickerDialog, "Tiedot:", 18,   18,
                                          170,           108,       true, kPickerControls};
 constexpr DialogTemplate kGeneralInfoTemplate{
     kGeneralInfoDialog, "Yleistiedot", 18, 18, 235, 58, false, kGeneralInfoControls};
+
+constexpr DialogTemplate kNextPeriodTemplate{
+    kNextPeriodDialog, "Uusi tilikausi", 18, 18, 235, 58, false, kNextPeriodControls};
 
 }  // namespace
 
@@ -183,6 +198,9 @@ const DialogTemplate& pickerDialog() {
 }
 const DialogTemplate& generalInfoDialog() {
   return kGeneralInfoTemplate;
+}
+const DialogTemplate& nextPeriodDialog() {
+  return kNextPeriodTemplate;
 }
 
 }  // namespace tilivakka::resources

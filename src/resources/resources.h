@@ -22,6 +22,10 @@ const platform::DialogTemplate& aboutDialog();
 const platform::DialogTemplate& pickerDialog();
 const platform::DialogTemplate& generalInfoDialog();
 
+/// Dialog 2107: "Uusi tilikausi", the next period's texts and the capital account that takes
+/// the result.
+const platform::DialogTemplate& nextPeriodDialog();
+
 /// Dialog 2102: the receipt dialog "Kuitin syöttö".
 const platform::DialogTemplate& receiptDialog();
 

@@ -8,8 +8,8 @@ namespace tilivakka {
 namespace {
 
 TEST(DialogTemplates, ControlsAreInsideTheirDialogAndIdsAreUnique) {
-  for (const auto* dialog :
-       {&resources::aboutDialog(), &resources::pickerDialog(), &resources::generalInfoDialog()}) {
+  for (const auto* dialog : {&resources::aboutDialog(), &resources::pickerDialog(),
+                             &resources::generalInfoDialog(), &resources::nextPeriodDialog()}) {
     std::set<int> ids;
     for (const auto& control : dialog->controls) {
       EXPECT_LE(control.x + control.width, dialog->width) << dialog->id << " " << control.id;
