@@ -102,8 +102,8 @@ Result<Book> nextPeriodBook(const Book& calculated, const NextPeriodChoice& choi
   if (openingTotal != 0) {
     return refusal(std::string("Uuden tilikauden alkusaldot eivät menisi tasan:\nvirhe on "_w) +
                    formatMoney(openingTotal) +
-                   std::string(" mk. Tarkista, että jokainen kuitti täsmää\n"
-                               "ja että jokaisella tilillä on tyyppi."_w));
+                   std::string(" mk. Tarkista, että jokainen kuitti täsmää\n"_w) +
+                   std::string("ja että jokaisella tilillä on tyyppi."_w));
   }
   next.modified = true;
   next.storedChanges = calculated.storedChanges + 1;

@@ -8,8 +8,8 @@ namespace tilivakka {
 namespace {
 
 TEST(DialogTemplates, ControlsAreInsideTheirDialogAndIdsAreUnique) {
-  for (const auto* dialog : {&resources::aboutDialog(), &resources::pickerDialog(),
-                             &resources::generalInfoDialog(), &resources::nextPeriodDialog()}) {
+  for (const auto* dialog :
+       {&resources::aboutDialog(), &resources::pickerDialog(), &resources::generalInfoDialog()}) {
     std::set<int> ids;
     for (const auto& control : dialog->controls) {
       EXPECT_LE(control.x + control.width, dialog->width) << dialog->id << " " << control.id;
@@ -17,6 +17,23 @@ TEST(DialogTemplates, ControlsAreInsideTheirDialogAndIdsAreUnique) {
       if (control.id != platform::kNoControlId) {
         EXPECT_TRUE(ids.insert(control.id).second) << dialog->id << " " << control.id;
       }
+    }
+  }
+}
+
+// A drop-down's height is its list's when open, which may reach below the dialog.
+TEST(DialogTemplates, TheNextPeriodDialogHasItsControlsInsideAndItsListBelowItsField) {
+  const platform::DialogTemplate& dialog = resources::nextPeriodDialog();
+  std::set<int> ids;
+  for (const auto& control : dialog.controls) {
+    const bool dropDown = control.kind == platform::ControlKind::DropDownList;
+    EXPECT_LE(control.x + control.width, dialog.width) << control.id;
+    EXPECT_LE(control.y + (dropDown ? 12 : control.height), dialog.height) << control.id;
+    if (dropDown) {
+      EXPECT_GE(control.height, 12 + 5 * 8) << "room for five accounts";
+    }
+    if (control.id != platform::kNoControlId) {
+      EXPECT_TRUE(ids.insert(control.id).second) << control.id;
     }
   }
 }
