@@ -20,7 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILIVAKKA_TES
   -DTILIVAKKA_BENCH=ON -DTILIVAKKA_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
-  tilivakka_views_benchmark
+  tilivakka_views_benchmark tilivakka_year_end_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -153,6 +153,10 @@ echo "== Views: each window's own work on max and wide, without drawing"
 ratio "slowest view work (ms)" \
   "$(awk '$2 ~ /^[0-9.]+$/ && $3 == "ms" { if ($2 > m) m = $2 } END { print m + 0 }' \
     "$build/views.out")" below 50
+
+echo
+echo "== The next period from max and wide, and the bytes of its file"
+"$build/bench/tilivakka_year_end_benchmark"
 
 echo
 if [ "$missed" -eq 0 ]; then

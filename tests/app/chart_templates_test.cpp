@@ -15,7 +15,8 @@ TEST(ChartTemplates, TheFolderIsFoundBesideTheProgramOrWhereItIsInstalled) {
   EXPECT_EQ(templateFolder(root.file("usr/bin")), "");
   EXPECT_EQ(templateFolder(""), "");
   std::filesystem::create_directories(root.file("usr/share/tilivakka/mallit"));
-  EXPECT_EQ(templateFolder(root.file("usr/bin")), root.file("usr/bin") + "/../share/tilivakka/mallit");
+  EXPECT_EQ(templateFolder(root.file("usr/bin")),
+            root.file("usr/bin") + "/../share/tilivakka/mallit");
   std::filesystem::create_directories(root.file("usr/bin/mallit"));
   EXPECT_EQ(templateFolder(root.file("usr/bin")), root.file("usr/bin/mallit"));
 }

@@ -48,8 +48,7 @@ class NextPeriodCommand : public ::testing::Test {
 
 TEST_F(NextPeriodCommand, WritesTheNextPeriodsBookOneYearOn) {
   const std::string output = folder.file("kirja-2027.tvk");
-  const auto result =
-      run({"--next-period", book, "--result-account", "2050", "--output", output});
+  const auto result = run({"--next-period", book, "--result-account", "2050", "--output", output});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
   EXPECT_EQ(result.errors, "");
@@ -66,8 +65,8 @@ TEST_F(NextPeriodCommand, WritesTheNextPeriodsBookOneYearOn) {
 }
 
 TEST_F(NextPeriodCommand, TheTextsGivenStandForThePeriodAndStandardOutputTakesTheBook) {
-  const auto result = run({"--next-period", book, "--result-account", "2000", "--start",
-                           "1.7.2027", "--end", "kesäkuu 2028", "--output", "-"});
+  const auto result = run({"--next-period", book, "--result-account", "2000", "--start", "1.7.2027",
+                           "--end", "kesäkuu 2028", "--output", "-"});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
   Book next;
@@ -78,9 +77,9 @@ TEST_F(NextPeriodCommand, TheTextsGivenStandForThePeriodAndStandardOutputTakesTh
 }
 
 TEST_F(NextPeriodCommand, RefusalsAndUnreadableBooksLeaveNoFile) {
-  const std::string uneven = folder.write(
-      "vino.tvk", ansi("Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n2\r\n"
-                       "1000 2 100 0 0 0 Kassa\r\n2900 4 0 0 0 0 Tulos\r\n0\r\n"));
+  const std::string uneven =
+      folder.write("vino.tvk", ansi("Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n2\r\n"
+                                    "1000 2 100 0 0 0 Kassa\r\n2900 4 0 0 0 0 Tulos\r\n0\r\n"));
   const struct Case {
     const char* name;
     std::string book;
@@ -124,8 +123,8 @@ TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextP
        "--result-account: tilin numeron on oltava 1000 - 9999: 999"},
       {{"--next-period", book, "--result-account", "20x0", "--output", out},
        "--result-account: tilin numeron on oltava 1000 - 9999: 20x0"},
-      {{"--next-period", book, "--result-account", "2000", "--start", "1.1.2027 alkaen",
-        "--output", out},
+      {{"--next-period", book, "--result-account", "2000", "--start", "1.1.2027 alkaen", "--output",
+        out},
        "--start: enintään 13 merkkiä, ja vain Windows-1252-merkkejä: 1.1.2027 alkaen"},
       {{"--next-period", book, "--result-account", "2000", "--end", "☃", "--output", out},
        "--end: enintään 13 merkkiä, ja vain Windows-1252-merkkejä: ☃"},

@@ -49,8 +49,9 @@ TEST_F(YearEndMenu, TheNextPeriodOpensFromTheClosingBalancesUntitledAndUnsaved) 
   platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.fieldText(ids::kNextPeriodStart), "1.1.2027");
     EXPECT_EQ(d.fieldText(ids::kNextPeriodEnd), "31.12.2027");
-    EXPECT_EQ(d.listLines(ids::kNextPeriodResultAccount),
-              (std::vector<std::string>{"2000 Oma pääoma", "2050 Edellisten tilikausien ylijäämä"}));
+    EXPECT_EQ(
+        d.listLines(ids::kNextPeriodResultAccount),
+        (std::vector<std::string>{"2000 Oma pääoma", "2050 Edellisten tilikausien ylijäämä"}));
     EXPECT_EQ(d.selectedLine(ids::kNextPeriodResultAccount), -1);
     EXPECT_EQ(d.focusedControl(), ids::kNextPeriodStart);
     // Nothing chosen: refused over the dialog, which stays open.
@@ -89,8 +90,7 @@ TEST_F(YearEndMenu, TheNextPeriodOpensFromTheClosingBalancesUntitledAndUnsaved) 
   const std::string newPath = folder.file("kyla-2027.tvk");
   platform.answerFileDialog(newPath);
   choose(ids::kCommandSaveAs);
-  EXPECT_EQ(platform.fileDialogsShown().back(),
-            "save " + folder.path().string() + " " + newPath);
+  EXPECT_EQ(platform.fileDialogsShown().back(), "save " + folder.path().string() + " " + newPath);
   EXPECT_FALSE(book().modified);
   Book reread;
   ASSERT_TRUE(readBookFile(reread, newPath));
@@ -153,7 +153,8 @@ TEST_F(YearEndMenu, TheNextPeriodIsRefusedOrLeftWithoutChangingTheBook) {
   book().modified = true;
   ui.script.answer(MessageAnswer::Cancel);
   choose(ids::kCommandNextPeriod);
-  EXPECT_EQ(lastMessage().text, ansi("Et ole tallettanut muutoksia!!!\nJatketaanko tallettamatta?"));
+  EXPECT_EQ(lastMessage().text,
+            ansi("Et ole tallettanut muutoksia!!!\nJatketaanko tallettamatta?"));
   EXPECT_EQ(book().fileTitle, "kyla.tvk");
   EXPECT_TRUE(book().modified);
 
@@ -192,8 +193,7 @@ TEST_F(YearEndMenu, ANewBookFromTheShippedChartHasItsAccountsAndNothingElse) {
   ui.script.answer(MessageAnswer::Ok);
   platform.answerFileDialog(folder.file("mallit/yhdistys-tilikartta.tvk"));
   choose(ids::kCommandNewFromTemplate);
-  EXPECT_EQ(platform.fileDialogsShown(),
-            std::vector<std::string>{"open " + folder.file("mallit")});
+  EXPECT_EQ(platform.fileDialogsShown(), std::vector<std::string>{"open " + folder.file("mallit")});
   EXPECT_GT(book().accountCount(), 40);
   EXPECT_EQ(book().receiptCount(), 0);
   EXPECT_TRUE(book().untitled);
