@@ -9,6 +9,7 @@
 #include "app/calculated_book.h"
 #include "calc/balance_calculation.h"
 #include "file/atomic_file.h"
+#include "model/command_guard.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -83,6 +84,26 @@ int runBatchOutput(const std::string& bookPath, const std::string& output,
     return 1;
   }
   return 0;
+}
+
+int runComparedBatchOutput(const std::string& bookPath, const std::string& previousPath,
+                           const std::string& output, platform::Window& console, unsigned needs,
+                           const MakeComparedOutput& make) {
+  int previousExitCode = 0;
+  const int exitCode = runBatchOutput(
+      bookPath, output, console, [&](Book& book, platform::Window& owner) -> Result<std::string> {
+        if (const Result<void> guard = commandGuard(book, needs); !guard) return guard.refusal();
+        if (previousPath.empty()) return make(book, nullptr, owner);
+        CalculatedBook previous = readCalculatedBook(previousPath);
+        if (!previous.book) {
+          previousExitCode = previous.exitCode;
+          return previous.book.refusal();
+        }
+        return make(book, &previous.book.value(), owner);
+      });
+  // The previous book's refusal ends the command as the book's own would: 2 for an unreadable
+  // file, 1 for the check or the calculation.
+  return previousExitCode != 0 ? previousExitCode : exitCode;
 }
 
 }  // namespace tilivakka

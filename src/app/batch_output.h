@@ -40,4 +40,17 @@ using MakeBatchOutput = std::function<Result<std::string>(Book& book, platform::
 int runBatchOutput(const std::string& bookPath, const std::string& output,
                    platform::Window& console, const MakeBatchOutput& make);
 
+/// Makes a command's output from the calculated book beside the calculated previous book (none
+/// for none).
+using MakeComparedOutput =
+    std::function<Result<std::string>(Book& book, const Book* previous, platform::Window& console)>;
+
+/// runBatchOutput for an output that may set the book beside a previous one: after the book's
+/// guard (CommandNeeds needs) the book at previousPath (empty for none) is read, checked and
+/// calculated as the book is, silently when it can. Its refusal stops the command as the book's
+/// own would, exit code 2 when it cannot be read and 1 when its check or calculation refuses.
+int runComparedBatchOutput(const std::string& bookPath, const std::string& previousPath,
+                           const std::string& output, platform::Window& console, unsigned needs,
+                           const MakeComparedOutput& make);
+
 }  // namespace tilivakka

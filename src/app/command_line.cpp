@@ -86,7 +86,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       if (i + 1 >= arguments.size()) return usage("--export tarvitsee tulosteen nimen");
       line.action = CommandLine::Action::Export;
       line.report = arguments[++i];
-      if (findCsvExport(line.report) == nullptr) {
+      if (!isExportName(line.report)) {
         return usage("tuntematon tuloste: " + line.report);
       }
     } else if (argument == "--next-period") {
@@ -106,6 +106,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                      ": enintään 13 merkkiä, ja vain Windows-1252-merkkejä: " + arguments[i]);
       }
       (argument == "--start" ? line.periodStart : line.periodEnd) = std::move(text);
+    } else if (argument == "--compare") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return usage("--compare tarvitsee kirjanpitotiedoston");
+      }
+      line.comparePath = arguments[++i];
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -139,6 +144,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       !nextPeriod && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
+  if (!line.comparePath.empty() &&
+      !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+        takesPreviousBook(line.report))) {
+    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys ja tase-yhdistys");
+  }
   return line;
 }
 
@@ -152,10 +162,16 @@ std::string usageText() {
          "                               tuloslaskelma tai tase, tai kaikki (nämä kaikki\n"
          "                               yhdessä tiedostossa kirjanmerkkeineen);\n"
          "                               --output - kirjoittaa vakiotulosteeseen\n"
+         "  tilivakka --print tuloslaskelma-yhdistys KIRJA.tvk [--compare EDELLINEN.tvk]\n"
+         "            --output TIEDOSTO.pdf\n"
+         "                               yhdistyksen tuloslaskelma tilikartan\n"
+         "                               summatilien jaksoin, --compare edellisen\n"
+         "                               tilikauden luvut rinnalla; samoin tase-yhdistys\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
-         "                               (ei kaikki) tai kuitit (kuitit vienteineen);\n"
+         "                               (ei kaikki, --compare kuten yllä) tai kuitit\n"
+         "                               (kuitit vienteineen);\n"
          "                               --output - kirjoittaa vakiotulosteeseen\n"
          "  tilivakka --next-period KIRJA.tvk --result-account TILI --output UUSI.tvk\n"
          "            [--start PVM --end PVM]\n"
@@ -181,7 +197,8 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   // Checked before the book is read, so that nothing of it is at stake.
   if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export ||
        line.action == CommandLine::Action::NextPeriod) &&
-      outputIsTheBook(line.bookPath, line.output)) {
+      (outputIsTheBook(line.bookPath, line.output) ||
+       (!line.comparePath.empty() && outputIsTheBook(line.comparePath, line.output)))) {
     line.action = CommandLine::Action::Usage;
     line.problem = "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
   }
@@ -199,11 +216,11 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
     case CommandLine::Action::Print: {
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runPrint(line.report, line.bookPath, line.output, console);
+      return runPrint(line.report, line.bookPath, line.output, console, line.comparePath);
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runExport(line.report, line.bookPath, line.output, console);
+      return runExport(line.report, line.bookPath, line.output, console, line.comparePath);
     }
     case CommandLine::Action::NextPeriod: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);

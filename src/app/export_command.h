@@ -11,8 +11,12 @@ namespace tilivakka {
 /// `--print` name or "kuitit") into OUT as runBatchOutput (app/batch_output.h) writes it,
 /// standard output for "-". The guard and the exit codes are those of `--print`: 0 with the file
 /// written, 1 after a refusal or a failed write (its message through console; no file), 2 when
-/// the book cannot be read.
+/// the book cannot be read. The association statements (tuloslaskelma-yhdistys, tase-yhdistys;
+/// export/association_csv.h) take the previous period's book at previousPath as runPrint does.
 int runExport(const std::string& name, const std::string& bookPath, const std::string& output,
-              platform::Window& console);
+              platform::Window& console, const std::string& previousPath = {});
+
+/// True for a name runExport writes: one of csvExports or an association statement.
+bool isExportName(const std::string& name);
 
 }  // namespace tilivakka

@@ -4,6 +4,7 @@
 
 #include "accounts/account_dialog.h"
 #include "app/about_box.h"
+#include "app/association_statements_menu.h"
 #include "app/export_menu.h"
 #include "app/file_commands.h"
 #include "app/general_info_dialog.h"
@@ -167,6 +168,7 @@ void MainWindowProcedure::run(int id) {
       break;
     default:
       if (runExportMenuCommand(shell, id) || runYearEndMenuCommand(shell, settings_, id)) break;
+      if (runAssociationStatementCommand(shell, id)) break;
       if (const ReportEntry* report = findReportByCommand(id)) {
         if (passes(window, commandGuard(book, report->needs))) {
           withWaitCursor([&] { passes(window, report->make(book, platform_.printing(), window)); });

@@ -7,17 +7,23 @@
 namespace tilivakka {
 
 /// The reports by their command-line names: alkutase, tilikartta, paivakirja, paakirja,
-/// tuloslaskelma, tase, and kaikki for all of them in one file (app/report_archive.h). True for
-/// a name that is one of them.
+/// tuloslaskelma, tase, and kaikki for all of them in one file (app/report_archive.h), and the
+/// association statements tuloslaskelma-yhdistys and tase-yhdistys. True for a name that is one
+/// of them.
 bool isReportName(const std::string& name);
+
+/// True for a report or CSV name that may set the book beside a previous period's
+/// (`--compare`): the association statements.
+bool takesPreviousBook(const std::string& name);
 
 /// `tilivakka --print REPORT BOOK --output OUT.pdf`: reads the book, checks and calculates it
 /// as "Laske" does, applies the menu command's guard (every report's for kaikki) and prints the
 /// report as a PDF into OUT as runBatchOutput (app/batch_output.h) writes it, standard output
 /// for "-". Gives the exit code: 0 with the report written, 1 after a refusal or a failed write
 /// (its message through console; the output as it was, a new file not even partly there), 2
-/// when the book cannot be read.
+/// when the book cannot be read. An association statement takes the previous period's book at
+/// previousPath (empty for none; runComparedBatchOutput reads it, with its exit codes).
 int runPrint(const std::string& report, const std::string& bookPath, const std::string& output,
-             platform::Window& console);
+             platform::Window& console, const std::string& previousPath = {});
 
 }  // namespace tilivakka

@@ -16,7 +16,7 @@ Result<void> runPrintJob(platform::Printing& printing, platform::Window& owner,
 }
 
 bool placeListPages(PrintSession& session, const BookInfo& info, std::string_view report,
-                    PlaceHeadings headings, int count, double limit, const PlaceItem& item) {
+                    const PlaceHeadings& headings, int count, double limit, const PlaceItem& item) {
   session.useBodyFont();
   int page = 0;
   int next = 0;

@@ -29,7 +29,7 @@ Result<void> runPrintJob(platform::Printing& printing, platform::Window& owner,
 /// Places one list item below the baseline y, and gives the baseline the next one starts from.
 using PlaceItem = std::function<float(PrintSession& session, int item, float y)>;
 /// Places a list's column headings below the page header, in the heading font.
-using PlaceHeadings = void (*)(PrintSession& session);
+using PlaceHeadings = std::function<void(PrintSession& session)>;
 
 /// Pages a list of count items (0 to count - 1) as the chart of accounts and the journal do: the
 /// body font selected first, then each page started and ended checked, with the page header
@@ -38,6 +38,6 @@ using PlaceHeadings = void (*)(PrintSession& session);
 /// the last item of a page may reach below it); the system gets a turn after each item. false
 /// when a page could not be started or ended.
 bool placeListPages(PrintSession& session, const BookInfo& info, std::string_view report,
-                    PlaceHeadings headings, int count, double limit, const PlaceItem& item);
+                    const PlaceHeadings& headings, int count, double limit, const PlaceItem& item);
 
 }  // namespace tilivakka

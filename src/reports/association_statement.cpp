@@ -1,0 +1,350 @@
+#include "reports/association_statement.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "model/money.h"
+#include "model/windows1252.h"
+#include "reports/page_runner.h"
+#include "reports/report_text.h"
+
+namespace tilivakka {
+namespace {
+
+using Kind = AssociationStatementKind;
+using LineKind = AssociationLineKind;
+
+constexpr double kRowStep = 4.25;
+// The figure columns end here: this period's, then the previous one's.
+constexpr double kCurrentColumn = 165;
+constexpr double kPreviousColumn = 195;
+constexpr double kColumnWidth = 25;
+// Where placeListPages starts each page's lines: the first baseline is one row below it.
+constexpr float kListStart = 38;
+// Deeper sections than this stand at this indent, so that names keep clear of the figures.
+constexpr int kDeepestIndent = 6;
+
+// Which statement an account belongs to, if any: an unset type and a sum account are in neither.
+std::optional<Kind> statementOf(const Tili& account) {
+  switch (static_cast<AccountType>(account.type)) {
+    case AccountType::Income:
+    case AccountType::Expense:
+      return Kind::IncomeStatement;
+    case AccountType::Asset:
+    case AccountType::Capital:
+    case AccountType::Result:
+      return Kind::BalanceSheet;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The account's figure as its statement reads it; see associationStatement.
+std::int64_t figureOf(const Tili& account) {
+  const std::int64_t debitLessCredit = std::int64_t{account.balanceDebit} - account.balanceCredit;
+  if (account.hasType(AccountType::Asset) || account.hasType(AccountType::Result)) {
+    return debitLessCredit;
+  }
+  return -debitLessCredit;
+}
+
+// One account number of the statement, as both books have it.
+struct MergedAccount {
+  std::string name;
+  std::optional<std::int64_t> current;
+  std::optional<std::int64_t> previous;
+};
+
+// The statement's accounts of both books by number, and the statement of every account number
+// of either book, which decides where the sections belong.
+struct MergedAccounts {
+  std::map<std::int16_t, MergedAccount> rows;
+  std::multimap<std::int16_t, Kind> statements;
+};
+
+// A number that a damaged chart holds twice adds up in one row, so that every total still
+// holds all of its figures.
+void addFigure(std::optional<std::int64_t>& figure, std::int64_t amount) {
+  figure = figure.value_or(0) + amount;
+}
+
+// The current book first, so that its names stand where both books have the account. An
+// account that changed statements between the periods stands in each with that period's figure.
+void mergeBook(MergedAccounts& merged, const Book& book, Kind kind, bool current) {
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& account = book.accounts[i];
+    const std::optional<Kind> statement = statementOf(account);
+    if (!statement) continue;
+    merged.statements.emplace(account.number, *statement);
+    if (statement != kind) continue;
+    auto [entry, added] = merged.rows.try_emplace(account.number);
+    if (added) entry->second.name = account.name.str();
+    addFigure(current ? entry->second.current : entry->second.previous, figureOf(account));
+  }
+}
+
+struct Range {
+  std::int16_t start;
+  std::int16_t end;
+  bool contains(const Range& other) const { return start <= other.start && other.end <= end; }
+  bool holds(std::int16_t number) const { return start <= number && number <= end; }
+};
+
+Range rangeOf(const Tili& sum) {
+  return {sum.rangeStart, sum.rangeEnd};
+}
+
+// The statement whose accounts alone fill the range; none for a range with both statements'
+// accounts, or with none.
+using Statements = std::multimap<std::int16_t, Kind>;
+
+std::optional<Kind> filledBy(const Statements& accounts, const Range& range) {
+  std::optional<Kind> found;
+  for (auto it = accounts.lower_bound(range.start); it != accounts.end() && it->first <= range.end;
+       ++it) {
+    if (found && found != it->second) return std::nullopt;
+    found = it->second;
+  }
+  return found;
+}
+
+bool isEmpty(const Statements& accounts, const Range& range) {
+  const auto first = accounts.lower_bound(range.start);
+  return first == accounts.end() || first->first > range.end;
+}
+
+// The statement a sum account is a section of; see associationStatement.
+std::optional<Kind> sectionOf(const Book& book, const Statements& accounts, const Tili& sum) {
+  const Range range = rangeOf(sum);
+  if (range.start > range.end) return std::nullopt;
+  if (!isEmpty(accounts, range)) return filledBy(accounts, range);
+  // An empty section belongs where it stands: in the smallest filled section around it, else
+  // beside the accounts next to it.
+  std::optional<Range> around;
+  std::optional<Kind> aroundKind;
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& other = book.accounts[i];
+    if (!other.hasType(AccountType::Sum) || &other == &sum) continue;
+    const Range outer = rangeOf(other);
+    if (!outer.contains(range) || isEmpty(accounts, outer)) continue;
+    const std::optional<Kind> kind = filledBy(accounts, outer);
+    if (!kind) continue;
+    if (!around || around->contains(outer)) {
+      around = outer;
+      aroundKind = kind;
+    }
+  }
+  if (around) return aroundKind;
+  if (auto below = accounts.lower_bound(range.start); below != accounts.begin()) {
+    return std::prev(below)->second;
+  }
+  if (auto above = accounts.upper_bound(range.end); above != accounts.end()) {
+    return above->second;
+  }
+  return std::nullopt;
+}
+
+// A section's total is named after it, once: "Varsinainen toiminta yhteensä", but "Tulot
+// yhteensä" as it is.
+std::string totalLabel(std::string_view name) {
+  constexpr std::string_view kTotal = "yhteensä"_w;
+  if (name.ends_with(kTotal)) return std::string(name);
+  return std::string(name) + " " + std::string(kTotal);
+}
+
+struct OpenSection {
+  const Tili* sum;
+  int depth;
+  std::int64_t current = 0;
+  std::int64_t previous = 0;
+};
+
+}  // namespace
+
+AssociationStatement associationStatement(const Book& book, const Book* previous,
+                                          AssociationStatementKind kind) {
+  AssociationStatement statement;
+  statement.title = kind == Kind::IncomeStatement ? "Tuloslaskelma (yhdistys)" : "Tase (yhdistys)";
+  statement.current = {book.info.periodStart.str(), book.info.periodEnd.str()};
+  if (previous != nullptr) {
+    statement.previous = PeriodTexts{previous->info.periodStart.str(), previous->info.periodEnd.str()};
+  }
+  const bool compares = previous != nullptr;
+
+  MergedAccounts merged;
+  mergeBook(merged, book, kind, true);
+  if (previous != nullptr) mergeBook(merged, *previous, kind, false);
+  const auto& accounts = merged.rows;
+  std::vector<const Tili*> sections;
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& sum = book.accounts[i];
+    if (sum.hasType(AccountType::Sum) && sectionOf(book, merged.statements, sum) == kind) {
+      sections.push_back(&sum);
+    }
+  }
+  // By where they start, the wider first, so that a section opens before those inside it; the
+  // chart's order among equals.
+  std::stable_sort(sections.begin(), sections.end(), [](const Tili* a, const Tili* b) {
+    if (a->rangeStart != b->rangeStart) return a->rangeStart < b->rangeStart;
+    return a->rangeEnd > b->rangeEnd;
+  });
+
+  std::vector<OpenSection> open;
+  std::int64_t result = 0;
+  std::int64_t previousResult = 0;
+  const auto figure = [compares](std::int64_t amount) {
+    return compares ? std::optional<std::int64_t>(amount) : std::nullopt;
+  };
+  const auto close = [&] {
+    const OpenSection& section = open.back();
+    statement.lines.push_back({LineKind::Total, section.depth, 0,
+                               totalLabel(section.sum->name.view()), section.current,
+                               figure(section.previous)});
+    open.pop_back();
+  };
+  const auto closeBefore = [&](std::int16_t number) {
+    while (!open.empty() && open.back().sum->rangeEnd < number) close();
+  };
+
+  auto nextSection = sections.begin();
+  auto nextAccount = accounts.begin();
+  while (nextSection != sections.end() || nextAccount != accounts.end()) {
+    const bool sectionFirst =
+        nextSection != sections.end() &&
+        (nextAccount == accounts.end() || (*nextSection)->rangeStart <= nextAccount->first);
+    if (sectionFirst) {
+      const Tili& sum = **nextSection++;
+      closeBefore(sum.rangeStart);
+      while (!open.empty() && !rangeOf(*open.back().sum).contains(rangeOf(sum))) close();
+      const int depth = static_cast<int>(open.size());
+      statement.lines.push_back(
+          {LineKind::Heading, depth, 0, sum.name.str(), std::nullopt, std::nullopt});
+      open.push_back({&sum, depth});
+      continue;
+    }
+    const auto& [number, account] = *nextAccount++;
+    closeBefore(number);
+    statement.lines.push_back({LineKind::Account, static_cast<int>(open.size()), number,
+                               account.name, account.current, account.previous});
+    for (OpenSection& section : open) {
+      section.current += account.current.value_or(0);
+      section.previous += account.previous.value_or(0);
+    }
+    result += account.current.value_or(0);
+    previousResult += account.previous.value_or(0);
+  }
+  while (!open.empty()) close();
+
+  if (kind == Kind::IncomeStatement) {
+    statement.lines.push_back(
+        {LineKind::Result, 0, 0, "Tilikauden tulos", result, figure(previousResult)});
+    const bool surplus = result >= 0;
+    const std::int64_t way = surplus ? 1 : -1;
+    statement.lines.push_back(
+        {LineKind::Sign, 0, 0,
+         std::string(surplus ? "Tilikauden ylijäämä"_w : "Tilikauden alijäämä"_w), way * result,
+         figure(way * previousResult)});
+  }
+  return statement;
+}
+
+namespace {
+
+double indentOf(int depth) {
+  return 20 + 4 * std::min(depth, kDeepestIndent);
+}
+
+void printFigures(PrintSession& session, const AssociationLine& line, float y) {
+  if (line.current) session.textRight(kCurrentColumn, y, formatMoney(*line.current));
+  if (line.previous) session.textRight(kPreviousColumn, y, formatMoney(*line.previous));
+}
+
+void printRules(PrintSession& session, bool compares, float y) {
+  session.drawRule(kCurrentColumn - kColumnWidth, kCurrentColumn, y);
+  if (compares) session.drawRule(kPreviousColumn - kColumnWidth, kPreviousColumn, y);
+}
+
+// Over each figure column its period on two lines, the start with its dash above the end, since
+// the whole text is wider than the column.
+void printColumnHeadings(PrintSession& session, const AssociationStatement& statement) {
+  const auto period = [&session](double x, const PeriodTexts& texts) {
+    session.textRight(x, 29, texts.start + " -");
+    session.textRight(x, 33.25, texts.end);
+  };
+  period(kCurrentColumn, statement.current);
+  if (statement.previous) period(kPreviousColumn, *statement.previous);
+}
+
+// Places one line below the baseline y and gives its own baseline.
+float placeLine(PrintSession& session, const AssociationStatement& statement,
+                const AssociationLine& line, float y, bool firstOnPage) {
+  const bool compares = statement.previous.has_value();
+  const double x = indentOf(line.depth);
+  switch (line.kind) {
+    case LineKind::Heading:
+      // A blank line before each main section, but not at the top of a page.
+      if (line.depth == 0 && !firstOnPage) y += 4.25f;
+      y += 4.25f;
+      session.textLeft(x, y, line.text);
+      break;
+    case LineKind::Account:
+      y += 4.25f;
+      session.textLeft(x, y, accountNumberText(line.number));
+      session.textLeft(x + 12, y, line.text);
+      printFigures(session, line, y);
+      break;
+    case LineKind::Total:
+      y += 1;
+      printRules(session, compares, y);
+      y += 4.25f;
+      session.textLeft(x, y, line.text);
+      printFigures(session, line, y);
+      break;
+    case LineKind::Result:
+      y += 5;
+      printRules(session, compares, y);
+      y += 4.25f;
+      session.textLeft(x, y, line.text);
+      printFigures(session, line, y);
+      break;
+    case LineKind::Sign:
+      y += 4.25f;
+      session.textLeft(x, y, line.text);
+      printFigures(session, line, y);
+      y += 2;
+      printRules(session, compares, y);
+      y += 1;
+      printRules(session, compares, y);
+      break;
+  }
+  return y;
+}
+
+}  // namespace
+
+Result<void> printAssociationStatement(const Book& book, const Book* previous,
+                                       AssociationStatementKind kind, platform::Printing& printing,
+                                       platform::Window& owner) {
+  const AssociationStatement statement = associationStatement(book, previous, kind);
+  const bool income = kind == Kind::IncomeStatement;
+  const std::string_view document =
+      income ? "Tilivakka: tuloslaskelma (yhdistys)" : "Tilivakka: tase (yhdistys)";
+  const std::string_view failure =
+      income ? "Tuloslaskelman tulostus epäonnistui."_w : "Taseen tulostus epäonnistui."_w;
+  return runPrintJob(printing, owner, document, failure, [&](PrintSession& session) {
+    // The limit keeps the longest steps, the result's, above the page's foot.
+    const double limit = session.pageHeightMm() - 20 - 2 * kRowStep;
+    return placeListPages(
+        session, book.info, statement.title,
+        [&statement](PrintSession& s) { printColumnHeadings(s, statement); },
+        static_cast<int>(statement.lines.size()), limit,
+        [&](PrintSession& s, int item, float y) {
+          const bool firstOnPage = y <= kListStart;
+          return placeLine(s, statement, statement.lines[static_cast<std::size_t>(item)], y,
+                           firstOnPage);
+        });
+  });
+}
+
+}  // namespace tilivakka

@@ -1,0 +1,99 @@
+#pragma once
+
+// The income statement and the balance sheet in the associations' format: sections and
+// subsections from the chart's sum accounts, and optionally the previous period's figures in a
+// second column.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/book.h"
+#include "model/refusal.h"
+#include "platform/print_device.h"
+#include "platform/window.h"
+
+namespace tilivakka {
+
+/// Which statement the lines are of.
+enum class AssociationStatementKind {
+  IncomeStatement,  // income and expense accounts, ending with the period's result
+  BalanceSheet,     // asset, capital and result accounts
+};
+
+/// What a line of the statement is.
+enum class AssociationLineKind {
+  Heading,  // a section's sum account by its name
+  Account,  // one account with its figures
+  Total,    // a section's total, under its accounts and subsections
+  Result,   // "Tilikauden tulos": the sum of every account of the income statement
+  Sign,     // the surplus or the deficit, by this period's result
+};
+
+/// One printed line. A figure is in cents and absent where the line has none in that period: an
+/// account that only the other book has, or a headings line.
+struct AssociationLine {
+  AssociationLineKind kind = AssociationLineKind::Account;
+  int depth = 0;            // the number of sections around the line; a section's heading and
+                            // total stand at the depth of the section itself
+  std::int16_t number = 0;  // the account's number on an Account line, 0 otherwise
+  std::string text;         // Windows-1252: the account's or section's name, or the label
+  std::optional<std::int64_t> current;
+  std::optional<std::int64_t> previous;
+
+  friend bool operator==(const AssociationLine&, const AssociationLine&) = default;
+};
+
+/// A book's period texts, Windows-1252: "1.1.2026" and "31.12.2026".
+struct PeriodTexts {
+  std::string start;
+  std::string end;
+
+  friend bool operator==(const PeriodTexts&, const PeriodTexts&) = default;
+};
+
+/// A statement as printed: its title, the periods of its figure columns and its lines in order.
+struct AssociationStatement {
+  std::string title;  // "Tuloslaskelma (yhdistys)" or "Tase (yhdistys)"
+  PeriodTexts current;
+  std::optional<PeriodTexts> previous;  // none without a previous book
+  std::vector<AssociationLine> lines;
+
+  friend bool operator==(const AssociationStatement&, const AssociationStatement&) = default;
+};
+
+/// The statement of the book, with previous (none for none) in the second column.
+///
+/// The accounts are the statement's types of both books, matched by number, in number order;
+/// the name is the current book's where it has the account, and an account whose type moved it
+/// to the other statement stands in each with that period's figure. Every figure reads as the existing
+/// statements read it: an asset debit less credit, a capital account credit less debit, the
+/// result account debit less credit (a profit adds to the capital); in the income statement every
+/// account credit less debit, so that income is positive, an expense negative and each total the
+/// section's net, as the associations' format prints them.
+///
+/// The sections are the current book's sum accounts whose range holds accounts of this statement
+/// only, or no account at all and lie in such a section (else next to such an account: the
+/// nearest below the range, else the nearest above); a range that starts above its end totals
+/// nothing and is none. A section
+/// whose range lies inside another's is its subsection; a range that starts inside another and
+/// ends beyond it closes that one where it starts. Each section gives a Heading, its accounts and
+/// subsections by number, and a Total of them. An account no section covers stands at depth 0
+/// where its number falls between the sections. The income statement ends with a Result line,
+/// the sum of all its accounts (after the calculation, the result account's debit less credit),
+/// and a Sign line: "Tilikauden ylijäämä" for a result of zero or more with the result, else
+/// "Tilikauden alijäämä" with the deficit as a positive figure; the previous figure on it is read
+/// the same way round.
+AssociationStatement associationStatement(const Book& book, const Book* previous,
+                                          AssociationStatementKind kind);
+
+/// Prints the statement on the printer the user picks over owner, in the frame and fonts of the
+/// other statements: the page header, the period texts over the figure columns (this period at
+/// 165 mm, the previous at 195 mm), sections indented by their depth and a rule over each total.
+/// Reads the books only; a failure ends the run and comes back as its refusal.
+Result<void> printAssociationStatement(const Book& book, const Book* previous,
+                                       AssociationStatementKind kind, platform::Printing& printing,
+                                       platform::Window& owner);
+
+}  // namespace tilivakka

@@ -1,0 +1,501 @@
+#include "reports/association_statement.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/balance_calculation.h"
+#include "platform/script/script_printing.h"
+#include "platform/window.h"
+#include "print_trace.h"
+#include "support/book_builder.h"
+#include "support/book_generator.h"
+#include "support/decimal_separator_scope.h"
+#include "support/scripted_ui.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::addAccount;
+using testing::addReceipt;
+using Kind = AssociationStatementKind;
+using Trace = std::vector<std::string>;
+
+constexpr Kind kIncome = Kind::IncomeStatement;
+constexpr Kind kBalance = Kind::BalanceSheet;
+
+Book calculated(Book book) {
+  EXPECT_TRUE(checkOpeningBalances(book).ok());
+  EXPECT_TRUE(calculateBalances(book).ok());
+  return book;
+}
+
+// The worked example of the calculation: 200,00 of income, 30,00 of expenses, a profit of
+// 170,00, and the sum account 9000 over 3000 to 4999.
+Book workedExample() {
+  Book book;
+  testing::setReportBookInfo(book);
+  addAccount(book, 1000, AccountType::Asset, "Pankkitili", 50000);
+  addAccount(book, 2000, AccountType::Capital, "Oma pääoma", 0, 50000);
+  addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 4000, AccountType::Expense, "Kahvitarjoilu");
+  addAccount(book, 9000, AccountType::Sum, "Tulot ja menot", 0, 0, 3000, 4999);
+  addReceipt(book, {{1000, 20000}, {3000, 0, 20000}});
+  addReceipt(book, {{4000, 3000}, {1000, 0, 3000}});
+  return calculated(std::move(book));
+}
+
+// The year before the worked example: a deficit of 25,00, and 3500 that the later chart no
+// longer has, while 2000 was opened only later.
+Book previousOfWorkedExample() {
+  Book book;
+  book.info.associationName = testing::ansi("Kylätoimikunta ry");
+  book.info.periodStart = "1.1.1995";
+  book.info.periodEnd = "31.12.1995";
+  addAccount(book, 1000, AccountType::Asset, "Pankkitili", 52500);
+  addAccount(book, 2100, AccountType::Capital, "Rahasto", 0, 52500);
+  addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 3500, AccountType::Income, "Arpajaiset");
+  addAccount(book, 4000, AccountType::Expense, "Kahvitarjoilu");
+  addReceipt(book, {{1000, 10000}, {3000, 0, 8000}, {3500, 0, 2000}});
+  addReceipt(book, {{4000, 12500}, {1000, 0, 12500}});
+  return calculated(std::move(book));
+}
+
+// A chart in the associations' format: main sections with subsections for income and expenses,
+// an empty subsection (Henkilöstökulut) and an empty main section (Satunnaiset erät).
+Book associationChart(Money fees, Money rent) {
+  Book book;
+  testing::setReportBookInfo(book);
+  addAccount(book, 1000, AccountType::Asset, "Käteiskassa", 10000);
+  addAccount(book, 1100, AccountType::Asset, "Pankkitili", 90000);
+  addAccount(book, 2000, AccountType::Capital, "Edellisten kausien ylijäämä", 0, 100000);
+  addAccount(book, 2500, AccountType::Capital, "Siirtovelat");
+  addAccount(book, 2900, AccountType::Result, "Tilikauden ylijäämä (alijäämä)");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 3100, AccountType::Income, "Kurssimaksut");
+  addAccount(book, 3500, AccountType::Expense, "Tilavuokrat");
+  addAccount(book, 3600, AccountType::Expense, "Tarvikkeet");
+  addAccount(book, 4000, AccountType::Income, "Myyjäiset");
+  addAccount(book, 4500, AccountType::Expense, "Myyjäisten kulut");
+  addAccount(book, 5000, AccountType::Income, "Korkotuotot");
+  addAccount(book, 6000, AccountType::Income, "Kunnan toiminta-avustus");
+  addAccount(book, 9000, AccountType::Sum, "VASTAAVAA", 0, 0, 1000, 1999);
+  addAccount(book, 9100, AccountType::Sum, "VASTATTAVAA", 0, 0, 2000, 2999);
+  addAccount(book, 9110, AccountType::Sum, "Oma pääoma", 0, 0, 2000, 2499);
+  addAccount(book, 9120, AccountType::Sum, "Vieras pääoma", 0, 0, 2500, 2899);
+  addAccount(book, 9200, AccountType::Sum, "Varsinainen toiminta", 0, 0, 3000, 3999);
+  addAccount(book, 9210, AccountType::Sum, "Tuotot", 0, 0, 3000, 3499);
+  addAccount(book, 9220, AccountType::Sum, "Kulut", 0, 0, 3500, 3999);
+  addAccount(book, 9230, AccountType::Sum, "Henkilöstökulut", 0, 0, 3900, 3999);
+  addAccount(book, 9300, AccountType::Sum, "Varainhankinta", 0, 0, 4000, 4999);
+  addAccount(book, 9400, AccountType::Sum, "Sijoitus- ja rahoitustoiminta", 0, 0, 5000, 5999);
+  addAccount(book, 9500, AccountType::Sum, "Yleisavustukset", 0, 0, 6000, 6999);
+  addAccount(book, 9600, AccountType::Sum, "Satunnaiset erät", 0, 0, 7000, 7999);
+  addReceipt(book, {{1100, fees}, {3000, 0, fees}});
+  addReceipt(book, {{1000, 4000}, {3100, 0, 4000}});
+  addReceipt(book, {{3500, rent}, {1100, 0, rent}});
+  addReceipt(book, {{3600, 1500}, {1000, 0, 1500}});
+  addReceipt(book, {{1000, 30000}, {4000, 0, 30000}});
+  addReceipt(book, {{4500, 8000}, {2500, 0, 8000}});
+  addReceipt(book, {{1100, 120}, {5000, 0, 120}});
+  addReceipt(book, {{1100, 50000}, {6000, 0, 50000}});
+  return calculated(std::move(book));
+}
+
+Book associationBook() {
+  return associationChart(25000, 60000);
+}
+
+// The same chart a year earlier, with a deficit, the grant missing and a donation account that
+// the later chart has dropped.
+Book previousAssociationBook() {
+  Book book;
+  book.info.associationName = testing::ansi("Kylätoimikunta ry");
+  book.info.periodStart = "1.1.1995";
+  book.info.periodEnd = "31.12.1995";
+  addAccount(book, 1000, AccountType::Asset, "Käteiskassa", 20000);
+  addAccount(book, 1100, AccountType::Asset, "Pankkitili", 80000);
+  addAccount(book, 2000, AccountType::Capital, "Edellisten kausien ylijäämä", 0, 100000);
+  addAccount(book, 2900, AccountType::Result, "Tilikauden ylijäämä (alijäämä)");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 3200, AccountType::Income, "Lahjoitukset");
+  addAccount(book, 3500, AccountType::Expense, "Tilavuokrat");
+  addAccount(book, 4000, AccountType::Income, "Myyjäiset");
+  addReceipt(book, {{1100, 22000}, {3000, 0, 22000}});
+  addReceipt(book, {{1000, 5000}, {3200, 0, 5000}});
+  addReceipt(book, {{3500, 60000}, {1100, 0, 60000}});
+  addReceipt(book, {{1000, 21000}, {4000, 0, 21000}});
+  return calculated(std::move(book));
+}
+
+// A line as a short text: kind and depth, number, name in UTF-8, then both figures in cents
+// with "-" for none: "A1 3000 Jäsenmaksut 20000 -".
+std::string describe(const AssociationLine& line) {
+  static const std::map<AssociationLineKind, char> kinds = {
+      {AssociationLineKind::Heading, 'H'}, {AssociationLineKind::Account, 'A'},
+      {AssociationLineKind::Total, 'T'},   {AssociationLineKind::Result, 'R'},
+      {AssociationLineKind::Sign, 'S'},
+  };
+  const auto figure = [](const std::optional<std::int64_t>& amount) {
+    return amount ? std::to_string(*amount) : std::string("-");
+  };
+  std::string text = kinds.at(line.kind) + std::to_string(line.depth) + " ";
+  if (line.number != 0) text += std::to_string(line.number) + " ";
+  text += windows1252ToUtf8(line.text);
+  if (line.kind == AssociationLineKind::Heading) return text;
+  return text + " " + figure(line.current) + " " + figure(line.previous);
+}
+
+std::vector<std::string> describe(const AssociationStatement& statement) {
+  std::vector<std::string> lines;
+  for (const AssociationLine& line : statement.lines) lines.push_back(describe(line));
+  return lines;
+}
+
+std::vector<std::string> linesOf(const Book& book, const Book* previous, Kind kind) {
+  return describe(associationStatement(book, previous, kind));
+}
+
+Trace print(const Book& book, const Book* previous, Kind kind) {
+  testing::ScriptedUi ui;
+  platform::ScriptPrinting printing;
+  platform::passes(ui.mainWindow,
+                   printAssociationStatement(book, previous, kind, printing, ui.mainWindow));
+  EXPECT_TRUE(ui.script.messages().empty());
+  return printing.trace();
+}
+
+TEST(AssociationStatement, TheWorkedExampleInOneSectionWithTheResultAndItsSign) {
+  const Book book = workedExample();
+  EXPECT_EQ(linesOf(book, nullptr, kIncome), (std::vector<std::string>{
+                                                 "H0 Tulot ja menot",
+                                                 "A1 3000 Jäsenmaksut 20000 -",
+                                                 "A1 4000 Kahvitarjoilu -3000 -",
+                                                 "T0 Tulot ja menot yhteensä 17000 -",
+                                                 "R0 Tilikauden tulos 17000 -",
+                                                 "S0 Tilikauden ylijäämä 17000 -",
+                                             }));
+  // No sum account covers the balance sheet's accounts: they stand alone in number order.
+  EXPECT_EQ(linesOf(book, nullptr, kBalance), (std::vector<std::string>{
+                                                  "A0 1000 Pankkitili 67000 -",
+                                                  "A0 2000 Oma pääoma 50000 -",
+                                                  "A0 2900 Tilikauden tulos 17000 -",
+                                              }));
+}
+
+TEST(AssociationStatement, ThePreviousPeriodStandsBesideMatchedByNumber) {
+  const Book book = workedExample();
+  const Book previous = previousOfWorkedExample();
+  const AssociationStatement statement = associationStatement(book, &previous, kIncome);
+  EXPECT_EQ(statement.current, (PeriodTexts{"1.1.1996", "31.12.1996"}));
+  EXPECT_EQ(statement.previous, (PeriodTexts{"1.1.1995", "31.12.1995"}));
+  // 3500 is only in the previous book: it still prints, into the current chart's section, and
+  // the previous deficit reads as a negative surplus.
+  EXPECT_EQ(describe(statement), (std::vector<std::string>{
+                                     "H0 Tulot ja menot",
+                                     "A1 3000 Jäsenmaksut 20000 8000",
+                                     "A1 3500 Arpajaiset - 2000",
+                                     "A1 4000 Kahvitarjoilu -3000 -12500",
+                                     "T0 Tulot ja menot yhteensä 17000 -2500",
+                                     "R0 Tilikauden tulos 17000 -2500",
+                                     "S0 Tilikauden ylijäämä 17000 -2500",
+                                 }));
+  EXPECT_EQ(linesOf(book, &previous, kBalance), (std::vector<std::string>{
+                                                    "A0 1000 Pankkitili 67000 50000",
+                                                    "A0 2000 Oma pääoma 50000 -",
+                                                    "A0 2100 Rahasto - 52500",
+                                                    "A0 2900 Tilikauden tulos 17000 -2500",
+                                                }));
+}
+
+TEST(AssociationStatement, NestedSumAccountsMakeSubsectionsAndEmptyOnesStillPrint) {
+  const Book book = associationBook();
+  const Book previous = previousAssociationBook();
+  EXPECT_EQ(linesOf(book, &previous, kIncome),
+            (std::vector<std::string>{
+                "H0 Varsinainen toiminta",
+                "H1 Tuotot",
+                "A2 3000 Jäsenmaksut 25000 22000",
+                "A2 3100 Kurssimaksut 4000 -",
+                "A2 3200 Lahjoitukset - 5000",
+                "T1 Tuotot yhteensä 29000 27000",
+                "H1 Kulut",
+                "A2 3500 Tilavuokrat -60000 -60000",
+                "A2 3600 Tarvikkeet -1500 -",
+                "H2 Henkilöstökulut",
+                "T2 Henkilöstökulut yhteensä 0 0",
+                "T1 Kulut yhteensä -61500 -60000",
+                "T0 Varsinainen toiminta yhteensä -32500 -33000",
+                "H0 Varainhankinta",
+                "A1 4000 Myyjäiset 30000 21000",
+                "A1 4500 Myyjäisten kulut -8000 -",
+                "T0 Varainhankinta yhteensä 22000 21000",
+                "H0 Sijoitus- ja rahoitustoiminta",
+                "A1 5000 Korkotuotot 120 -",
+                "T0 Sijoitus- ja rahoitustoiminta yhteensä 120 0",
+                "H0 Yleisavustukset",
+                "A1 6000 Kunnan toiminta-avustus 50000 -",
+                "T0 Yleisavustukset yhteensä 50000 0",
+                "H0 Satunnaiset erät",
+                "T0 Satunnaiset erät yhteensä 0 0",
+                "R0 Tilikauden tulos 39620 -12000",
+                "S0 Tilikauden ylijäämä 39620 -12000",
+            }));
+  EXPECT_EQ(linesOf(book, &previous, kBalance),
+            (std::vector<std::string>{
+                "H0 VASTAAVAA",
+                "A1 1000 Käteiskassa 42500 46000",
+                "A1 1100 Pankkitili 105120 42000",
+                "T0 VASTAAVAA yhteensä 147620 88000",
+                "H0 VASTATTAVAA",
+                "H1 Oma pääoma",
+                "A2 2000 Edellisten kausien ylijäämä 100000 100000",
+                "T1 Oma pääoma yhteensä 100000 100000",
+                "H1 Vieras pääoma",
+                "A2 2500 Siirtovelat 8000 -",
+                "T1 Vieras pääoma yhteensä 8000 0",
+                "A1 2900 Tilikauden ylijäämä (alijäämä) 39620 -12000",
+                "T0 VASTATTAVAA yhteensä 147620 88000",
+            }));
+}
+
+TEST(AssociationStatement, ADeficitPrintsAsAPositiveAlijaamaAndTheSurplusTheOtherWayRound) {
+  const struct Case {
+    const char* name;
+    Money rent;
+    bool withPrevious;
+    std::vector<std::string> ending;
+  } cases[] = {
+      {"a deficit alone", 120000, false,
+       {"R0 Tilikauden tulos -20380 -", "S0 Tilikauden alijäämä 20380 -"}},
+      {"a deficit beside a deficit", 120000, true,
+       {"R0 Tilikauden tulos -20380 -12000", "S0 Tilikauden alijäämä 20380 12000"}},
+      {"a result of zero is no deficit", 99620, false,
+       {"R0 Tilikauden tulos 0 -", "S0 Tilikauden ylijäämä 0 -"}},
+  };
+  const Book previous = previousAssociationBook();
+  for (const Case& c : cases) {
+    const Book book = associationChart(25000, c.rent);
+    const std::vector<std::string> lines =
+        linesOf(book, c.withPrevious ? &previous : nullptr, kIncome);
+    ASSERT_GE(lines.size(), 2u) << c.name;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), c.ending) << c.name;
+  }
+}
+
+// Sum accounts that are no section of a statement, and ranges that do not nest.
+TEST(AssociationStatement, OnlyRangesOfOneStatementAreSections) {
+  const struct Case {
+    const char* name;
+    std::vector<std::pair<std::int16_t, std::int16_t>> ranges;  // for 9001 up, in this order
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a range over both statements is a check total, no section", {{1000, 9999}},
+       {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -",
+        "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
+      {"a range that starts above its end totals nothing", {{4999, 3000}},
+       {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -",
+        "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
+      {"an overlapping range closes the one it starts in", {{3000, 4499}, {4000, 5999}},
+       {"H0 S1", "A1 3000 Tulot 5000 -", "T0 S1 yhteensä 5000 -", "H0 S2", "A1 4000 Menot -2000 -",
+        "A1 5000 Korot 100 -", "T0 S2 yhteensä -1900 -", "R0 Tilikauden tulos 3100 -",
+        "S0 Tilikauden ylijäämä 3100 -"}},
+      {"equal ranges nest in chart order", {{4000, 4999}, {4000, 4999}},
+       {"A0 3000 Tulot 5000 -", "H0 S1", "H1 S2", "A2 4000 Menot -2000 -",
+        "T1 S2 yhteensä -2000 -", "T0 S1 yhteensä -2000 -", "A0 5000 Korot 100 -",
+        "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
+      {"an empty range first in the chart stands beside the account above it", {{1, 999}},
+       {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -",
+        "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
+      {"an empty range after the income accounts belongs to the income statement", {{6000, 6999}},
+       {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -", "H0 S1",
+        "T0 S1 yhteensä 0 -", "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
+  };
+  for (const Case& c : cases) {
+    Book book;
+    testing::setReportBookInfo(book);
+    addAccount(book, 1000, AccountType::Asset, "Kassa", 1000);
+    addAccount(book, 2000, AccountType::Capital, "Oma", 0, 1000);
+    addAccount(book, 2900, AccountType::Result, "Tulos");
+    addAccount(book, 3000, AccountType::Income, "Tulot");
+    addAccount(book, 3500, AccountType::Unset, "Kesken");
+    addAccount(book, 4000, AccountType::Expense, "Menot");
+    addAccount(book, 5000, AccountType::Income, "Korot");
+    std::int16_t number = 9001;
+    for (const auto& [start, end] : c.ranges) {
+      addAccount(book, number, AccountType::Sum, "S" + std::to_string(number - 9000), 0, 0, start,
+                 end);
+      ++number;
+    }
+    addReceipt(book, {{1000, 5000}, {3000, 0, 5000}});
+    addReceipt(book, {{4000, 2000}, {1000, 0, 2000}});
+    addReceipt(book, {{1000, 100}, {5000, 0, 100}});
+    book = calculated(std::move(book));
+    EXPECT_EQ(linesOf(book, nullptr, kIncome), c.lines) << c.name;
+  }
+}
+
+TEST(AssociationStatement, AnAccountThatChangedStatementsShowsEachPeriodInItsOwn) {
+  Book book = workedExample();
+  Book previous = previousOfWorkedExample();
+  // 3500 was income the year before; now it is an asset.
+  addAccount(book, 1500, AccountType::Asset, "Arpajaiset");
+  findAccount(previous, 3500)->number = 1500;
+  reorderAccount(previous, 5);
+  const std::vector<std::string> income = linesOf(book, &previous, kIncome);
+  const std::vector<std::string> balance = linesOf(book, &previous, kBalance);
+  EXPECT_EQ(income[0], "A0 1500 Arpajaiset - 2000");
+  EXPECT_EQ(balance[1], "A0 1500 Arpajaiset 0 -");
+}
+
+// Over generated charts, whose sum accounts overlap, nest and reach past the last number: every
+// account of a statement prints once with the figure of the plain statements, each total is
+// the sum of the accounts between its heading and itself, and the result is the result
+// account's.
+TEST(AssociationStatement, GeneratedBooksKeepEveryAccountOnceAndEveryTotalTrue) {
+  int subsections = 0;  // so that the charts prove the nesting, not only the plain lists
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    Book book = testing::generateBook(
+        {.seed = seed, .accounts = 20 + static_cast<int>(seed), .sumAccounts = 6, .receipts = 80});
+    ASSERT_TRUE(calculateBalances(book).ok()) << "seed " << seed;
+    for (const Kind kind : {kIncome, kBalance}) {
+      const std::string name =
+          "seed " + std::to_string(seed) + (kind == kIncome ? ", income" : ", balance");
+      std::map<std::int16_t, std::int64_t> expected;
+      for (int i = 1; i <= book.accountCount(); ++i) {
+        const Tili& a = book.accounts[i];
+        const std::int64_t net = std::int64_t{a.balanceDebit} - a.balanceCredit;
+        if (kind == kIncome && (a.hasType(AccountType::Income) || a.hasType(AccountType::Expense))) {
+          expected[a.number] += -net;
+        }
+        if (kind == kBalance && (a.hasType(AccountType::Asset) || a.hasType(AccountType::Result))) {
+          expected[a.number] += net;
+        }
+        if (kind == kBalance && a.hasType(AccountType::Capital)) expected[a.number] += -net;
+      }
+      const AssociationStatement statement = associationStatement(book, nullptr, kind);
+      std::map<std::int16_t, std::int64_t> printed;
+      std::vector<std::int64_t> open;  // the running sums of the open sections
+      std::int64_t all = 0;
+      for (const AssociationLine& line : statement.lines) {
+        switch (line.kind) {
+          case AssociationLineKind::Heading:
+            ASSERT_EQ(line.depth, static_cast<int>(open.size())) << name;
+            if (line.depth > 0) ++subsections;
+            open.push_back(0);
+            break;
+          case AssociationLineKind::Account:
+            ASSERT_EQ(line.depth, static_cast<int>(open.size())) << name;
+            EXPECT_TRUE(printed.emplace(line.number, *line.current).second) << name;
+            for (std::int64_t& sum : open) sum += *line.current;
+            all += *line.current;
+            break;
+          case AssociationLineKind::Total:
+            ASSERT_FALSE(open.empty()) << name;
+            EXPECT_EQ(*line.current, open.back()) << name << ": " << describe(line);
+            open.pop_back();
+            break;
+          case AssociationLineKind::Result: {
+            const Tili* result = nullptr;
+            for (int i = 1; i <= book.accountCount() && result == nullptr; ++i) {
+              if (book.accounts[i].hasType(AccountType::Result)) result = &book.accounts[i];
+            }
+            EXPECT_EQ(*line.current, all) << name;
+            EXPECT_EQ(*line.current, std::int64_t{result->balanceDebit} - result->balanceCredit)
+                << name;
+            break;
+          }
+          case AssociationLineKind::Sign:
+            break;
+        }
+      }
+      EXPECT_TRUE(open.empty()) << name;
+      EXPECT_EQ(printed, expected) << name;
+    }
+  }
+  EXPECT_GT(subsections, 0);
+}
+
+TEST(AssociationStatementReport, GoldenTraces) {
+  testing::DecimalSeparatorScope comma(',');
+  const Book example = workedExample();
+  const Book examplePrevious = previousOfWorkedExample();
+  const Book association = associationBook();
+  const Book associationPrevious = previousAssociationBook();
+  const struct Case {
+    const char* golden;
+    const Book& book;
+    const Book* previous;
+    Kind kind;
+  } cases[] = {
+      {"association_income_statement_example", example, &examplePrevious, kIncome},
+      {"association_balance_sheet_example", example, &examplePrevious, kBalance},
+      {"association_income_statement_alone", example, nullptr, kIncome},
+      {"association_income_statement_nested", association, &associationPrevious, kIncome},
+      {"association_balance_sheet_nested", association, &associationPrevious, kBalance},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    testing::expectGoldenTrace(print(c.book, c.previous, c.kind), c.golden);
+  }
+}
+
+TEST(AssociationStatementReport, LongStatementsRunOverPagesEachWithItsHeadings) {
+  testing::DecimalSeparatorScope comma(',');
+  Book book;
+  testing::setReportBookInfo(book);
+  addAccount(book, 2900, AccountType::Result, "Tulos");
+  for (int i = 0; i < 120; ++i) {
+    addAccount(book, static_cast<std::int16_t>(3000 + i), AccountType::Income,
+               "Tulo " + std::to_string(i))
+        .balanceCredit = 100;
+  }
+  addAccount(book, 9000, AccountType::Sum, "Tuotot", 0, 0, 3000, 3999);
+  book.accounts[1].balanceDebit = 12000;
+  book.balancesCalculated = true;
+  const Trace trace = print(book, nullptr, kIncome);
+  const std::vector<Trace> pages = testing::tracePages(trace);
+  ASSERT_EQ(pages.size(), 3u);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::string number = std::to_string(p + 1);
+    EXPECT_TRUE(
+        testing::contains(pages[p], "text 2303 236 right Tuloslaskelma (yhdistys),   sivu " + number))
+        << "page " << number;
+    EXPECT_TRUE(testing::contains(pages[p], "text 1948 342 right 1.1.1996 -")) << "page " << number;
+    // Every baseline keeps 20 mm above the foot of the 287 mm page.
+    for (const std::string& line : pages[p]) {
+      if (const auto text = testing::tracedText(line)) {
+        EXPECT_LE(text->y, static_cast<int>(267 * 300 / 25.4)) << line;
+      }
+    }
+  }
+  EXPECT_EQ(testing::amountBeside(trace, "left Tuotot yhteensä"), "120,00");
+  EXPECT_EQ(testing::amountBeside(trace, "left Tilikauden ylijäämä"), "120,00");
+}
+
+TEST(AssociationStatementReport, CheckedFailuresShowTheStatementsMessage) {
+  using Call = platform::InjectedFailure::Call;
+  const Book book = workedExample();
+  for (const auto& [kind, message] :
+       {std::pair{kIncome, "Tuloslaskelman tulostus epäonnistui."},
+        std::pair{kBalance, "Taseen tulostus epäonnistui."}}) {
+    for (const Call call : {Call::StartDocument, Call::StartPage, Call::EndDocument}) {
+      const std::string name = std::string(message) + ", call " +
+                               std::to_string(static_cast<int>(call));
+      testing::ScriptedUi ui;
+      platform::ScriptPrinting printing;
+      printing.failAt({call, 1});
+      platform::passes(ui.mainWindow,
+                       printAssociationStatement(book, nullptr, kind, printing, ui.mainWindow));
+      testing::expectStoppedAtFailure(ui, printing, message, name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tilivakka
