@@ -40,7 +40,11 @@ void figure(CsvWriter& csv, const std::optional<std::int64_t>& amount) {
 
 std::string associationStatementCsv(const AssociationStatement& statement) {
   CsvWriter csv;
-  csv.text("Rivi").text("Taso").text("Tili").text("Tilin nimi").text(periodTitle(statement.current));
+  csv.text("Rivi")
+      .text("Taso")
+      .text("Tili")
+      .text("Tilin nimi")
+      .text(periodTitle(statement.current));
   if (statement.previous) csv.text(periodTitle(*statement.previous));
   csv.endRow();
   for (const AssociationLine& line : statement.lines) {

@@ -16,17 +16,18 @@ Result<void> makeIncomeStatement(const Book& book, const Book* previous,
 
 Result<void> makeBalanceSheet(const Book& book, const Book* previous, platform::Printing& printing,
                               platform::Window& owner) {
-  return printAssociationStatement(book, previous, AssociationStatementKind::BalanceSheet,
-                                   printing, owner);
+  return printAssociationStatement(book, previous, AssociationStatementKind::BalanceSheet, printing,
+                                   owner);
 }
 
 // Both show the period's figures, so they need what "Tuloslaskelma" and "Tase" need.
 constexpr AssociationReportEntry kReports[] = {
-    {"tuloslaskelma-yhdistys", "Tuloslaskelma (yhdistys)",
-     ids::kCommandAssociationIncomeStatement, kNeedBalances | kNeedAccounts | kNeedReceipts,
-     AssociationStatementKind::IncomeStatement, makeIncomeStatement},
+    {"tuloslaskelma-yhdistys", "Tuloslaskelma (yhdistys)", ids::kCommandAssociationIncomeStatement,
+     kNeedBalances | kNeedAccounts | kNeedReceipts, AssociationStatementKind::IncomeStatement,
+     makeIncomeStatement},
     {"tase-yhdistys", "Tase (yhdistys)", ids::kCommandAssociationBalanceSheet,
-     kNeedBalances | kNeedAccounts | kNeedReceipts, AssociationStatementKind::BalanceSheet, makeBalanceSheet},
+     kNeedBalances | kNeedAccounts | kNeedReceipts, AssociationStatementKind::BalanceSheet,
+     makeBalanceSheet},
 };
 
 }  // namespace

@@ -168,7 +168,8 @@ AssociationStatement associationStatement(const Book& book, const Book* previous
   statement.title = kind == Kind::IncomeStatement ? "Tuloslaskelma (yhdistys)" : "Tase (yhdistys)";
   statement.current = {book.info.periodStart.str(), book.info.periodEnd.str()};
   if (previous != nullptr) {
-    statement.previous = PeriodTexts{previous->info.periodStart.str(), previous->info.periodEnd.str()};
+    statement.previous =
+        PeriodTexts{previous->info.periodStart.str(), previous->info.periodEnd.str()};
   }
   const bool compares = previous != nullptr;
 

@@ -67,11 +67,11 @@ struct AssociationStatement {
 ///
 /// The accounts are the statement's types of both books, matched by number, in number order;
 /// the name is the current book's where it has the account, and an account whose type moved it
-/// to the other statement stands in each with that period's figure. Every figure reads as the existing
-/// statements read it: an asset debit less credit, a capital account credit less debit, the
-/// result account debit less credit (a profit adds to the capital); in the income statement every
-/// account credit less debit, so that income is positive, an expense negative and each total the
-/// section's net, as the associations' format prints them.
+/// to the other statement stands in each with that period's figure. Every figure reads as the
+/// existing statements read it: an asset debit less credit, a capital account credit less debit,
+/// the result account debit less credit (a profit adds to the capital); in the income statement
+/// every account credit less debit, so that income is positive, an expense negative and each total
+/// the section's net, as the associations' format prints them.
 ///
 /// The sections are the current book's sum accounts whose range holds accounts of this statement
 /// only, or no account at all and lie in such a section (else next to such an account: the

@@ -271,11 +271,17 @@ TEST(AssociationStatement, ADeficitPrintsAsAPositiveAlijaamaAndTheSurplusTheOthe
     bool withPrevious;
     std::vector<std::string> ending;
   } cases[] = {
-      {"a deficit alone", 120000, false,
+      {"a deficit alone",
+       120000,
+       false,
        {"R0 Tilikauden tulos -20380 -", "S0 Tilikauden alijäämä 20380 -"}},
-      {"a deficit beside a deficit", 120000, true,
+      {"a deficit beside a deficit",
+       120000,
+       true,
        {"R0 Tilikauden tulos -20380 -12000", "S0 Tilikauden alijäämä 20380 12000"}},
-      {"a result of zero is no deficit", 99620, false,
+      {"a result of zero is no deficit",
+       99620,
+       false,
        {"R0 Tilikauden tulos 0 -", "S0 Tilikauden ylijäämä 0 -"}},
   };
   const Book previous = previousAssociationBook();
@@ -295,24 +301,30 @@ TEST(AssociationStatement, OnlyRangesOfOneStatementAreSections) {
     std::vector<std::pair<std::int16_t, std::int16_t>> ranges;  // for 9001 up, in this order
     std::vector<std::string> lines;
   } cases[] = {
-      {"a range over both statements is a check total, no section", {{1000, 9999}},
+      {"a range over both statements is a check total, no section",
+       {{1000, 9999}},
        {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -",
         "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
-      {"a range that starts above its end totals nothing", {{4999, 3000}},
+      {"a range that starts above its end totals nothing",
+       {{4999, 3000}},
        {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -",
         "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
-      {"an overlapping range closes the one it starts in", {{3000, 4499}, {4000, 5999}},
+      {"an overlapping range closes the one it starts in",
+       {{3000, 4499}, {4000, 5999}},
        {"H0 S1", "A1 3000 Tulot 5000 -", "T0 S1 yhteensä 5000 -", "H0 S2", "A1 4000 Menot -2000 -",
         "A1 5000 Korot 100 -", "T0 S2 yhteensä -1900 -", "R0 Tilikauden tulos 3100 -",
         "S0 Tilikauden ylijäämä 3100 -"}},
-      {"equal ranges nest in chart order", {{4000, 4999}, {4000, 4999}},
-       {"A0 3000 Tulot 5000 -", "H0 S1", "H1 S2", "A2 4000 Menot -2000 -",
-        "T1 S2 yhteensä -2000 -", "T0 S1 yhteensä -2000 -", "A0 5000 Korot 100 -",
-        "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
-      {"an empty range first in the chart stands beside the account above it", {{1, 999}},
+      {"equal ranges nest in chart order",
+       {{4000, 4999}, {4000, 4999}},
+       {"A0 3000 Tulot 5000 -", "H0 S1", "H1 S2", "A2 4000 Menot -2000 -", "T1 S2 yhteensä -2000 -",
+        "T0 S1 yhteensä -2000 -", "A0 5000 Korot 100 -", "R0 Tilikauden tulos 3100 -",
+        "S0 Tilikauden ylijäämä 3100 -"}},
+      {"an empty range first in the chart stands beside the account above it",
+       {{1, 999}},
        {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -",
         "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
-      {"an empty range after the income accounts belongs to the income statement", {{6000, 6999}},
+      {"an empty range after the income accounts belongs to the income statement",
+       {{6000, 6999}},
        {"A0 3000 Tulot 5000 -", "A0 4000 Menot -2000 -", "A0 5000 Korot 100 -", "H0 S1",
         "T0 S1 yhteensä 0 -", "R0 Tilikauden tulos 3100 -", "S0 Tilikauden ylijäämä 3100 -"}},
   };
@@ -370,7 +382,8 @@ TEST(AssociationStatement, GeneratedBooksKeepEveryAccountOnceAndEveryTotalTrue) 
       for (int i = 1; i <= book.accountCount(); ++i) {
         const Tili& a = book.accounts[i];
         const std::int64_t net = std::int64_t{a.balanceDebit} - a.balanceCredit;
-        if (kind == kIncome && (a.hasType(AccountType::Income) || a.hasType(AccountType::Expense))) {
+        if (kind == kIncome &&
+            (a.hasType(AccountType::Income) || a.hasType(AccountType::Expense))) {
           expected[a.number] += -net;
         }
         if (kind == kBalance && (a.hasType(AccountType::Asset) || a.hasType(AccountType::Result))) {
@@ -463,8 +476,8 @@ TEST(AssociationStatementReport, LongStatementsRunOverPagesEachWithItsHeadings) 
   ASSERT_EQ(pages.size(), 3u);
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const std::string number = std::to_string(p + 1);
-    EXPECT_TRUE(
-        testing::contains(pages[p], "text 2303 236 right Tuloslaskelma (yhdistys),   sivu " + number))
+    EXPECT_TRUE(testing::contains(pages[p],
+                                  "text 2303 236 right Tuloslaskelma (yhdistys),   sivu " + number))
         << "page " << number;
     EXPECT_TRUE(testing::contains(pages[p], "text 1948 342 right 1.1.1996 -")) << "page " << number;
     // Every baseline keeps 20 mm above the foot of the 287 mm page.
@@ -481,12 +494,11 @@ TEST(AssociationStatementReport, LongStatementsRunOverPagesEachWithItsHeadings) 
 TEST(AssociationStatementReport, CheckedFailuresShowTheStatementsMessage) {
   using Call = platform::InjectedFailure::Call;
   const Book book = workedExample();
-  for (const auto& [kind, message] :
-       {std::pair{kIncome, "Tuloslaskelman tulostus epäonnistui."},
-        std::pair{kBalance, "Taseen tulostus epäonnistui."}}) {
+  for (const auto& [kind, message] : {std::pair{kIncome, "Tuloslaskelman tulostus epäonnistui."},
+                                      std::pair{kBalance, "Taseen tulostus epäonnistui."}}) {
     for (const Call call : {Call::StartDocument, Call::StartPage, Call::EndDocument}) {
-      const std::string name = std::string(message) + ", call " +
-                               std::to_string(static_cast<int>(call));
+      const std::string name =
+          std::string(message) + ", call " + std::to_string(static_cast<int>(call));
       testing::ScriptedUi ui;
       platform::ScriptPrinting printing;
       printing.failAt({call, 1});
