@@ -114,6 +114,45 @@ TEST(CommandLineOptions, PrintTakesTheArchiveBesideTheReports) {
   EXPECT_NE(usageText().find("tuloslaskelma tai tase, tai kaikki"), std::string::npos);
 }
 
+TEST(CommandLineOptions, CompareTakesThePreviousBookOfTheAssociationStatements) {
+  const struct Case {
+    std::vector<std::string> arguments;
+    CommandLine::Action action;
+    const char* comparePath;
+  } cases[] = {
+      {{"--print", "tuloslaskelma-yhdistys", "k.tvk", "--compare", "e.tvk", "--output", "o.pdf"},
+       CommandLine::Action::Print,
+       "e.tvk"},
+      {{"--compare", "e.tvk", "--export", "tase-yhdistys", "k.tvk", "--output", "o.csv"},
+       CommandLine::Action::Export,
+       "e.tvk"},
+      {{"--print", "tase-yhdistys", "k.tvk", "--output", "o.pdf"}, CommandLine::Action::Print, ""},
+      {{"--print", "tase", "k.tvk", "--compare", "e.tvk", "--output", "o.pdf"},
+       CommandLine::Action::Usage,
+       "e.tvk"},
+      {{"--export", "kuitit", "k.tvk", "--compare", "e.tvk", "--output", "o.csv"},
+       CommandLine::Action::Usage,
+       "e.tvk"},
+      {{"--check", "k.tvk", "--compare", "e.tvk"}, CommandLine::Action::Usage, "e.tvk"},
+      {{"k.tvk", "--compare", "e.tvk"}, CommandLine::Action::Usage, "e.tvk"},
+      {{"--print", "tase-yhdistys", "k.tvk", "--output", "o.pdf", "--compare"},
+       CommandLine::Action::Usage,
+       ""},
+      {{"--print", "tase-yhdistys", "k.tvk", "--compare", "", "--output", "o.pdf"},
+       CommandLine::Action::Usage,
+       ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action)
+        << c.arguments[0] << " " << c.arguments[1] << ": " << line.problem;
+    if (line.action != CommandLine::Action::Usage) {
+      EXPECT_EQ(line.comparePath, c.comparePath) << c.arguments[1];
+    }
+  }
+  EXPECT_NE(usageText().find("[--compare EDELLINEN.tvk]"), std::string::npos);
+}
+
 TEST(CommandLineOptions, ParsesTheBookPathAfterOrBeforeCheck) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--check", "kirja.tvk"}, {"kirja.tvk", "--check"}}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/balance_calculation.h"
+#include "export/association_csv.h"
 #include "export/csv_export.h"
 #include "file/book_file.h"
 #include "support/ansi.h"
@@ -151,6 +152,49 @@ TEST(ExportCommand, AnOutputItCannotWriteOrThatIsTheBookIsRefused) {
   }
   EXPECT_TRUE(TemporaryFolder::read(book) == bytes);
   EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "linkki.csv"}));
+}
+
+// The period before kBook's, with a donation account kBook's chart no longer has.
+constexpr const char* kPreviousBook =
+    "Kerho ry.\r\n1.1.2025\r\n31.12.2025\r\n4\r\n"
+    "1000 2        7000           0     0     0 Kassa\r\n"
+    "2000 3           0        7000     0     0 Oma pääoma\r\n"
+    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
+    "3100 0           0           0     0     0 Lahjoitukset\r\n"
+    "1\r\n      1     1  23220 1 Lahjoitus\r\n"
+    "1  1000        2000           0\r\n2  3100           0        2000\r\n#\r\n";
+
+Book calculatedBook(const std::string& bytes) {
+  Book book;
+  EXPECT_TRUE(parseBookFile(book, bytes).ok());
+  EXPECT_TRUE(checkOpeningBalances(book).ok());
+  EXPECT_TRUE(calculateBalances(book).ok());
+  return book;
+}
+
+TEST(ExportCommand, TheAssociationStatementsWriteAColumnForEachPeriod) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  const Book current = calculatedBook(testing::ansi(kBook));
+  const Book before = calculatedBook(testing::ansi(kPreviousBook));
+  for (const char* name : {"tuloslaskelma-yhdistys", "tase-yhdistys"}) {
+    for (const bool compare : {false, true}) {
+      std::vector<std::string> arguments = {"--export", name, book, "--output", "-"};
+      if (compare) arguments.insert(arguments.end(), {"--compare", previous});
+      const auto result = runProcess(TILIVAKKA_BINARY, arguments);
+      ASSERT_EQ(result.exitCode, 0) << name << ": " << result.errors;
+      const Result<std::string> expected =
+          exportAssociationCsv(current, compare ? &before : nullptr, name);
+      ASSERT_TRUE(expected.ok()) << name;
+      EXPECT_TRUE(result.output == expected.value()) << name << (compare ? " compared" : "");
+      // The titles name the periods: this one, and the previous one only when compared.
+      const std::string titles = result.output.substr(0, result.output.find("\r\n"));
+      EXPECT_NE(titles.find("1.1.2026 - 31.12.2026"), std::string::npos) << name;
+      EXPECT_EQ(titles.find("1.1.2025 - 31.12.2025") != std::string::npos, compare) << name;
+      EXPECT_EQ(messagesOf(result.errors), kNote) << name;
+    }
+  }
 }
 
 TEST(ExportCommand, WrongOptionsAreUsageErrors) {

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <tuple>
 
 #include "resources/resources.h"
 #include "support/book_builder.h"
@@ -376,6 +378,99 @@ TEST(PrintCommand, WrongOptionsAreUsageErrors) {
     const auto result = runProcess(TILIVAKKA_BINARY, wrong);
     EXPECT_EQ(result.exitCode, 64) << wrong[1];
   }
+}
+
+// The period before kBook's: a donation that kBook's chart no longer has.
+constexpr const char* kPreviousBook =
+    "Kerho ry.\r\n1.1.2025\r\n31.12.2025\r\n4\r\n"
+    "1000 2        7000           0     0     0 Kassa\r\n"
+    "2000 3           0        7000     0     0 Oma pääoma\r\n"
+    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
+    "3100 0           0           0     0     0 Lahjoitukset\r\n"
+    "1\r\n      1     1  23220 1 Lahjoitus\r\n"
+    "1  1000        2000           0\r\n2  3100           0        2000\r\n#\r\n";
+
+TEST(PrintCommand, TheAssociationStatementsPrintThePreviousPeriodBeside) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  TemporaryFolder folder;
+  const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  for (const auto& [report, title, onlyPrevious] :
+       {std::tuple{"tuloslaskelma-yhdistys", "Tuloslaskelma", "Lahjoitukset"},
+        std::tuple{"tase-yhdistys", "Tase", "90,00"}}) {
+    for (const bool compare : {false, true}) {
+      const std::string name = std::string(report) + (compare ? " compared" : " alone");
+      const std::string pdf = folder.file("tuloste.pdf");
+      std::vector<std::string> arguments = {"--print", report, book, "--output", pdf};
+      if (compare) arguments.insert(arguments.end(), {"--compare", previous});
+      const auto result = runProcess(TILIVAKKA_BINARY, arguments);
+      ASSERT_EQ(result.exitCode, 0) << name << ": " << result.errors;
+      // Only the book's own calculation is told of.
+      EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+      const auto text = testing::readPdfText(pdf);
+      ASSERT_TRUE(text.has_value()) << name;
+      EXPECT_EQ(text->find(title).size(), 1u) << name;
+      EXPECT_FALSE(text->find("31.12.2026").empty()) << name;
+      EXPECT_EQ(text->find("31.12.2025").empty(), !compare) << name;
+      EXPECT_EQ(text->find(onlyPrevious).empty(), !compare) << name;
+    }
+  }
+}
+
+TEST(PrintCommand, ARefusedPreviousBookStopsTheStatementWithItsExitCode) {
+  std::string uneven = kPreviousBook;
+  uneven.replace(uneven.find("        7000     0"), 18, "        6999     0");
+  const std::string noReceipts =
+      std::string(kBook).substr(0, std::string(kBook).find("1\r\n      1")) + "0\r\n";
+  const struct Case {
+    const char* name;
+    std::string bookBytes;
+    std::optional<std::string> previousBytes;  // none for a file that is not there
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {"an unreadable previous book", kBook, "x", 2, "Tiedoston lukeminen epäonnistui!!!"},
+      {"no previous book at all", kBook, std::nullopt, 2, "Tiedoston lukeminen epäonnistui!!!"},
+      {"uneven previous openings", kBook, uneven, 1, "Tilien alkusaldot eivät ole tasan!"},
+      // The statement's own guard comes first: the previous book is not even read.
+      {"the book's guard", noReceipts, "x", 1, "Järjestelmään ei ole syötetty kuitteja!!!"},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    const std::string book = folder.write("kirja.tvk", testing::ansi(c.bookBytes));
+    const std::string previous =
+        c.previousBytes ? folder.write("edellinen.tvk", testing::ansi(*c.previousBytes))
+                        : folder.file("edellinen.tvk");
+    for (const char* command : {"--print", "--export"}) {
+      const std::string name = std::string(c.name) + ", " + command;
+      const auto result =
+          runProcess(TILIVAKKA_BINARY, {command, "tuloslaskelma-yhdistys", book, "--compare",
+                                        previous, "--output", folder.file("ulos")});
+      EXPECT_EQ(result.exitCode, c.exitCode) << name;
+      EXPECT_NE(messagesOf(result.errors).find(c.message), std::string::npos)
+          << name << ": " << result.errors;
+      EXPECT_FALSE(std::filesystem::exists(folder.file("ulos"))) << name;
+    }
+  }
+}
+
+TEST(PrintCommand, CompareBelongsToTheAssociationStatementsAndNeverNamesTheOutput) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--print", "tase", book, "--compare", previous, "--output", "x"},
+        {"--print", "kaikki", book, "--compare", previous, "--output", "x"},
+        {"--export", "kuitit", book, "--compare", previous, "--output", "x"},
+        {"--check", book, "--compare", previous},
+        {book, "--compare", previous},
+        {"--print", "tase-yhdistys", book, "--output", "x", "--compare"},
+        {"--print", "tase-yhdistys", book, "--compare", previous, "--output", previous}}) {
+    const auto result = runProcess(TILIVAKKA_BINARY, wrong);
+    EXPECT_EQ(result.exitCode, 64) << wrong[0] << " " << wrong[1] << ": " << result.errors;
+  }
+  EXPECT_TRUE(TemporaryFolder::read(previous) == testing::ansi(kPreviousBook));
+  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"edellinen.tvk", "kerho.tvk"}));
 }
 
 using MenuPrinting = testing::ShellTest;

@@ -68,22 +68,22 @@ std::string csvOf(const Book& book, const Book* previous, std::string_view name)
 TEST(AssociationCsv, TheIncomeStatementWithAColumnPerPeriod) {
   const Book book = thisPeriod();
   const Book previous = previousPeriod();
-  EXPECT_EQ(csvTexts(csvOf(book, &previous, "tuloslaskelma-yhdistys")),
-            (Rows{
-                {"Rivi", "Taso", "Tili", "Tilin nimi", "1.1.2026 - 31.12.2026",
-                 "1.1.2025 - 31.12.2025"},
-                {"Otsikko", "0", "", "Varsinainen toiminta", "", ""},
-                {"Otsikko", "1", "", "Tuotot", "", ""},
-                {"Tili", "2", "3000", "Jäsenmaksut", "25,00", "40,00"},
-                {"Tili", "2", "3200", "Lahjoitukset", "", "10,00"},
-                {"Yhteensä", "1", "", "Tuotot yhteensä", "25,00", "50,00"},
-                {"Otsikko", "1", "", "Kulut", "", ""},
-                {"Tili", "2", "3500", "Vuokrat; kevät", "-60,00", ""},
-                {"Yhteensä", "1", "", "Kulut yhteensä", "-60,00", "0,00"},
-                {"Yhteensä", "0", "", "Varsinainen toiminta yhteensä", "-35,00", "50,00"},
-                {"Tulos", "0", "", "Tilikauden tulos", "-35,00", "50,00"},
-                {"Jäämä", "0", "", "Tilikauden alijäämä", "35,00", "-50,00"},
-            }));
+  EXPECT_EQ(
+      csvTexts(csvOf(book, &previous, "tuloslaskelma-yhdistys")),
+      (Rows{
+          {"Rivi", "Taso", "Tili", "Tilin nimi", "1.1.2026 - 31.12.2026", "1.1.2025 - 31.12.2025"},
+          {"Otsikko", "0", "", "Varsinainen toiminta", "", ""},
+          {"Otsikko", "1", "", "Tuotot", "", ""},
+          {"Tili", "2", "3000", "Jäsenmaksut", "25,00", "40,00"},
+          {"Tili", "2", "3200", "Lahjoitukset", "", "10,00"},
+          {"Yhteensä", "1", "", "Tuotot yhteensä", "25,00", "50,00"},
+          {"Otsikko", "1", "", "Kulut", "", ""},
+          {"Tili", "2", "3500", "Vuokrat; kevät", "-60,00", ""},
+          {"Yhteensä", "1", "", "Kulut yhteensä", "-60,00", "0,00"},
+          {"Yhteensä", "0", "", "Varsinainen toiminta yhteensä", "-35,00", "50,00"},
+          {"Tulos", "0", "", "Tilikauden tulos", "-35,00", "50,00"},
+          {"Jäämä", "0", "", "Tilikauden alijäämä", "35,00", "-50,00"},
+      }));
 }
 
 TEST(AssociationCsv, TheBalanceSheetAloneHasOneColumnOfFigures) {
