@@ -20,7 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILIVAKKA_TES
   -DTILIVAKKA_BENCH=ON -DTILIVAKKA_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
-  tilivakka_views_benchmark tilivakka_year_end_benchmark
+  tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -159,8 +159,16 @@ echo "== The next period from max and wide, and the bytes of its file"
 "$build/bench/tilivakka_year_end_benchmark"
 
 echo
+echo "== Association statements: the lines of both on max and wide, each beside itself"
+"$build/bench/tilivakka_statements_benchmark" | tee "$build/statements.out"
+# In milliseconds; the slowest must stay below 50, as a view's work must.
+ratio "slowest association statement lines (ms)" \
+  "$(awk '$2 ~ /^[0-9.]+$/ && $3 == "ms" { if ($2 > m) m = $2 } END { print m + 0 }' \
+    "$build/statements.out")" below 50
+
+echo
 if [ "$missed" -eq 0 ]; then
   echo "run.sh: every target met"
 else
-  echo "run.sh: $missed of 7 targets missed"
+  echo "run.sh: $missed of 8 targets missed"
 fi

@@ -56,11 +56,71 @@ struct MergedAccount {
   std::optional<std::int64_t> previous;
 };
 
-// The statement's accounts of both books by number, and the statement of every account number
-// of either book, which decides where the sections belong.
+// Where each account number of either book belongs, for deciding in a few steps which
+// statement a range holds, whatever the size of the chart.
+class StatementIndex {
+ public:
+  void add(std::int16_t number, Kind kind) { entries_.push_back({number, kind}); }
+
+  // Sorts what was added; to be called once, before the questions.
+  void seal() {
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    incomeBefore_.assign(entries_.size() + 1, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      incomeBefore_[i + 1] = incomeBefore_[i] + (entries_[i].kind == Kind::IncomeStatement);
+    }
+  }
+
+  bool empty(std::int16_t start, std::int16_t end) const { return first(start) == after(end); }
+
+  // The statement whose accounts alone fill start..end; none for a range with both statements'
+  // accounts, or with none.
+  std::optional<Kind> filledBy(std::int16_t start, std::int16_t end) const {
+    const std::size_t from = first(start);
+    const std::size_t to = after(end);
+    if (from >= to) return std::nullopt;
+    const std::size_t income = incomeBefore_[to] - incomeBefore_[from];
+    if (income == to - from) return Kind::IncomeStatement;
+    if (income == 0) return Kind::BalanceSheet;
+    return std::nullopt;
+  }
+
+  // The statement of the nearest account below start, else of the nearest above end.
+  std::optional<Kind> beside(std::int16_t start, std::int16_t end) const {
+    if (const std::size_t below = first(start); below > 0) return entries_[below - 1].kind;
+    if (const std::size_t above = after(end); above < entries_.size()) {
+      return entries_[above].kind;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Entry {
+    std::int16_t number;
+    Kind kind;
+  };
+  std::size_t first(std::int16_t number) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(entries_.begin(), entries_.end(), number,
+                         [](const Entry& e, std::int16_t n) { return e.number < n; }) -
+        entries_.begin());
+  }
+  std::size_t after(std::int16_t number) const {
+    return static_cast<std::size_t>(
+        std::upper_bound(entries_.begin(), entries_.end(), number,
+                         [](std::int16_t n, const Entry& e) { return n < e.number; }) -
+        entries_.begin());
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::size_t> incomeBefore_;  // the income statement's entries before each one
+};
+
+// The statement's accounts of both books by number, and where every account of either belongs.
 struct MergedAccounts {
   std::map<std::int16_t, MergedAccount> rows;
-  std::multimap<std::int16_t, Kind> statements;
+  StatementIndex statements;
 };
 
 // A number that a damaged chart holds twice adds up in one row, so that every total still
@@ -76,7 +136,7 @@ void mergeBook(MergedAccounts& merged, const Book& book, Kind kind, bool current
     const Tili& account = book.accounts[i];
     const std::optional<Kind> statement = statementOf(account);
     if (!statement) continue;
-    merged.statements.emplace(account.number, *statement);
+    merged.statements.add(account.number, *statement);
     if (statement != kind) continue;
     auto [entry, added] = merged.rows.try_emplace(account.number);
     if (added) entry->second.name = account.name.str();
@@ -84,65 +144,32 @@ void mergeBook(MergedAccounts& merged, const Book& book, Kind kind, bool current
   }
 }
 
-struct Range {
-  std::int16_t start;
-  std::int16_t end;
-  bool contains(const Range& other) const { return start <= other.start && other.end <= end; }
-  bool holds(std::int16_t number) const { return start <= number && number <= end; }
-};
-
-Range rangeOf(const Tili& sum) {
-  return {sum.rangeStart, sum.rangeEnd};
+bool contains(const Tili& outer, const Tili& inner) {
+  return outer.rangeStart <= inner.rangeStart && inner.rangeEnd <= outer.rangeEnd;
 }
 
-// The statement whose accounts alone fill the range; none for a range with both statements'
-// accounts, or with none.
-using Statements = std::multimap<std::int16_t, Kind>;
-
-std::optional<Kind> filledBy(const Statements& accounts, const Range& range) {
-  std::optional<Kind> found;
-  for (auto it = accounts.lower_bound(range.start); it != accounts.end() && it->first <= range.end;
-       ++it) {
-    if (found && found != it->second) return std::nullopt;
-    found = it->second;
+// The statement a sum account is a section of, among the chart's sum accounts; see
+// associationStatement.
+std::optional<Kind> sectionOf(const std::vector<const Tili*>& sums, const StatementIndex& accounts,
+                              const Tili& sum) {
+  if (sum.rangeStart > sum.rangeEnd) return std::nullopt;
+  if (!accounts.empty(sum.rangeStart, sum.rangeEnd)) {
+    return accounts.filledBy(sum.rangeStart, sum.rangeEnd);
   }
-  return found;
-}
-
-bool isEmpty(const Statements& accounts, const Range& range) {
-  const auto first = accounts.lower_bound(range.start);
-  return first == accounts.end() || first->first > range.end;
-}
-
-// The statement a sum account is a section of; see associationStatement.
-std::optional<Kind> sectionOf(const Book& book, const Statements& accounts, const Tili& sum) {
-  const Range range = rangeOf(sum);
-  if (range.start > range.end) return std::nullopt;
-  if (!isEmpty(accounts, range)) return filledBy(accounts, range);
   // An empty section belongs where it stands: in the smallest filled section around it, else
   // beside the accounts next to it.
-  std::optional<Range> around;
+  const Tili* around = nullptr;
   std::optional<Kind> aroundKind;
-  for (int i = 1; i <= book.accountCount(); ++i) {
-    const Tili& other = book.accounts[i];
-    if (!other.hasType(AccountType::Sum) || &other == &sum) continue;
-    const Range outer = rangeOf(other);
-    if (!outer.contains(range) || isEmpty(accounts, outer)) continue;
-    const std::optional<Kind> kind = filledBy(accounts, outer);
-    if (!kind) continue;
-    if (!around || around->contains(outer)) {
-      around = outer;
+  for (const Tili* other : sums) {
+    if (other == &sum || !contains(*other, sum)) continue;
+    const std::optional<Kind> kind = accounts.filledBy(other->rangeStart, other->rangeEnd);
+    if (kind && (around == nullptr || contains(*around, *other))) {
+      around = other;
       aroundKind = kind;
     }
   }
-  if (around) return aroundKind;
-  if (auto below = accounts.lower_bound(range.start); below != accounts.begin()) {
-    return std::prev(below)->second;
-  }
-  if (auto above = accounts.upper_bound(range.end); above != accounts.end()) {
-    return above->second;
-  }
-  return std::nullopt;
+  if (around != nullptr) return aroundKind;
+  return accounts.beside(sum.rangeStart, sum.rangeEnd);
 }
 
 // A section's total is named after it, once: "Varsinainen toiminta yhteensä", but "Tulot
@@ -176,13 +203,15 @@ AssociationStatement associationStatement(const Book& book, const Book* previous
   MergedAccounts merged;
   mergeBook(merged, book, kind, true);
   if (previous != nullptr) mergeBook(merged, *previous, kind, false);
+  merged.statements.seal();
   const auto& accounts = merged.rows;
-  std::vector<const Tili*> sections;
+  std::vector<const Tili*> sums;
   for (int i = 1; i <= book.accountCount(); ++i) {
-    const Tili& sum = book.accounts[i];
-    if (sum.hasType(AccountType::Sum) && sectionOf(book, merged.statements, sum) == kind) {
-      sections.push_back(&sum);
-    }
+    if (book.accounts[i].hasType(AccountType::Sum)) sums.push_back(&book.accounts[i]);
+  }
+  std::vector<const Tili*> sections;
+  for (const Tili* sum : sums) {
+    if (sectionOf(sums, merged.statements, *sum) == kind) sections.push_back(sum);
   }
   // By where they start, the wider first, so that a section opens before those inside it; the
   // chart's order among equals.
@@ -217,7 +246,7 @@ AssociationStatement associationStatement(const Book& book, const Book* previous
     if (sectionFirst) {
       const Tili& sum = **nextSection++;
       closeBefore(sum.rangeStart);
-      while (!open.empty() && !rangeOf(*open.back().sum).contains(rangeOf(sum))) close();
+      while (!open.empty() && !contains(*open.back().sum, sum)) close();
       const int depth = static_cast<int>(open.size());
       statement.lines.push_back(
           {LineKind::Heading, depth, 0, sum.name.str(), std::nullopt, std::nullopt});
