@@ -164,9 +164,9 @@ std::string usageText() {
          "                               --output - kirjoittaa vakiotulosteeseen\n"
          "  tilivakka --print tuloslaskelma-yhdistys KIRJA.tvk [--compare EDELLINEN.tvk]\n"
          "            --output TIEDOSTO.pdf\n"
-         "                               yhdistyksen tuloslaskelma tilikartan\n"
-         "                               summatilien jaksoin, --compare edellisen\n"
-         "                               tilikauden luvut rinnalla; samoin tase-yhdistys\n"
+         "                               yhdistyksen tuloslaskelma jaoteltuna tilikartan\n"
+         "                               summatilien mukaan; --compare tuo edellisen\n"
+         "                               tilikauden luvut rinnalle; samoin tase-yhdistys\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
@@ -185,8 +185,12 @@ std::string usageText() {
          "alkusaldo debet, alkusaldo kredit, saldo debet, saldo kredit ja nimi.\n"
          "Paluuarvo 0 onnistuessa, 1 kun tarkistus tai laskenta ei mene läpi,\n"
          "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n"
-         "--print, --export ja --next-period kirjoittavat tiedoston vain kokonaisena;\n"
-         "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu.\n"
+         "--print, --export ja --next-period kirjoittavat tiedoston vain kokonaisena;
+"
+         "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito
+"
+         "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.
+"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
 }

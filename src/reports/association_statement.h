@@ -74,17 +74,17 @@ struct AssociationStatement {
 /// the section's net, as the associations' format prints them.
 ///
 /// The sections are the current book's sum accounts whose range holds accounts of this statement
-/// only, or no account at all and lie in such a section (else next to such an account: the
-/// nearest below the range, else the nearest above); a range that starts above its end totals
-/// nothing and is none. A section
-/// whose range lies inside another's is its subsection; a range that starts inside another and
-/// ends beyond it closes that one where it starts. Each section gives a Heading, its accounts and
-/// subsections by number, and a Total of them. An account no section covers stands at depth 0
-/// where its number falls between the sections. The income statement ends with a Result line,
-/// the sum of all its accounts (after the calculation, the result account's debit less credit),
-/// and a Sign line: "Tilikauden ylijäämä" for a result of zero or more with the result, else
-/// "Tilikauden alijäämä" with the deficit as a positive figure; the previous figure on it is read
-/// the same way round.
+/// only; a range with no account at all is a section of the statement of the smallest such range
+/// around it, else of the account nearest below it, else of the one nearest above; a range that
+/// starts above its end totals nothing and is none. A section whose range lies inside another's
+/// is its subsection; a range that starts inside another and ends beyond it closes that one where
+/// it starts; of equal ranges the later in the chart is inside. Each section gives a Heading, its
+/// accounts and subsections by number, and a Total of them. An account no section covers stands
+/// at depth 0 where its number falls between the sections. The income statement ends with a
+/// Result line, the sum of all its accounts (after the calculation, the result account's debit
+/// less credit), and a Sign line: "Tilikauden ylijäämä" for a result of zero or more with the
+/// result, else "Tilikauden alijäämä" with the deficit as a positive figure; the previous figure
+/// on it is read the same way round.
 AssociationStatement associationStatement(const Book& book, const Book* previous,
                                           AssociationStatementKind kind);
 
