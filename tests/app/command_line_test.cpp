@@ -118,7 +118,7 @@ TEST(CommandLineOptions, CompareTakesThePreviousBookOfTheAssociationStatements) 
   const struct Case {
     std::vector<std::string> arguments;
     CommandLine::Action action;
-    const char* comparePath;
+    const char* comparePath;  // of a line that is no usage error
   } cases[] = {
       {{"--print", "tuloslaskelma-yhdistys", "k.tvk", "--compare", "e.tvk", "--output", "o.pdf"},
        CommandLine::Action::Print,
@@ -133,8 +133,8 @@ TEST(CommandLineOptions, CompareTakesThePreviousBookOfTheAssociationStatements) 
       {{"--export", "kuitit", "k.tvk", "--compare", "e.tvk", "--output", "o.csv"},
        CommandLine::Action::Usage,
        "e.tvk"},
-      {{"--check", "k.tvk", "--compare", "e.tvk"}, CommandLine::Action::Usage, "e.tvk"},
-      {{"k.tvk", "--compare", "e.tvk"}, CommandLine::Action::Usage, "e.tvk"},
+      {{"--check", "k.tvk", "--compare", "e.tvk"}, CommandLine::Action::Usage, ""},
+      {{"k.tvk", "--compare", "e.tvk"}, CommandLine::Action::Usage, ""},
       {{"--print", "tase-yhdistys", "k.tvk", "--output", "o.pdf", "--compare"},
        CommandLine::Action::Usage,
        ""},
