@@ -1,7 +1,11 @@
 #include "export/association_csv.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,8 @@
 #include "csv_reading.h"
 #include "support/ansi.h"
 #include "support/book_builder.h"
+#include "support/process.h"
+#include "support/temporary_folder.h"
 
 namespace tilivakka {
 namespace {
@@ -16,6 +22,7 @@ namespace {
 using testing::addAccount;
 using testing::addReceipt;
 using testing::csvTexts;
+using testing::readCsv;
 using Rows = std::vector<std::vector<std::string>>;
 
 Book calculated(Book book) {
@@ -114,6 +121,85 @@ TEST(AssociationCsv, RefusesABookTheStatementCannotBeMadeOfAndAnUnknownName) {
     const Result<std::string> csv = exportAssociationCsv(c.book, nullptr, c.csvName);
     ASSERT_FALSE(csv.ok()) << c.name;
     EXPECT_EQ(csv.refusal().text, testing::ansi(c.refusal)) << c.name;
+  }
+}
+
+std::filesystem::path officeProgram() {
+  for (const char* folder : {"/usr/bin", "/usr/local/bin"}) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / "soffice";
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// Cents of an amount as written, "-1234,56"; none for any other text.
+std::optional<std::int64_t> centsOf(const std::string& text, char separator) {
+  const std::size_t mark = text.find(separator);
+  std::string digits = text;
+  if (mark != std::string::npos) digits.erase(mark, 1);
+  const std::size_t decimals = mark == std::string::npos ? 0 : text.size() - mark - 1;
+  const std::size_t start = digits.starts_with('-') ? 1 : 0;
+  if (decimals > 2 || digits.size() <= start ||
+      digits.find_first_not_of("0123456789", start) != std::string::npos) {
+    return std::nullopt;
+  }
+  std::int64_t cents = std::stoll(digits.substr(start));
+  for (std::size_t i = decimals; i < 2; ++i) cents *= 10;
+  return start == 1 ? -cents : cents;
+}
+
+// Both statements beside the previous period, as a Finnish user's Calc opens them: every figure
+// a number with its cents, every depth and account number a number, every text (the periods'
+// titles among them) the same text.
+TEST(AssociationCsv, LibreOfficeCalcReadsTheFiguresBackAsNumbersAndThePeriodsAsTexts) {
+  const std::filesystem::path office = officeProgram();
+  if (office.empty()) GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed";
+  testing::TemporaryFolder folder;
+  const Book book = thisPeriod();
+  const Book previous = previousPeriod();
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const char* name : {"tuloslaskelma-yhdistys", "tase-yhdistys"}) {
+    files.emplace_back(name, csvOf(book, &previous, name));
+  }
+  std::vector<std::string> arguments{
+      "--headless",
+      "--norestore",
+      "-env:UserInstallation=file://" + (folder.path() / "profiili").string(),
+      "--infilter=CSV:59,34,76,1,,1035",
+      "--convert-to",
+      "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,false",
+      "--outdir",
+      (folder.path() / "calc").string()};
+  for (const auto& [name, csv] : files) arguments.push_back(folder.write(name + ".csv", csv));
+  const auto run = testing::runProcess(
+      office.string(), arguments,
+      {"LC_ALL=C.UTF-8", "HOME=" + folder.path().string(), "PATH=/usr/bin:/bin"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+  for (const auto& [name, csv] : files) {
+    SCOPED_TRACE(name);
+    const auto ours = readCsv(csv);
+    const auto calcs = readCsv(
+        testing::TemporaryFolder::read((folder.path() / "calc" / (name + ".csv")).string()), ',');
+    ASSERT_EQ(calcs.size(), ours.size());
+    for (std::size_t r = 0; r < ours.size(); ++r) {
+      ASSERT_EQ(calcs[r].size(), ours[r].size()) << "row " << r + 1;
+      for (std::size_t f = 0; f < ours[r].size(); ++f) {
+        const std::string& our = ours[r][f].text;
+        const testing::CsvField& calc = calcs[r][f];
+        const std::string where = "row " + std::to_string(r + 1) + " field " +
+                                  std::to_string(f + 1) + ": " + our + " read as " + calc.text;
+        if (our.empty()) {
+          EXPECT_EQ(calc.text, "") << where;
+        } else if (const auto cents = centsOf(our, ',')) {
+          EXPECT_FALSE(calc.quoted) << where;
+          EXPECT_EQ(centsOf(calc.text, '.'), cents) << where;
+        } else {
+          EXPECT_TRUE(calc.quoted) << where;
+          EXPECT_EQ(calc.text, our) << where;
+        }
+      }
+    }
   }
 }
 
