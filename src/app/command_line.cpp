@@ -185,12 +185,9 @@ std::string usageText() {
          "alkusaldo debet, alkusaldo kredit, saldo debet, saldo kredit ja nimi.\n"
          "Paluuarvo 0 onnistuessa, 1 kun tarkistus tai laskenta ei mene läpi,\n"
          "2 kun tiedostoa ei voi lukea, 64 kun valitsimet ovat väärin.\n"
-         "--print, --export ja --next-period kirjoittavat tiedoston vain kokonaisena;
-"
-         "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito
-"
-         "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.
-"
+         "--print, --export ja --next-period kirjoittavat tiedoston vain kokonaisena;\n"
+         "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito\n"
+         "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
 }
