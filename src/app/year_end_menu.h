@@ -5,9 +5,9 @@
 
 namespace tilivakka {
 
-/// The commands of the menu "Tilinpäätös": the next period, a new book from a template chart,
-/// the association's statements. The settings keep the choices the dialogs remember. False for
-/// a command that is not one of them.
+/// The commands of the menu "Tilinpäätös" that make a book: the next period and a new book from a
+/// template chart (the association's statements are app/association_statements_menu.h's). The
+/// settings keep the choices the dialogs remember. False for a command that is not one of them.
 bool runYearEndMenuCommand(Shell& shell, const SettingsFile& settings, int command);
 
 /// "Uusi tilikausi...": needs calculated balances and a capital account; asks the unsaved-changes
