@@ -6,6 +6,7 @@
 #include "app/about_box.h"
 #include "app/association_statements_menu.h"
 #include "app/export_menu.h"
+#include "app/export_names.h"
 #include "app/file_commands.h"
 #include "app/general_info_dialog.h"
 #include "app/year_end_menu.h"
@@ -167,10 +168,14 @@ void MainWindowProcedure::run(int id) {
       showAbout(platform_.dialogs(), window);
       break;
     default:
-      if (runExportMenuCommand(shell, id) || runYearEndMenuCommand(shell, settings_, id)) break;
+      if (runExportMenuCommand(shell, settings_, id) ||
+          runYearEndMenuCommand(shell, settings_, id)) {
+        break;
+      }
       if (runAssociationStatementCommand(shell, id)) break;
       if (const ReportEntry* report = findReportByCommand(id)) {
         if (passes(window, commandGuard(book, report->needs))) {
+          platform_.printing().suggestOutputFile(printToFilePath(state_, report->name));
           withWaitCursor([&] { passes(window, report->make(book, platform_.printing(), window)); });
         }
       }

@@ -63,7 +63,8 @@ std::string SettingsFile::defaultPath() {
   return folder + "/KOLMU.INI";
 }
 
-int SettingsFile::readInt(std::string_view section, std::string_view key, int fallback) const {
+std::optional<std::string> SettingsFile::find(std::string_view section,
+                                              std::string_view key) const {
   bool inSection = false;
   for (const std::string& line : linesOf(path_)) {
     if (const auto name = sectionName(line)) {
@@ -71,14 +72,25 @@ int SettingsFile::readInt(std::string_view section, std::string_view key, int fa
       continue;
     }
     const auto found = entry(line);
-    if (!inSection || !found || !equalIgnoringCase(found->first, key)) continue;
-    const std::string value(found->second);
-    char* end = nullptr;
-    const long number = std::strtol(value.c_str(), &end, 10);
-    if (end == value.c_str() || number < -32768 || number > 32767) return fallback;
-    return static_cast<int>(number);
+    if (inSection && found && equalIgnoringCase(found->first, key)) {
+      return std::string(found->second);
+    }
   }
-  return fallback;
+  return std::nullopt;
+}
+
+int SettingsFile::readInt(std::string_view section, std::string_view key, int fallback) const {
+  const std::optional<std::string> value = find(section, key);
+  if (!value) return fallback;
+  char* end = nullptr;
+  const long number = std::strtol(value->c_str(), &end, 10);
+  if (end == value->c_str() || number < -32768 || number > 32767) return fallback;
+  return static_cast<int>(number);
+}
+
+std::string SettingsFile::readText(std::string_view section, std::string_view key,
+                                   std::string_view fallback) const {
+  return find(section, key).value_or(std::string(fallback));
 }
 
 bool SettingsFile::write(std::string_view section, std::string_view key,

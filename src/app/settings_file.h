@@ -19,10 +19,18 @@ class SettingsFile {
   /// missing; the value's leading digits count, as a profile reader takes them.
   int readInt(std::string_view section, std::string_view key, int fallback) const;
 
+  /// The key's text as it stands, blanks around it left out, or fallback when the file, the
+  /// section or the key is missing.
+  std::string readText(std::string_view section, std::string_view key,
+                       std::string_view fallback) const;
+
   /// Sets the key, creating the file, the folder and the section when needed.
   bool write(std::string_view section, std::string_view key, std::string_view value) const;
 
  private:
+  // The value of the section's key as it stands; the first such line counts.
+  std::optional<std::string> find(std::string_view section, std::string_view key) const;
+
   std::string path_;
 };
 

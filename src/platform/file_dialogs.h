@@ -12,6 +12,11 @@ struct FileDialogSettings {
   std::string initialFolder;
   std::string proposedPath;    // the name shown at first; empty for none
   bool fileMustExist = false;  // Open: the chosen file must exist
+  /// The files the dialog lists first (Windows-1252): the name of their kind and its pattern.
+  std::string fileTypeName = "Tilivakkatiedostot";
+  std::string fileTypePattern = "*.tvk";
+  /// What a name typed without extension gets, without the dot.
+  std::string defaultSuffix = "tvk";
 };
 
 struct ChosenFile {
@@ -19,8 +24,9 @@ struct ChosenFile {
   std::string title;  // the file's name without its folder
 };
 
-/// The file dialogs: book files (*.tvk) first, all files second; a name typed without
-/// extension gets ".tvk"; the dialogs never ask about overwriting, the program does.
+/// The file dialogs: the settings' kind of file first (book files, *.tvk, unless they say
+/// otherwise), all files second; a name typed without extension gets the settings' suffix; the
+/// dialogs never ask about overwriting, the program does.
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;

@@ -2,9 +2,12 @@
 
 // Printing as the reports need it: a device chosen in the Print dialog, drawn in its own units.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "model/refusal.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
 
@@ -44,6 +47,14 @@ class PrintDevice {
   virtual void line(int x1, int y1, int x2, int y2) = 0;
 };
 
+class Printing;
+
+/// Draws a document through printing, as a report's print run does: a preview's pages.
+using PreviewDrawing = std::function<Result<void>(Printing& printing)>;
+/// What the preview's "Tallenna PDF..." does, with the preview's window as the owner of its
+/// dialogs and boxes.
+using PreviewSaving = std::function<void(Window& preview)>;
+
 /// The Print dialog and what a print run needs of the system besides its device.
 class Printing {
  public:
@@ -53,6 +64,21 @@ class Printing {
   virtual std::unique_ptr<PrintDevice> choosePrinter(Window& owner) = 0;
   /// Lets the system and the program's own window repaint between rows; takes no input.
   virtual void yieldToSystem() = 0;
+  /// The file (a system path) that the next Print dialog proposes should the user choose to
+  /// print into a file, in place of the dialog's own name; that dialog uses it up. A printing
+  /// without a Print dialog has nothing to propose.
+  virtual void suggestOutputFile(const std::string& path) { (void)path; }
+  /// A print preview window over owner, titled title (Windows-1252), until the user closes it.
+  /// draw makes its pages before the window opens and again whenever they change (another page
+  /// setup), each time on a printing whose choosePrinter gives a device over the preview's
+  /// printer without any dialog; the window's own print button draws through the Print dialog.
+  /// Its "Tallenna PDF..." runs save. A refusal of the first drawing comes back and no window
+  /// opens; a later one is shown over the window. A printing without a screen shows nothing.
+  virtual Result<void> showPreview(Window& owner, std::string_view title,
+                                   const PreviewDrawing& draw, const PreviewSaving& save) {
+    (void)owner, (void)title, (void)draw, (void)save;
+    return {};
+  }
 };
 
 }  // namespace tilivakka::platform

@@ -151,8 +151,9 @@ class PdfDrawing : public PrintDevice {
 // A document of its own for every run.
 class PdfPrintDevice final : public PdfDrawing {
  public:
-  // finished gets the whole file at a successful endDocument, and only then.
-  explicit PdfPrintDevice(std::string& finished) : finished_(finished) {}
+  // finished gets the whole file at a successful endDocument, and only then; pages counts the
+  // pages ended.
+  PdfPrintDevice(std::string& finished, int& pages) : finished_(finished), pages_(pages) {}
   ~PdfPrintDevice() override { endDrawing(); }
 
   bool startDocument(std::string_view documentName) override {
@@ -160,6 +161,11 @@ class PdfPrintDevice final : public PdfDrawing {
     file_ = std::make_unique<PdfFile>();
     file_->setMetadata(CAIRO_PDF_METADATA_TITLE, documentName);
     return beginDrawing(file_->surface());
+  }
+
+  bool endPage() override {
+    ++pages_;
+    return PdfDrawing::endPage();
   }
 
   bool endDocument() override {
@@ -172,6 +178,7 @@ class PdfPrintDevice final : public PdfDrawing {
 
  private:
   std::string& finished_;
+  int& pages_;
   std::unique_ptr<PdfFile> file_;
 };
 
@@ -179,7 +186,8 @@ class PdfPrintDevice final : public PdfDrawing {
 
 std::unique_ptr<PrintDevice> PdfPrinting::choosePrinter(Window&) {
   document_.clear();
-  return std::make_unique<PdfPrintDevice>(document_);
+  pages_ = 0;
+  return std::make_unique<PdfPrintDevice>(document_, pages_);
 }
 
 struct PdfBinderDocument {

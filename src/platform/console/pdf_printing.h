@@ -27,9 +27,12 @@ class PdfPrinting final : public Printing {
   const std::string& document() const { return document_; }
   /// The same document handed over whole, which leaves this one empty.
   std::string takeDocument() { return std::move(document_); }
+  /// The pages the device chosen last has ended.
+  int pageCount() const { return pages_; }
 
  private:
   std::string document_;
+  int pages_ = 0;
 };
 
 /// Several print runs into one PDF document made in memory, on the page and in the units of

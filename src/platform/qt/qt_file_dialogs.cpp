@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 
 namespace tilivakka::platform {
@@ -22,9 +23,10 @@ std::optional<ChosenFile> chooseFile(Window& owner, const FileDialogSettings& se
   // The program asks its own question before it overwrites a file.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-  dialog.setNameFilters(
-      {QStringLiteral("Tilivakkatiedostot (*.tvk)"), QStringLiteral("Kaikki tiedostot (*.*)")});
-  dialog.setDefaultSuffix(QStringLiteral("tvk"));
+  dialog.setNameFilters({toQt(settings.fileTypeName) + QStringLiteral(" (") +
+                             toQt(settings.fileTypePattern) + QStringLiteral(")"),
+                         QStringLiteral("Kaikki tiedostot (*.*)")});
+  dialog.setDefaultSuffix(toQt(settings.defaultSuffix));
   if (purpose == Purpose::Open) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

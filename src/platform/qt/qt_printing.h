@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QString>
 #include <memory>
 
 #include "platform/print_device.h"
@@ -15,6 +16,8 @@ class QtPrintDevice final : public PrintDevice {
  public:
   /// Takes a printer the Print dialog set up, or one a caller prepared (a PDF file, say).
   explicit QtPrintDevice(std::unique_ptr<QPrinter> printer);
+  /// Draws on a printer that someone else owns and that outlives the device: a preview's.
+  explicit QtPrintDevice(QPrinter& printer);
   /// Without endDocument the job is abandoned: see the definition for what Qt lets through.
   ~QtPrintDevice() override;
   QtPrintDevice(const QtPrintDevice&) = delete;
@@ -33,7 +36,8 @@ class QtPrintDevice final : public PrintDevice {
   QPrinter& printer() { return *printer_; }
 
  private:
-  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPrinter> owned_;
+  QPrinter* printer_;
   QPainter painter_;
   int pagesStarted_ = 0;
 };
@@ -46,6 +50,16 @@ class QtPrinting final : public Printing {
   std::unique_ptr<PrintDevice> choosePrinter(Window& owner) override;
   /// Repaints what is waiting to be repainted; input stays queued until the command ends.
   void yieldToSystem() override;
+  /// The print-to-file name of the next Print dialog; the dialog still opens on the default
+  /// printer.
+  void suggestOutputFile(const std::string& path) override;
+  /// Qt's print preview window (pages, zoom, page setup and its own print button) on a fresh
+  /// printer, with "Tallenna PDF..." added to its tool bar.
+  Result<void> showPreview(Window& owner, std::string_view title, const PreviewDrawing& draw,
+                           const PreviewSaving& save) override;
+
+ private:
+  QString suggestedOutputFile_;
 };
 
 }  // namespace tilivakka::platform

@@ -421,12 +421,14 @@ std::optional<ChosenFile> ScriptPlatform::takeFileAnswer() {
 std::optional<ChosenFile> ScriptPlatform::chooseFileToOpen(Window&,
                                                            const FileDialogSettings& settings) {
   fileDialogsShown_.push_back("open " + settings.initialFolder);
+  fileSettings_.push_back(settings);
   return takeFileAnswer();
 }
 
 std::optional<ChosenFile> ScriptPlatform::chooseFileToSave(Window&,
                                                            const FileDialogSettings& settings) {
   fileDialogsShown_.push_back("save " + settings.initialFolder + " " + settings.proposedPath);
+  fileSettings_.push_back(settings);
   return takeFileAnswer();
 }
 

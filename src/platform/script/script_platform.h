@@ -101,6 +101,8 @@ class ScriptPlatform final : public Platform,
   ScriptMainWindow& mainWindow();
   /// Each file dialog shown: "open FOLDER" or "save FOLDER PROPOSED".
   const std::vector<std::string>& fileDialogsShown() const { return fileDialogsShown_; }
+  /// The settings of each file dialog shown, in the order of fileDialogsShown.
+  const std::vector<FileDialogSettings>& fileDialogSettings() const { return fileSettings_; }
   /// Each help call: "index", "topic 1002", "quit".
   const std::vector<std::string>& helpCalls() const { return helpCalls_; }
   /// The templates of the dialogs run, in order.
@@ -139,6 +141,7 @@ class ScriptPlatform final : public Platform,
   std::deque<std::pair<int, DialogPlay>> plays_;
   std::deque<std::optional<std::string>> fileAnswers_;
   std::vector<std::string> fileDialogsShown_;
+  std::vector<FileDialogSettings> fileSettings_;
   std::vector<std::string> helpCalls_;
   std::vector<int> dialogsRun_;
   ScriptPrinting printing_;

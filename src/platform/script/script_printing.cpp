@@ -53,12 +53,40 @@ bool ScriptPrinting::shouldFail(InjectedFailure::Call call) {
   return false;
 }
 
+// The preview's own printer: a device at once, no dialog.
+class ScriptPreviewPrinting final : public Printing {
+ public:
+  explicit ScriptPreviewPrinting(ScriptPrinting& printing) : printing_(printing) {}
+  std::unique_ptr<PrintDevice> choosePrinter(Window&) override { return printing_.openDevice(); }
+  void yieldToSystem() override { ++printing_.yields_; }
+
+ private:
+  ScriptPrinting& printing_;
+};
+
 std::unique_ptr<PrintDevice> ScriptPrinting::choosePrinter(Window&) {
   ++dialogsShown_;
   if (cancelNext_) {
     cancelNext_ = false;
     return nullptr;
   }
+  return openDevice();
+}
+
+Result<void> ScriptPrinting::showPreview(Window& owner, std::string_view title,
+                                         const PreviewDrawing& draw, const PreviewSaving& save) {
+  previewsShown_.push_back(windows1252ToUtf8(title));
+  trace_.push_back("preview " + windows1252ToUtf8(title));
+  ScriptPreviewPrinting printing(*this);
+  if (Result<void> drawn = draw(printing); !drawn) return drawn;
+  if (saveNext_) {
+    saveNext_ = false;
+    save(owner);
+  }
+  return {};
+}
+
+std::unique_ptr<PrintDevice> ScriptPrinting::openDevice() {
   trace_.push_back("capabilities " + std::to_string(capabilities_.horizontalSizeMm) + " " +
                    std::to_string(capabilities_.verticalSizeMm) + " " +
                    std::to_string(capabilities_.logPixelsX) + " " +

@@ -31,22 +31,40 @@ class ScriptPrinting final : public Printing {
   /// The next Print dialog is cancelled.
   void cancelNextDialog() { cancelNext_ = true; }
   void failAt(InjectedFailure failure) { failures_.push_back(failure); }
+  /// The next preview's "Tallenna PDF..." is chosen once its pages are drawn.
+  void saveFromNextPreview() { saveNext_ = true; }
 
   const std::vector<std::string>& trace() const { return trace_; }
   int dialogsShown() const { return dialogsShown_; }
   int yields() const { return yields_; }
   /// True while a device the dialog gave is not yet destroyed.
   bool deviceOpen() const { return openDevices_ > 0; }
+  /// The print-to-file names suggested, in order; each Print dialog uses up the one before it.
+  const std::vector<std::string>& suggestedOutputFiles() const { return suggestedOutputFiles_; }
+  /// The titles of the previews shown (UTF-8), in order.
+  const std::vector<std::string>& previewsShown() const { return previewsShown_; }
 
   std::unique_ptr<PrintDevice> choosePrinter(Window& owner) override;
   void yieldToSystem() override { ++yields_; }
+  void suggestOutputFile(const std::string& path) override {
+    suggestedOutputFiles_.push_back(path);
+  }
+  /// Records "preview TITLE" in the trace and draws the pages once on the recording device,
+  /// without a Print dialog: the trace follows as a print run's does.
+  Result<void> showPreview(Window& owner, std::string_view title, const PreviewDrawing& draw,
+                           const PreviewSaving& save) override;
 
  private:
   friend class ScriptPrintDevice;
+  friend class ScriptPreviewPrinting;
   bool shouldFail(InjectedFailure::Call call);
+  std::unique_ptr<PrintDevice> openDevice();
 
   DeviceCapabilities capabilities_{200, 287, 300, 300};
   bool cancelNext_ = false;
+  bool saveNext_ = false;
+  std::vector<std::string> suggestedOutputFiles_;
+  std::vector<std::string> previewsShown_;
   std::vector<InjectedFailure> failures_;
   int calls_[4] = {};
   std::vector<std::string> trace_;

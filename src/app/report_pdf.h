@@ -1,0 +1,27 @@
+#pragma once
+
+// A report, or all of them, as the PDF file that `--print` makes: the window's "Vie" writes the
+// same file.
+
+#include <string>
+#include <string_view>
+
+#include "model/book.h"
+#include "model/refusal.h"
+#include "platform/window.h"
+
+namespace tilivakka {
+
+/// A made PDF file.
+struct ReportPdf {
+  std::string pdf;  // the whole file
+  int pages = 0;
+};
+
+/// The PDF of the report by its `--print` name, or the archive (app/report_archive.h) for
+/// "kaikki", made by the batch device in memory from a calculated book once the report's guard
+/// (every report's for the archive) lets it; owner is the owner of the print run. The guard's
+/// or the report's refusal, or "Tuntematon raportti: NAME" for a name that is neither.
+Result<ReportPdf> makeReportPdf(std::string_view name, const Book& book, platform::Window& owner);
+
+}  // namespace tilivakka
