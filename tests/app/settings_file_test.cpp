@@ -33,6 +33,19 @@ TEST(SettingsFile, WritesKeysIntoTheirSectionAndKeepsTheRest) {
   EXPECT_EQ(settings.readInt("Muu", "X", 75), 5);
 }
 
+TEST(SettingsFile, ReadsATextAsItStandsOrTheFallback) {
+  TemporaryFolder folder;
+  EXPECT_EQ(SettingsFile(folder.file("KOLMU.INI")).readText("Vie", "Kansio", "-"), "-");
+  const SettingsFile settings(folder.write(
+      "KOLMU.INI", "[Muu]\nKansio=/muu\n[vie]\nKANSIO =  /home/kassa/Raportit 2026 \r\nX=\n"));
+  EXPECT_EQ(settings.readText("Vie", "Kansio", "-"), "/home/kassa/Raportit 2026");
+  EXPECT_EQ(settings.readText("Vie", "X", "-"), "") << "an empty value is a value";
+  EXPECT_EQ(settings.readText("Vie", "Y", "-"), "-");
+  ASSERT_TRUE(settings.write("Vie", "Kansio", "/srv/ä=ö"));
+  EXPECT_EQ(settings.readText("Vie", "Kansio", "-"), "/srv/ä=ö") << "the first = splits";
+  EXPECT_EQ(settings.readText("Muu", "Kansio", "-"), "/muu");
+}
+
 TEST(SettingsFile, CreatesTheFileAndItsFolder) {
   TemporaryFolder folder;
   const std::string path = folder.file("config/KOLMU.INI");
