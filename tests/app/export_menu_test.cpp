@@ -183,12 +183,12 @@ TEST_F(ExportMenu, ARefusedGuardShowsWhatTulosteetShowsAndOpensNothing) {
   addAccount(book(), 2900, AccountType::Result, "Tulos");
   for (const Case& b : books) {
     if (b.calculated) choose(ids::kCommandCalculate);
-    for (const auto& group : {std::span<const MenuCommand>(kPreviews),
-                              std::span<const MenuCommand>(kPdfs),
-                              std::span<const MenuCommand>(kCsvs)}) {
+    for (const auto& group :
+         {std::span<const MenuCommand>(kPreviews), std::span<const MenuCommand>(kPdfs),
+          std::span<const MenuCommand>(kCsvs)}) {
       for (const MenuCommand& c : group) {
-        const std::string label = std::string(b.name) + ", " + c.name + " " +
-                                  std::to_string(c.command);
+        const std::string label =
+            std::string(b.name) + ", " + c.name + " " + std::to_string(c.command);
         // The opening balance sheet and the chart need no receipt: those run.
         const bool archive = c.command == ids::kCommandPdfAllReports;
         if (b.calculated && !archive &&
@@ -331,8 +331,8 @@ TEST_F(ExportMenu, APreviewDrawsTheReportAsItPrintsWithoutAPrintDialog) {
   EXPECT_EQ(platform.scriptPrinting().previewsShown(),
             std::vector<std::string>{"Esikatselu: Pääkirja"});
   choose(ids::kCommandPrintGeneralLedger);
-  const std::vector<std::string> printed(trace.begin() + static_cast<long>(start + previewed.size()),
-                                         trace.end());
+  const std::vector<std::string> printed(
+      trace.begin() + static_cast<long>(start + previewed.size()), trace.end());
   ASSERT_FALSE(previewed.empty());
   EXPECT_EQ(previewed.front(), "preview Esikatselu: Pääkirja");
   EXPECT_EQ(std::vector<std::string>(previewed.begin() + 1, previewed.end()), printed)

@@ -77,6 +77,55 @@ TEST_F(QtFileDialogsTest, SaveAsOffersBookFilesAddsTheSuffixAndLeavesTheOverwrit
   }
 }
 
+TEST_F(QtFileDialogsTest, AReportsSaveDialogOffersItsOwnKindAndSuffix) {
+  struct Case {
+    const char* name;
+    const char* typeName;
+    const char* pattern;
+    const char* suffix;
+    QStringList filters;
+    std::string path;  // of "raportti" typed
+  } cases[] = {
+      {"PDF",
+       "PDF-tiedostot",
+       "*.pdf",
+       "pdf",
+       {QStringLiteral("PDF-tiedostot (*.pdf)"), QStringLiteral("Kaikki tiedostot (*.*)")},
+       folder.file("raportti.pdf")},
+      {"CSV",
+       "CSV-tiedostot",
+       "*.csv",
+       "csv",
+       {QStringLiteral("CSV-tiedostot (*.csv)"), QStringLiteral("Kaikki tiedostot (*.*)")},
+       folder.file("raportti.csv")},
+  };
+  for (const Case& c : cases) {
+    QStringList filters;
+    QString selectedFilter, suffix, proposed;
+    const WhenShown<QFileDialog> hand([&](QFileDialog& dialog) {
+      filters = dialog.nameFilters();
+      selectedFilter = dialog.selectedNameFilter();
+      suffix = dialog.defaultSuffix();
+      proposed = dialog.selectedFiles().value(0);
+      typeFileName(dialog, QStringLiteral("raportti"));
+      static_cast<QDialog&>(dialog).accept();
+    });
+    FileDialogSettings settings;
+    settings.initialFolder = folder.path().string();
+    settings.proposedPath = folder.file(std::string("kerho-tase.") + c.suffix);
+    settings.fileTypeName = c.typeName;
+    settings.fileTypePattern = c.pattern;
+    settings.defaultSuffix = c.suffix;
+    const auto chosen = files.chooseFileToSave(owner, settings);
+    ASSERT_TRUE(chosen.has_value()) << c.name;
+    EXPECT_EQ(chosen->path, c.path) << c.name;
+    EXPECT_EQ(filters, c.filters) << c.name;
+    EXPECT_EQ(selectedFilter, c.filters.front()) << c.name;
+    EXPECT_EQ(suffix, QString::fromUtf8(c.suffix)) << c.name;
+    EXPECT_EQ(proposed, QString::fromStdString(settings.proposedPath)) << c.name;
+  }
+}
+
 TEST_F(QtFileDialogsTest, OpenWantsAnExistingFileAndCancelChoosesNothing) {
   struct Case {
     const char* name;

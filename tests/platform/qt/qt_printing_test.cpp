@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -171,6 +172,24 @@ TEST_F(QtPrintingTest, ThePrintDialogOpensOverTheOwnerOnAFreshPrinterEveryTime) 
     EXPECT_EQ(printing.choosePrinter(owner), nullptr) << "cancelled";
     EXPECT_EQ(orientation, QPageLayout::Portrait) << "the earlier choice is not remembered";
   }
+}
+
+TEST_F(QtPrintingTest, ThePrintDialogProposesTheSuggestedFileForPrintingToAFileOnce) {
+  QtPrinting printing;
+  const std::string path = folder.file("kerho-paakirja.pdf");
+  printing.suggestOutputFile(path);
+  QStringList proposed;
+  for (int dialog = 0; dialog < 2; ++dialog) {
+    const WhenShown<QPrintDialog> hand([&](QPrintDialog& shown) {
+      const auto* field = shown.findChild<QLineEdit*>(QStringLiteral("filename"));
+      proposed << (field != nullptr ? field->text() : QStringLiteral("(no field)"));
+      shown.reject();
+    });
+    EXPECT_EQ(printing.choosePrinter(owner), nullptr);
+  }
+  ASSERT_EQ(proposed.size(), 2);
+  EXPECT_EQ(proposed[0], QString::fromStdString(path));
+  EXPECT_NE(proposed[1], proposed[0]) << "the next dialog has Qt's own name again";
 }
 
 TEST_F(QtPrintingTest, QtsOwnPrintDialogSpeaksFinnishWhateverTheLocale) {
