@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/export_names.h"
 #include "app/report_archive.h"
@@ -61,6 +62,25 @@ std::string pageCountText(int pages) {
   return "(" + std::to_string(pages) + (pages == 1 ? " sivu)" : " sivua)");
 }
 
+// A file made whole in memory; pages for a PDF.
+struct MadeFile {
+  std::string bytes;
+  int pages = 0;
+};
+
+// The file of this name and kind, as `--print` and `--export` make it; owner owns the print run.
+Result<MadeFile> makeExportFile(const Book& book, std::string_view name, FileKind kind,
+                                platform::Window& owner) {
+  if (kind == FileKind::Pdf) {
+    Result<ReportPdf> made = makeReportPdf(name, book, owner);
+    if (!made) return made.refusal();
+    return MadeFile{std::move(made.value().pdf), made.value().pages};
+  }
+  Result<std::string> made = exportCsv(book, name);
+  if (!made) return made.refusal();
+  return MadeFile{std::move(made.value()), 0};
+}
+
 // The file of this name and kind, written where the user chooses, with owner as the owner of
 // the dialogs and boxes: the main window, or the preview the file is saved from.
 void writeExportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
@@ -86,31 +106,14 @@ void writeExportFile(Shell& shell, const SettingsFile& settings, platform::Windo
   }
 
   owner.setCursor(platform::CursorShape::Wait);
-  std::string bytes;
-  std::string done = "Tiedosto " + shown(chosen->title) + " on talletettu";
-  std::optional<Refusal> refused;
-  if (kind == FileKind::Pdf) {
-    Result<ReportPdf> made = makeReportPdf(name, book, shell.mainWindow);
-    if (made) {
-      bytes = std::move(made.value().pdf);
-      done += " " + pageCountText(made.value().pages);
-    } else {
-      refused = made.refusal();
-    }
-  } else {
-    Result<std::string> made = exportCsv(book, name);
-    if (made) {
-      bytes = std::move(made.value());
-    } else {
-      refused = made.refusal();
-    }
-  }
-  const bool written = !refused && !bytes.empty() &&
-                       replaceFileAtomically(path, bytes, SpecialTarget::WriteDirectly);
+  const Result<MadeFile> made = makeExportFile(book, name, kind, shell.mainWindow);
+  const bool written =
+      made && !made.value().bytes.empty() &&
+      replaceFileAtomically(path, made.value().bytes, SpecialTarget::WriteDirectly);
   owner.setCursor(platform::CursorShape::Arrow);
 
-  if (refused) {
-    platform::showRefusal(owner, *refused);
+  if (!made) {
+    platform::showRefusal(owner, made.refusal());
     return;
   }
   if (!written) {
@@ -123,6 +126,8 @@ void writeExportFile(Shell& shell, const SettingsFile& settings, platform::Windo
   if (folder.find_first_of("\r\n") == std::string::npos) {
     (void)settings.write(kExportSettingsSection, kExportFolderKey, folder);
   }
+  std::string done = "Tiedosto " + shown(chosen->title) + " on talletettu";
+  if (kind == FileKind::Pdf) done += " " + pageCountText(made.value().pages);
   owner.messageBox(done + ".", "Tilivakka", MessageIcon::Information, MessageButtons::Ok);
 }
 

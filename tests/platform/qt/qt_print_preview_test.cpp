@@ -46,7 +46,8 @@ class QtPrintPreview : public testing::QtWidgetTest {
     if (read.book) book = std::move(read.book.value());
   }
 
-  Result<void> preview(const ReportEntry& report, const PreviewSaving& save = [](Window&) {}) {
+  Result<void> preview(
+      const ReportEntry& report, const PreviewSaving& save = [](Window&) {}) {
     return printing.showPreview(
         owner, "Esikatselu: " + std::string(report.title),
         [&](Printing& on) {
@@ -136,8 +137,8 @@ TEST_F(QtPrintPreview, ItsToolBarSavesThePdfOverThePreview) {
     save->trigger();
     dialog.reject();
   });
-  ASSERT_TRUE(preview(*findReportByName("tase"), [&](Window& over) { savedOver = widgetOf(over); })
-                  .ok());
+  ASSERT_TRUE(
+      preview(*findReportByName("tase"), [&](Window& over) { savedOver = widgetOf(over); }).ok());
   EXPECT_NE(previewWindow, nullptr);
   EXPECT_EQ(savedOver, previewWindow);
 }
