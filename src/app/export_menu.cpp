@@ -23,7 +23,7 @@ namespace ids = resources;
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
-enum class FileKind { Pdf, Csv };
+using FileKind = ReportFileKind;
 
 // Paths belong to the system and may hold any character; boxes show what they can.
 std::string shown(const std::string& path) {
@@ -62,73 +62,26 @@ std::string pageCountText(int pages) {
   return "(" + std::to_string(pages) + (pages == 1 ? " sivu)" : " sivua)");
 }
 
-// A file made whole in memory; pages for a PDF.
-struct MadeFile {
-  std::string bytes;
-  int pages = 0;
-};
-
 // The file of this name and kind, as `--print` and `--export` make it; owner owns the print run.
-Result<MadeFile> makeExportFile(const Book& book, std::string_view name, FileKind kind,
-                                platform::Window& owner) {
+Result<ReportFile> makeExportFile(const Book& book, std::string_view name, FileKind kind,
+                                  platform::Window& owner) {
   if (kind == FileKind::Pdf) {
     Result<ReportPdf> made = makeReportPdf(name, book, owner);
     if (!made) return made.refusal();
-    return MadeFile{std::move(made.value().pdf), made.value().pages};
+    return ReportFile{std::move(made.value().pdf), made.value().pages};
   }
   Result<std::string> made = exportCsv(book, name);
   if (!made) return made.refusal();
-  return MadeFile{std::move(made.value()), 0};
+  return ReportFile{std::move(made.value()), 0};
 }
 
 // The file of this name and kind, written where the user chooses, with owner as the owner of
 // the dialogs and boxes: the main window, or the preview the file is saved from.
 void writeExportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
                      std::string_view name, FileKind kind) {
-  Book& book = shell.book();
-  if (!platform::passes(owner, exportGuard(book, name, kind))) return;
-  platform::FileDialogs& files = shell.platform.fileDialogs();
-  const auto chosen =
-      files.chooseFileToSave(owner, saveDialogSettings(shell, settings, name, kind));
-  if (!chosen) return;
-  const std::string& path = chosen->path;
-  if (!book.untitled && (path == book.filePath || sameFile(path, book.filePath))) {
-    owner.messageBox(
-        "Raporttia ei voi tallettaa kirjanpidon omaan tiedostoon.\nValitse toinen nimi."_w,
-        shown(path), MessageIcon::Stop, MessageButtons::Ok);
-    return;
-  }
-  if (files.fileExists(path) &&
-      owner.messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
-                       shown(path), MessageIcon::Question,
-                       MessageButtons::YesNo) != MessageAnswer::Yes) {
-    return;
-  }
-
-  owner.setCursor(platform::CursorShape::Wait);
-  const Result<MadeFile> made = makeExportFile(book, name, kind, shell.mainWindow);
-  const bool written =
-      made && !made.value().bytes.empty() &&
-      replaceFileAtomically(path, made.value().bytes, SpecialTarget::WriteDirectly);
-  owner.setCursor(platform::CursorShape::Arrow);
-
-  if (!made) {
-    platform::showRefusal(owner, made.refusal());
-    return;
-  }
-  if (!written) {
-    owner.messageBox("Tiedoston tallettaminen epäonnistui!!!"_w, shown(path), MessageIcon::Stop,
-                     MessageButtons::Ok);
-    return;
-  }
-  const std::string folder = folderOf(path);
-  // A line end in the name would end the settings line; such a folder is not remembered.
-  if (folder.find_first_of("\r\n") == std::string::npos) {
-    (void)settings.write(kExportSettingsSection, kExportFolderKey, folder);
-  }
-  std::string done = "Tiedosto " + shown(chosen->title) + " on talletettu";
-  if (kind == FileKind::Pdf) done += " " + pageCountText(made.value().pages);
-  owner.messageBox(done + ".", "Tilivakka", MessageIcon::Information, MessageButtons::Ok);
+  if (!platform::passes(owner, exportGuard(shell.book(), name, kind))) return;
+  saveReportFile(shell, settings, owner, name, kind,
+                 [&] { return makeExportFile(shell.book(), name, kind, shell.mainWindow); });
 }
 
 void previewReport(Shell& shell, const SettingsFile& settings, const ReportEntry& report) {
@@ -154,6 +107,54 @@ const ReportEntry* reportAt(int command, int first) {
 }
 
 }  // namespace
+
+void saveReportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
+                    std::string_view name, ReportFileKind kind,
+                    const std::function<Result<ReportFile>()>& make) {
+  const Book& book = shell.book();
+  platform::FileDialogs& files = shell.platform.fileDialogs();
+  const auto chosen =
+      files.chooseFileToSave(owner, saveDialogSettings(shell, settings, name, kind));
+  if (!chosen) return;
+  const std::string& path = chosen->path;
+  if (!book.untitled && (path == book.filePath || sameFile(path, book.filePath))) {
+    owner.messageBox(
+        "Raporttia ei voi tallettaa kirjanpidon omaan tiedostoon.\nValitse toinen nimi."_w,
+        shown(path), MessageIcon::Stop, MessageButtons::Ok);
+    return;
+  }
+  if (files.fileExists(path) &&
+      owner.messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
+                       shown(path), MessageIcon::Question,
+                       MessageButtons::YesNo) != MessageAnswer::Yes) {
+    return;
+  }
+
+  owner.setCursor(platform::CursorShape::Wait);
+  const Result<ReportFile> made = make();
+  const bool written =
+      made && !made.value().bytes.empty() &&
+      replaceFileAtomically(path, made.value().bytes, SpecialTarget::WriteDirectly);
+  owner.setCursor(platform::CursorShape::Arrow);
+
+  if (!made) {
+    platform::showRefusal(owner, made.refusal());
+    return;
+  }
+  if (!written) {
+    owner.messageBox("Tiedoston tallettaminen epäonnistui!!!"_w, shown(path), MessageIcon::Stop,
+                     MessageButtons::Ok);
+    return;
+  }
+  const std::string folder = folderOf(path);
+  // A line end in the name would end the settings line; such a folder is not remembered.
+  if (folder.find_first_of("\r\n") == std::string::npos) {
+    (void)settings.write(kExportSettingsSection, kExportFolderKey, folder);
+  }
+  std::string done = "Tiedosto " + shown(chosen->title) + " on talletettu";
+  if (kind == FileKind::Pdf) done += " " + pageCountText(made.value().pages);
+  owner.messageBox(done + ".", "Tilivakka", MessageIcon::Information, MessageButtons::Ok);
+}
 
 bool runExportMenuCommand(Shell& shell, const SettingsFile& settings, int command) {
   platform::MainWindow& window = shell.mainWindow;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "app/settings_file.h"
+#include "model/refusal.h"
 #include "session/shell.h"
 
 namespace tilivakka {
@@ -16,5 +21,22 @@ inline constexpr const char* kExportFolderKey = "Kansio";
 /// not at all, and the folder remembered in settings. False for a command that is not one of
 /// them.
 bool runExportMenuCommand(Shell& shell, const SettingsFile& settings, int command);
+
+enum class ReportFileKind { Pdf, Csv };
+
+/// A report file made whole in memory; its pages for a PDF.
+struct ReportFile {
+  std::string bytes;
+  int pages = 0;
+};
+
+/// Writes a report file as the menu "Vie" writes its own, once the caller has applied the
+/// report's guard: the Save dialog over owner with the name and folder proposed for the report's
+/// command-line name, the book's own file refused, an existing file replaced only when the user
+/// says so, then the file made under the wait cursor and written whole or not at all, and the
+/// user told how it went; the folder is remembered in settings.
+void saveReportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
+                    std::string_view name, ReportFileKind kind,
+                    const std::function<Result<ReportFile>()>& make);
 
 }  // namespace tilivakka

@@ -172,7 +172,7 @@ void MainWindowProcedure::run(int id) {
           runYearEndMenuCommand(shell, settings_, id)) {
         break;
       }
-      if (runAssociationStatementCommand(shell, id)) break;
+      if (runAssociationStatementCommand(shell, settings_, id)) break;
       if (const ReportEntry* report = findReportByCommand(id)) {
         if (passes(window, commandGuard(book, report->needs))) {
           platform_.printing().suggestOutputFile(printToFilePath(state_, report->name));

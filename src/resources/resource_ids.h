@@ -40,6 +40,10 @@ inline constexpr int kCommandNextPeriod = 2741;
 inline constexpr int kCommandNewFromTemplate = 2742;
 inline constexpr int kCommandAssociationIncomeStatement = 2743;
 inline constexpr int kCommandAssociationBalanceSheet = 2744;
+// The same two statements' preview, PDF file and CSV file: income statement first.
+inline constexpr int kCommandAssociationPreviewFirst = 2745;
+inline constexpr int kCommandAssociationPdfFirst = 2747;
+inline constexpr int kCommandAssociationCsvFirst = 2749;
 // Posted by the views: the record they asked for, opened once the running command has ended.
 inline constexpr int kCommandEditAccountOfView = 2681;
 inline constexpr int kCommandEditReceiptOfView = 2682;

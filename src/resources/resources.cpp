@@ -95,12 +95,24 @@ constexpr MenuItem kExportMenu[] = {
     {"PDF-tiedostoksi", 0, kPdfMenu},
     {"CSV-tiedostoksi", 0, kCsvMenu},
 };
+constexpr MenuItem kAssociationIncomeStatementMenu[] = {
+    {"Tulosta...", kCommandAssociationIncomeStatement},
+    {"Esikatselu", kCommandAssociationPreviewFirst + 0},
+    {"PDF-tiedostoksi...", kCommandAssociationPdfFirst + 0},
+    {"CSV-tiedostoksi...", kCommandAssociationCsvFirst + 0},
+};
+constexpr MenuItem kAssociationBalanceSheetMenu[] = {
+    {"Tulosta...", kCommandAssociationBalanceSheet},
+    {"Esikatselu", kCommandAssociationPreviewFirst + 1},
+    {"PDF-tiedostoksi...", kCommandAssociationPdfFirst + 1},
+    {"CSV-tiedostoksi...", kCommandAssociationCsvFirst + 1},
+};
 constexpr MenuItem kYearEndMenu[] = {
     {"Uusi tilikausi...", kCommandNextPeriod},
     {"Uusi mallitilikartasta...", kCommandNewFromTemplate},
     kSeparator,
-    {"Tuloslaskelma (yhdistys)", kCommandAssociationIncomeStatement},
-    {"Tase (yhdistys)", kCommandAssociationBalanceSheet},
+    {"Tuloslaskelma (yhdistys)", 0, kAssociationIncomeStatementMenu},
+    {"Tase (yhdistys)", 0, kAssociationBalanceSheetMenu},
 };
 
 constexpr MenuItem kMenuBar[] = {

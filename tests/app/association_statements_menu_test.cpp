@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/calculated_book.h"
+#include "export/association_csv.h"
 #include "reports/report_catalogue.h"
 #include "resources/resource_ids.h"
 #include "support/ansi.h"
@@ -123,11 +125,77 @@ TEST_F(AssociationStatementsMenu, ARefusedPreviousBookShowsItsRefusalAndPrintsNo
   }
 }
 
+TEST_F(AssociationStatementsMenu, EachWayOutAppliesTheGuardFirst) {
+  for (const int command :
+       {ids::kCommandAssociationPreviewFirst, ids::kCommandAssociationPreviewFirst + 1,
+        ids::kCommandAssociationPdfFirst, ids::kCommandAssociationPdfFirst + 1,
+        ids::kCommandAssociationCsvFirst, ids::kCommandAssociationCsvFirst + 1}) {
+    choose(command);
+    EXPECT_EQ(messageTexts().back(), "Saldoja ei ole laskettu\nmuutosten jälkeen!!!") << command;
+  }
+  EXPECT_EQ(messageTexts().size(), 6u) << "no question, no dialog";
+  EXPECT_TRUE(platform.fileDialogsShown().empty());
+  EXPECT_TRUE(platform.scriptPrinting().previewsShown().empty());
+}
+
+TEST_F(AssociationStatementsMenu, ThePreviewDrawsTheStatementAsItPrintsBesideThePreviousPeriod) {
+  calculatedBook();
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  ui.script.answer(MessageAnswer::Yes);
+  platform.answerFileDialog(previous);
+  choose(ids::kCommandAssociationPreviewFirst + 1);
+  EXPECT_EQ(platform.scriptPrinting().previewsShown(),
+            std::vector<std::string>{"Esikatselu: Tase (yhdistys)"});
+  const std::vector<std::string> previewed = trace();
+  ASSERT_FALSE(previewed.empty());
+  EXPECT_EQ(previewed.front(), "preview Esikatselu: Tase (yhdistys)");
+  EXPECT_TRUE(printedThePreviousPeriod());
+  EXPECT_EQ(platform.scriptPrinting().dialogsShown(), 0) << "no Print dialog";
+
+  ui.script.answer(MessageAnswer::Yes);
+  platform.answerFileDialog(previous);
+  choose(ids::kCommandAssociationBalanceSheet);
+  EXPECT_EQ(std::vector<std::string>(previewed.begin() + 1, previewed.end()),
+            std::vector<std::string>(trace().begin() + static_cast<long>(previewed.size()),
+                                     trace().end()))
+      << "the same drawing as the print";
+}
+
+TEST_F(AssociationStatementsMenu, ThePdfAndCsvFilesAreTheBatchCommandsFiles) {
+  calculatedBook();
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  CalculatedBook previousBook = readCalculatedBook(previous);
+  ASSERT_TRUE(previousBook.book.ok());
+
+  ui.script.answer(MessageAnswer::Yes);
+  platform.answerFileDialog(previous);
+  const std::string csv = folder.file("tulos.csv");
+  platform.answerFileDialog(csv);
+  choose(ids::kCommandAssociationCsvFirst);
+  const Result<std::string> expected =
+      exportAssociationCsv(book(), &previousBook.book.value(), "tuloslaskelma-yhdistys");
+  ASSERT_TRUE(expected.ok());
+  EXPECT_EQ(testing::TemporaryFolder::read(csv), expected.value());
+  EXPECT_EQ(platform.fileDialogSettings().back().proposedPath,
+            folder.file("malliyhdistys-ry-tuloslaskelma-yhdistys.csv"));
+  EXPECT_EQ(messageTexts().back(), "Tiedosto tulos.csv on talletettu.");
+
+  ui.script.answer(MessageAnswer::No);
+  const std::string pdf = folder.file("tase.pdf");
+  platform.answerFileDialog(pdf);
+  choose(ids::kCommandAssociationPdfFirst + 1);
+  EXPECT_EQ(testing::TemporaryFolder::read(pdf).substr(0, 5), "%PDF-");
+  EXPECT_EQ(platform.fileDialogSettings().back().fileTypePattern, "*.pdf");
+  EXPECT_EQ(messageTexts().back(), "Tiedosto tase.pdf on talletettu (1 sivu).");
+  EXPECT_EQ(platform.scriptPrinting().dialogsShown(), 0) << "no Print dialog";
+}
+
 TEST_F(AssociationStatementsMenu, TheStatementsAreNotInTheReportCatalogue) {
   EXPECT_EQ(findReportByCommand(ids::kCommandAssociationIncomeStatement), nullptr);
   EXPECT_EQ(findReportByCommand(ids::kCommandAssociationBalanceSheet), nullptr);
   Shell shell = procedure.shell();
-  EXPECT_FALSE(runAssociationStatementCommand(shell, ids::kCommandPrintIncomeStatement));
+  EXPECT_FALSE(runAssociationStatementCommand(shell, SettingsFile(folder.file("KOLMU.INI")),
+                                              ids::kCommandPrintIncomeStatement));
   EXPECT_TRUE(ui.script.messages().empty());
 }
 
