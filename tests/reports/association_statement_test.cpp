@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/balance_calculation.h"
+#include "file/book_file.h"
 #include "platform/script/script_printing.h"
 #include "platform/window.h"
 #include "print_trace.h"
@@ -130,6 +131,30 @@ Book previousAssociationBook() {
   addReceipt(book, {{1000, 5000}, {3200, 0, 5000}});
   addReceipt(book, {{3500, 60000}, {1100, 0, 60000}});
   addReceipt(book, {{1000, 21000}, {4000, 0, 21000}});
+  return calculated(std::move(book));
+}
+
+// The chart shipped for a new association, read from its file, opened with 5000,00 in the bank
+// against the earlier surpluses, and a year of receipts: fees, an event, a grant, a rent and
+// the event's costs. The previous year had no grant and paid more rent, a deficit.
+Book shippedChartBook(bool previousYear) {
+  Book book;
+  const std::string path =
+      std::string(TILIVAKKA_SOURCE_DIR) + "/src/resources/templates/yhdistys-tilikartta.tvk";
+  EXPECT_TRUE(readBookFile(book, path).ok()) << path;
+  book.info.associationName = testing::ansi("Mäntylän kyläyhdistys ry");
+  book.info.periodStart = previousYear ? "1.1.2025" : "1.1.2026";
+  book.info.periodEnd = previousYear ? "31.12.2025" : "31.12.2026";
+  findAccount(book, 1910)->openingDebit = 500000;
+  findAccount(book, 2050)->openingCredit = 500000;
+  const Money scale = previousYear ? 2 : 3;
+  addReceipt(book, {{1910, 40000 * scale}, {5000, 0, 40000 * scale}}, "Jäsenmaksut");
+  addReceipt(book, {{1900, 25000 * scale}, {3100, 0, 25000 * scale}}, "Kesäjuhla");
+  addReceipt(book, {{4300, 8000 * scale}, {1900, 0, 8000 * scale}}, "Kesäjuhlan kulut");
+  addReceipt(book,
+             {{4500, previousYear ? 180000 : 120000}, {1910, 0, previousYear ? 180000 : 120000}},
+             "Tilavuokra");
+  if (!previousYear) addReceipt(book, {{1910, 50000}, {7000, 0, 50000}}, "Kunnan avustus");
   return calculated(std::move(book));
 }
 
@@ -440,6 +465,8 @@ TEST(AssociationStatementReport, GoldenTraces) {
   const Book examplePrevious = previousOfWorkedExample();
   const Book association = associationBook();
   const Book associationPrevious = previousAssociationBook();
+  const Book shipped = shippedChartBook(false);
+  const Book shippedPrevious = shippedChartBook(true);
   const struct Case {
     const char* golden;
     const Book& book;
@@ -451,6 +478,8 @@ TEST(AssociationStatementReport, GoldenTraces) {
       {"association_income_statement_alone", example, nullptr, kIncome},
       {"association_income_statement_nested", association, &associationPrevious, kIncome},
       {"association_balance_sheet_nested", association, &associationPrevious, kBalance},
+      {"association_income_statement_shipped_chart", shipped, &shippedPrevious, kIncome},
+      {"association_balance_sheet_shipped_chart", shipped, &shippedPrevious, kBalance},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);

@@ -59,18 +59,18 @@ TEST(ChartTemplate, SumAccountsGroupItAsTheAssociationsStatementsDo) {
   }
   // Each group and the group it lies in; empty for the top.
   const std::pair<const char*, const char*> groups[] = {
-      {"Vastaavaa yhteensä", ""},
-      {"Pysyvät vastaavat", "Vastaavaa yhteensä"},
-      {"Vaihtuvat vastaavat", "Vastaavaa yhteensä"},
-      {"Vastattavaa yhteensä", ""},
-      {"Oma pääoma yhteensä", "Vastattavaa yhteensä"},
-      {"Vieras pääoma", "Vastattavaa yhteensä"},
+      {"Vastaavaa", ""},
+      {"Pysyvät vastaavat", "Vastaavaa"},
+      {"Vaihtuvat vastaavat", "Vastaavaa"},
+      {"Vastattavaa", ""},
+      {"Oma pääoma", "Vastattavaa"},
+      {"Vieras pääoma", "Vastattavaa"},
       {"Varsinainen toiminta", ""},
       {"Varsinaisen toiminnan tuotot", "Varsinainen toiminta"},
       {"Varsinaisen toiminnan kulut", "Varsinainen toiminta"},
       {"Henkilöstökulut", "Varsinaisen toiminnan kulut"},
-      {"Poistot yhteensä", "Varsinaisen toiminnan kulut"},
-      {"Muut kulut yhteensä", "Varsinaisen toiminnan kulut"},
+      {"Poistot", "Varsinaisen toiminnan kulut"},
+      {"Muut kulut", "Varsinaisen toiminnan kulut"},
       {"Varainhankinta", ""},
       {"Varainhankinnan tuotot", "Varainhankinta"},
       {"Varainhankinnan kulut", "Varainhankinta"},
@@ -107,9 +107,9 @@ TEST(ChartTemplate, SumAccountsGroupItAsTheAssociationsStatementsDo) {
     SCOPED_TRACE(account.number);
     if (account.hasType(AccountType::Sum)) continue;
     if (account.hasType(AccountType::Asset)) {
-      EXPECT_TRUE(inside(*sums["Vastaavaa yhteensä"], account.number));
+      EXPECT_TRUE(inside(*sums["Vastaavaa"], account.number));
     } else if (account.hasType(AccountType::Capital) || account.hasType(AccountType::Result)) {
-      EXPECT_TRUE(inside(*sums["Vastattavaa yhteensä"], account.number));
+      EXPECT_TRUE(inside(*sums["Vastattavaa"], account.number));
     } else {
       int sections = 0;
       for (const char* section : {"Varsinainen toiminta", "Varainhankinta",
