@@ -16,18 +16,6 @@ namespace tilivakka {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // True when path reaches the file open as the descriptor fd.
 bool isOpenAs(const std::string& path, int fd) {
   struct stat named {};
@@ -61,7 +49,7 @@ bool outputIsTheBook(const std::string& bookPath, const std::string& output) {
 bool writeBatchOutput(const std::string& output, const std::string& bytes) {
   // Through our own descriptor, at its place: the shell may have opened it to append, and
   // whatever else goes to the stream follows the output instead of overwriting it.
-  if (const int stream = standardStreamOf(output); stream >= 0) return writeAll(stream, bytes);
+  if (const int stream = standardStreamOf(output); stream >= 0) return writeAllTo(stream, bytes);
   return replaceFileAtomically(output, bytes, SpecialTarget::WriteDirectly);
 }
 

@@ -25,6 +25,7 @@
 #include "desktop/view_table_model.h"
 #include "model/windows1252.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
 #include "platform/window_placement.h"
 #include "views/account_postings.h"
 #include "views/balances.h"
@@ -40,22 +41,6 @@ constexpr int kMinimumHeight = 160;
 
 std::size_t indexOf(BookView view) {
   return static_cast<std::size_t>(view);
-}
-
-// The screens' areas for windows, the primary first.
-std::vector<platform::Rect> screenAreas() {
-  std::vector<platform::Rect> screens;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const auto add = [&screens](const QScreen* screen) {
-    const QRect area = screen->availableGeometry();
-    screens.push_back(
-        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-  };
-  if (primary != nullptr) add(primary);
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen != primary) add(screen);
-  }
-  return screens;
 }
 
 // A table that draws only the rows in sight: fixed row heights, so that neither scrolling nor a
@@ -170,7 +155,7 @@ class BookViewWindows::ViewWindow : public QWidget {
     }
     resize(width, height);
     const platform::Point corner =
-        platform::placeWithTitleBarOnScreen({x, y, x + width, y + height}, screenAreas());
+        platform::placeWithTitleBarOnScreen({x, y, x + width, y + height}, platform::screenAreas());
     move(corner.x, corner.y);
   }
 

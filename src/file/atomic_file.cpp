@@ -25,18 +25,6 @@ constexpr std::size_t kLongestNamePart = NAME_MAX - 24;
 constexpr std::string_view kTemporaryMark = ".tilivakka-";
 constexpr std::size_t kTemporaryRandom = 6;  // mkostemp's XXXXXX
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Makes the rename itself survive a crash; a folder that refuses fsync loses nothing we promised.
 void syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -73,7 +61,7 @@ bool writeDirectly(const std::string& path, std::string_view bytes, bool regular
   const int fd =
       ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (regularFile ? O_TRUNC : 0));
   if (fd < 0) return false;
-  const bool written = writeAll(fd, bytes);
+  const bool written = writeAllTo(fd, bytes);
   return (::close(fd) == 0) && written;
 }
 
@@ -86,7 +74,7 @@ bool writeInPlace(const std::string& target, const struct stat& expected, std::s
   struct stat opened {};
   bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
             opened.st_ino == expected.st_ino && opened.st_dev == expected.st_dev;
-  ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  ok = ok && writeAllTo(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
   if (ok && durability == Durability::Synced) ok = ::fsync(fd) == 0;
   return (::close(fd) == 0) && ok;
 }
@@ -106,7 +94,7 @@ bool writeByRename(const std::string& target, const struct stat* existing, std::
   if (ok && existing != nullptr && ::geteuid() == 0) {
     (void)::fchown(fd, existing->st_uid, existing->st_gid);
   }
-  ok = ok && writeAll(fd, bytes);
+  ok = ok && writeAllTo(fd, bytes);
   if (ok && durability == Durability::Synced) ok = ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
@@ -134,6 +122,18 @@ mode_t fileCreationMask() {
 
 std::time_t programStartTime() {
   return kProgramStart;
+}
+
+bool writeAllTo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 std::string writeTargetOf(const std::string& path) {

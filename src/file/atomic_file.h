@@ -38,6 +38,10 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes,
                            SpecialTarget special = SpecialTarget::Refuse,
                            Durability durability = Durability::Synced);
 
+/// Writes all of bytes to the open descriptor at its place, again after an interrupted or short
+/// write; false on the first error.
+bool writeAllTo(int fd, std::string_view bytes);
+
 /// The file that a write of path reaches: path itself, or the file at the end of its chain
 /// of symbolic links, which need not exist yet (a dangling link). Empty when the chain is a
 /// loop or too long.

@@ -32,15 +32,6 @@ constexpr const char* kBook =
 
 const std::string kNote = "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n";
 
-std::vector<std::string> entriesOf(const TemporaryFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // What the program wrote to its error stream, without the report a sanitized build's leak
 // checker adds at the end.
 std::string messagesOf(const std::string& errors) {
@@ -112,7 +103,7 @@ TEST(ExportCommand, ARefusalLeavesNoFileAndAnOldOneAsItWas) {
       if (oldFile) {
         EXPECT_EQ(TemporaryFolder::read(folder.file("ulos.csv")), "vanha") << c.name;
       } else {
-        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"}) << c.name;
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"}) << c.name;
       }
     }
   }
@@ -151,7 +142,7 @@ TEST(ExportCommand, AnOutputItCannotWriteOrThatIsTheBookIsRefused) {
         << output << ": " << result.errors;
   }
   EXPECT_TRUE(TemporaryFolder::read(book) == bytes);
-  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "linkki.csv"}));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kirja.tvk", "linkki.csv"}));
 }
 
 // The period before kBook's, with a donation account kBook's chart no longer has.

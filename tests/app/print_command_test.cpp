@@ -37,15 +37,6 @@ constexpr const char* kBook =
     "1\r\n      1     1  23585 1 Jäsenmaksu\r\n"
     "1  1000        2500           0\r\n2  3000           0        2500\r\n#\r\n";
 
-std::vector<std::string> entriesOf(const TemporaryFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // What the program wrote to its error stream, without the report a sanitized build's leak
 // checker adds at the end.
 std::string messagesOf(const std::string& errors) {
@@ -122,7 +113,7 @@ TEST(PrintCommand, ARefusalLeavesNoFileBehind) {
         TILIVAKKA_BINARY, {"--print", c.report, book, "--output", folder.file("ulos.pdf")});
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.name << ": " << result.errors;
-    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"}) << c.name;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"}) << c.name;
   }
 }
 
@@ -180,9 +171,9 @@ TEST(PrintCommand, KaikkiRefusedLeavesTheOutputAsItWas) {
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.name << ": " << result.errors;
     if (c.outputExists) {
       EXPECT_EQ(TemporaryFolder::read(output), "vanha tuloste") << c.name;
-      EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "ulos.pdf"})) << c.name;
+      EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kirja.tvk", "ulos.pdf"})) << c.name;
     } else {
-      EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"}) << c.name;
+      EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"}) << c.name;
     }
   }
 }
@@ -206,7 +197,7 @@ TEST(PrintCommand, RefusesAnOutputThatIsTheBookItself) {
     EXPECT_TRUE(TemporaryFolder::read(book) == testing::ansi(kBook)) << name;
     EXPECT_TRUE(std::filesystem::equivalent(book, folder.file("toinen-nimi.pdf"))) << name;
     EXPECT_EQ(fileTypeOf(folder.file("linkki.pdf")), S_IFLNK) << name;
-    EXPECT_EQ(entriesOf(folder),
+    EXPECT_EQ(folder.entries(),
               (std::vector<std::string>{"kirja.tvk", "linkki.pdf", "toinen-nimi.pdf"}))
         << name;
   }
@@ -250,7 +241,7 @@ TEST(PrintCommand, WritesThroughALinkIntoTheFileItNames) {
     EXPECT_EQ(result.exitCode, 0) << name << ": " << result.errors;
     EXPECT_EQ(fileTypeOf(link), S_IFLNK) << name;
     EXPECT_TRUE(TemporaryFolder::read(target).starts_with("%PDF-")) << name;
-    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "kohde.pdf", "linkki.pdf"}))
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kirja.tvk", "kohde.pdf", "linkki.pdf"}))
         << name;
   }
 }
@@ -291,7 +282,7 @@ TEST(PrintCommand, WritesADeviceOrAStandardStreamAsItIs) {
       EXPECT_EQ(messagesOf(result.errors), "") << c.output;
     }
   }
-  EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"});
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"});
 }
 
 TEST(PrintCommand, WritesIntoANamedPipe) {
@@ -329,7 +320,7 @@ TEST(PrintCommand, WritesIntoANamedPipe) {
   EXPECT_EQ(fileTypeOf(pipe), S_IFIFO);
   EXPECT_TRUE(received.starts_with("%PDF-"));
   EXPECT_TRUE(received.ends_with("%%EOF\n"));
-  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "putki"}));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kirja.tvk", "putki"}));
 }
 
 TEST(PrintCommand, LeavesAnOutputItCannotWriteAsItWas) {
@@ -346,7 +337,7 @@ TEST(PrintCommand, LeavesAnOutputItCannotWriteAsItWas) {
       TILIVAKKA_BINARY, {"--print", "tilikartta", book, "--output", folder.path().string()});
   EXPECT_EQ(folderResult.exitCode, 1);
   EXPECT_EQ(messagesOf(folderResult.errors), "Tulostiedostoa ei voi kirjoittaa.\n");
-  EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"kirja.tvk"});
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"});
 }
 
 TEST(PrintCommand, LeavesAFileTheUserMayNotWriteAsItIs) {
@@ -365,7 +356,7 @@ TEST(PrintCommand, LeavesAFileTheUserMayNotWriteAsItIs) {
   EXPECT_EQ(result.exitCode, 1) << result.errors;
   EXPECT_EQ(messagesOf(result.errors), "Tulostiedostoa ei voi kirjoittaa.\n");
   EXPECT_TRUE(TemporaryFolder::read(output) == "vanha tuloste");
-  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"kirja.tvk", "ulos.pdf"}));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kirja.tvk", "ulos.pdf"}));
 }
 
 TEST(PrintCommand, WrongOptionsAreUsageErrors) {
@@ -470,7 +461,7 @@ TEST(PrintCommand, CompareBelongsToTheAssociationStatementsAndNeverNamesTheOutpu
     EXPECT_EQ(result.exitCode, 64) << wrong[0] << " " << wrong[1] << ": " << result.errors;
   }
   EXPECT_TRUE(TemporaryFolder::read(previous) == testing::ansi(kPreviousBook));
-  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"edellinen.tvk", "kerho.tvk"}));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"edellinen.tvk", "kerho.tvk"}));
 }
 
 using MenuPrinting = testing::ShellTest;

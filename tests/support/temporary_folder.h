@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tilivakka::testing {
 
@@ -18,6 +19,8 @@ class TemporaryFolder {
   /// Writes bytes to a file in the folder and gives its path.
   std::string write(const std::string& name, const std::string& bytes) const;
   static std::string read(const std::string& path);
+  /// The names of what the folder holds, sorted.
+  std::vector<std::string> entries() const;
 
  private:
   std::filesystem::path path_;

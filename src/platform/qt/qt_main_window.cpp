@@ -64,21 +64,10 @@ void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
 // Where the window was asked to stand, unless that leaves its title bar off every screen (a
 // screen since unplugged, a position written by hand): then where the user can reach it.
 QPoint placeOnScreens(const MainWindowSpec& description) {
-  std::vector<Rect> screens;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const auto add = [&screens](const QScreen* screen) {
-    const QRect area = screen->availableGeometry();
-    screens.push_back(
-        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-  };
-  if (primary != nullptr) add(primary);
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen != primary) add(screen);
-  }
   const Point place =
       placeWithTitleBarOnScreen({description.x, description.y, description.x + description.width,
                                  description.y + description.height},
-                                screens);
+                                screenAreas());
   return {place.x, place.y};
 }
 

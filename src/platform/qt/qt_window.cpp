@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <vector>
 
 #include "platform/qt/qt_text.h"
@@ -61,6 +62,21 @@ std::vector<ButtonChoice> choicesOf(MessageButtons buttons) {
 }
 
 }  // namespace
+
+std::vector<Rect> screenAreas() {
+  std::vector<Rect> screens;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const auto add = [&screens](const QScreen* screen) {
+    const QRect area = screen->availableGeometry();
+    screens.push_back(
+        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  };
+  if (primary != nullptr) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  return screens;
+}
 
 QWidget* widgetOf(const Window& window) {
   const auto* qtWindow = dynamic_cast<const QtWindow*>(&window);

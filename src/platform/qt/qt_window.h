@@ -2,7 +2,9 @@
 
 #include <QPoint>
 #include <string_view>
+#include <vector>
 
+#include "platform/graphics.h"
 #include "platform/window.h"
 
 class QWidget;
@@ -19,6 +21,9 @@ class QtWindow {
   /// The top-left corner of the client area on the screen; dialog positions count from it.
   virtual QPoint clientOrigin() const = 0;
 };
+
+/// The screens' areas for windows (without panels and docks), the primary screen first.
+std::vector<Rect> screenAreas();
 
 /// The widget of a window of this backend; null for a window of another backend.
 QWidget* widgetOf(const Window& window);
