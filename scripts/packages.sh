@@ -4,4 +4,6 @@ build_packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-l
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
   clang clang-format libclang-rt-14-dev poppler-utils xvfb xdotool
   # Calc without its desktop parts, about 60 MB: the CSV files are read back as a user opens them.
-  libreoffice-calc-nogui)
+  libreoffice-calc-nogui
+  # The Debian package: CPack's dependency list (dpkg-shlibdeps, file) and Debian's checks.
+  dpkg-dev file lintian desktop-file-utils appstream)

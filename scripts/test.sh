@@ -16,6 +16,9 @@ cmake -S . -B build -G Ninja -DTILIVAKKA_TESTS=ON -DTILIVAKKA_BENCH=ON -DTILIVAK
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+echo "== Debian package"
+scripts/check_package.sh build
+
 echo "== Fuzzing the book file reader"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 

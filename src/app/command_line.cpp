@@ -70,6 +70,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.action = CommandLine::Action::Help;
       return line;
     }
+    if (argument == "--version") {
+      line.action = CommandLine::Action::Version;
+      return line;
+    }
     const char* oneAction =
         line.action == CommandLine::Action::NextPeriod ? kOneActionOfFour : kOneAction;
     if (argument == "--check") {
@@ -180,6 +184,7 @@ std::string usageText() {
          "                               tulos siirtyy pääomatilille TILI; tilikausi vuotta\n"
          "                               myöhemmin, ellei --start ja --end anna toista\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
+         "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
          "--check: tulostaa tilit riveittäin sarkaimin eroteltuina: numero, tyyppi,\n"
          "alkusaldo debet, alkusaldo kredit, saldo debet, saldo kredit ja nimi.\n"
@@ -190,6 +195,10 @@ std::string usageText() {
          "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
+}
+
+std::string versionText() {
+  return "tilivakka " TILIVAKKA_VERSION "\n";
 }
 
 int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
@@ -206,6 +215,9 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   switch (line.action) {
     case CommandLine::Action::Help:
       writeTo(stdout, usageText());
+      return 0;
+    case CommandLine::Action::Version:
+      writeTo(stdout, versionText());
       return 0;
     case CommandLine::Action::Usage:
       writeTo(stderr, "tilivakka: " + line.problem + "\n" + usageText());

@@ -10,7 +10,7 @@ namespace tilivakka {
 
 /// The program's options, as the user gave them.
 struct CommandLine {
-  enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Help, Usage };
+  enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Help, Version, Usage };
   Action action = Action::OpenWindow;
   std::string bookPath;     // the book to open, check, print, export or close; empty for none
   std::string report;       // --print and --export: the report's name
@@ -29,6 +29,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 /// The usage text, UTF-8.
 std::string usageText();
+
+/// What --version prints: the program's name and version, "tilivakka 1.21.0\n".
+std::string versionText();
 
 /// Starts the program's window on a book (an absolute path; empty for a new book) and runs it
 /// to its end; gives the exit code. The program entry passes the one of its window system, so

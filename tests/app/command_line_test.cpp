@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "support/process.h"
 #include "support/scripted_ui.h"
@@ -100,6 +101,21 @@ TEST(CommandLineOptions, HelpAndUsage) {
     EXPECT_NE(result.errors.find(usageText()), std::string::npos) << wrong[0];
     EXPECT_EQ(result.output, "") << wrong[0];
   }
+}
+
+TEST(CommandLineOptions, VersionPrintsTheProgramsVersionAndNothingElse) {
+  EXPECT_TRUE(std::regex_match(versionText(), std::regex("tilivakka [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << versionText();
+  // Asked for anywhere before an option that is wrong, the version is all the user wants.
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--version"},
+                                                    {"kirja.tvk", "--version"},
+                                                    {"--version", "--bogus"}}) {
+    const auto result = runProcess(TILIVAKKA_BINARY, arguments);
+    EXPECT_EQ(result.exitCode, 0) << arguments.back();
+    EXPECT_EQ(result.output, versionText()) << arguments.back();
+    EXPECT_EQ(result.errors, "") << arguments.back();
+  }
+  EXPECT_NE(usageText().find("--version"), std::string::npos);
 }
 
 TEST(CommandLineOptions, PrintTakesTheArchiveBesideTheReports) {
