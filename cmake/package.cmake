@@ -53,10 +53,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TILIVAKKA_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TILIVAKKA_HOMEPAGE})
-# The libraries come from the binaries; the reports' font and Qt's Finnish dialogs are loaded
-# by name at run time, so no binary tells of them.
+# The libraries come from the binaries; the fonts and Qt's Finnish dialogs are loaded by name at
+# run time, so no binary tells of them. The reports and dialogs draw in Liberation; the menus
+# take the desktop's sans-serif, which with Liberation alone would be Liberation Mono.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -73,7 +73,7 @@ done
   fail "tilivakka --version does not say $version"
 grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "the metainfo's release is not $version"
-for dependency in fonts-liberation qt6-translations-l10n libqt6widgets6; do
+for dependency in fonts-liberation fonts-dejavu-core qt6-translations-l10n libqt6widgets6; do
   dpkg-deb -f "$deb" Depends | grep -q "\b$dependency\b" || fail "no dependency on $dependency"
 done
 
