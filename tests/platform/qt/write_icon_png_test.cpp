@@ -1,0 +1,48 @@
+// The icon writer as a process: the icon theme's PNG files, each pixel a square of whole pixels.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/qt/qt_icon.h"
+#include "resources/icon.h"
+#include "support/process.h"
+#include "support/temporary_folder.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::runProcess;
+using testing::TemporaryFolder;
+
+TEST(WriteIconPng, EachSizeRepeatsTheIconsPixelsWithoutSmoothing) {
+  const QImage icon = platform::imageOf(resources::programIcon());
+  TemporaryFolder folder;
+  for (const int size : {32, 64, 256}) {
+    const std::string file = folder.file("icon-" + std::to_string(size) + ".png");
+    const auto result = runProcess(TILIVAKKA_ICON_WRITER, {file, std::to_string(size)});
+    ASSERT_EQ(result.exitCode, 0) << size << ": " << result.errors;
+    const QImage written(QString::fromStdString(file));
+    ASSERT_EQ(written.size(), QSize(size, size)) << size;
+    int wrong = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const int scale = size / 32;
+        wrong += written.pixel(x, y) != icon.pixel(x / scale, y / scale);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << size << ": pixels that are not the icon's";
+  }
+}
+
+TEST(WriteIconPng, RefusesASizeThatIsNoMultipleOfTheIcon) {
+  TemporaryFolder folder;
+  for (const char* size : {"48", "16", "0", "x"}) {
+    const auto result = runProcess(TILIVAKKA_ICON_WRITER, {folder.file("icon.png"), size});
+    EXPECT_EQ(result.exitCode, 64) << size;
+    EXPECT_TRUE(folder.entries().empty()) << size;
+  }
+}
+
+}  // namespace
+}  // namespace tilivakka
