@@ -58,6 +58,7 @@ for file in \
   /usr/share/icons/hicolor/64x64/apps/tilivakka.png \
   /usr/share/icons/hicolor/128x128/apps/tilivakka.png \
   /usr/share/icons/hicolor/256x256/apps/tilivakka.png \
+  /usr/share/icons/hicolor/scalable/apps/tilivakka.svg \
   /usr/share/man/man1/tilivakka.1.gz \
   /usr/share/metainfo/fi.tilivakka.Tilivakka.metainfo.xml \
   /usr/share/tilivakka/malliyhdistys.tvk \

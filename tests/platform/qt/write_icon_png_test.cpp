@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <regex>
 
 #include "platform/qt/qt_icon.h"
 #include "resources/icon.h"
@@ -33,6 +34,33 @@ TEST(WriteIconPng, EachSizeRepeatsTheIconsPixelsWithoutSmoothing) {
     }
     EXPECT_EQ(wrong, 0) << size << ": pixels that are not the icon's";
   }
+}
+
+TEST(WriteIconPng, TheScalableIconDrawsTheSamePixels) {
+  const QImage icon = platform::imageOf(resources::programIcon());
+  TemporaryFolder folder;
+  const std::string file = folder.file("tilivakka.svg");
+  const auto result = runProcess(TILIVAKKA_ICON_WRITER, {file});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::string svg = TemporaryFolder::read(file);
+  EXPECT_NE(svg.find("viewBox=\"0 0 32 32\" shape-rendering=\"crispEdges\""), std::string::npos);
+  // The rectangles painted in order, as a renderer would, one pixel a unit.
+  QImage drawn(32, 32, QImage::Format_RGB32);
+  drawn.fill(Qt::black);
+  const std::regex rectangle(
+      R"re(<rect (?:x="(\d+)" y="(\d+)" )?width="(\d+)" height="(\d+)" fill="#([0-9a-f]{6})"/>)re");
+  for (auto match = std::sregex_iterator(svg.begin(), svg.end(), rectangle);
+       match != std::sregex_iterator(); ++match) {
+    const int x = (*match)[1].matched ? std::stoi((*match)[1]) : 0;
+    const int y = (*match)[2].matched ? std::stoi((*match)[2]) : 0;
+    const QRgb colour = 0xff000000u | std::stoul((*match)[5], nullptr, 16);
+    for (int row = y; row < y + std::stoi((*match)[4]); ++row) {
+      for (int column = x; column < x + std::stoi((*match)[3]); ++column) {
+        drawn.setPixel(column, row, colour);
+      }
+    }
+  }
+  EXPECT_EQ(drawn, icon);
 }
 
 TEST(WriteIconPng, RefusesASizeThatIsNoMultipleOfTheIcon) {
