@@ -19,19 +19,27 @@ function(tilivakka_gzip source output)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
-configure_file(packaging/tilivakka.1.in ${CMAKE_BINARY_DIR}/packaging/tilivakka.1 @ONLY)
-tilivakka_gzip(${CMAKE_BINARY_DIR}/packaging/tilivakka.1
-  ${CMAKE_BINARY_DIR}/packaging/tilivakka.1.gz)
+# The program speaks Finnish whatever the locale, and so does its manual page; an English one
+# is there for English locales.
+set(TILIVAKKA_PACKAGE_FILES)
+foreach(page IN ITEMS tilivakka tilivakka.en)
+  configure_file(packaging/${page}.1.in ${CMAKE_BINARY_DIR}/packaging/${page}.1 @ONLY)
+  tilivakka_gzip(${CMAKE_BINARY_DIR}/packaging/${page}.1
+    ${CMAKE_BINARY_DIR}/packaging/${page}.1.gz)
+  list(APPEND TILIVAKKA_PACKAGE_FILES ${CMAKE_BINARY_DIR}/packaging/${page}.1.gz)
+endforeach()
 tilivakka_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog
   ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-add_custom_target(tilivakka_package_files ALL DEPENDS
-  ${CMAKE_BINARY_DIR}/packaging/tilivakka.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+list(APPEND TILIVAKKA_PACKAGE_FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_target(tilivakka_package_files ALL DEPENDS ${TILIVAKKA_PACKAGE_FILES})
 
 set(TILIVAKKA_METAINFO ${CMAKE_BINARY_DIR}/packaging/${TILIVAKKA_APPSTREAM_ID}.metainfo.xml)
 configure_file(packaging/tilivakka.metainfo.xml.in ${TILIVAKKA_METAINFO} @ONLY)
 
 install(FILES ${CMAKE_BINARY_DIR}/packaging/tilivakka.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/tilivakka.en.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1 RENAME tilivakka.1.gz)
 install(FILES ${TILIVAKKA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES examples/malliyhdistys.tvk DESTINATION ${CMAKE_INSTALL_DATADIR}/tilivakka)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz

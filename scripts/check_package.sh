@@ -42,7 +42,7 @@ desktop-file-validate "$root/usr/share/applications/tilivakka.desktop" ||
 # The tree as installed: the metainfo and the desktop entry it launches, together.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 
-for page in "$root"/usr/share/man/man1/tilivakka.1.gz; do
+for page in "$root"/usr/share/man/man1/tilivakka.1.gz "$root"/usr/share/man/en/man1/tilivakka.1.gz; do
   # man reports the page's faults on standard error and still exits 0.
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man --warnings ${page#"$root"}: $warnings"
@@ -60,6 +60,7 @@ for file in \
   /usr/share/icons/hicolor/256x256/apps/tilivakka.png \
   /usr/share/icons/hicolor/scalable/apps/tilivakka.svg \
   /usr/share/man/man1/tilivakka.1.gz \
+  /usr/share/man/en/man1/tilivakka.1.gz \
   /usr/share/metainfo/fi.tilivakka.Tilivakka.metainfo.xml \
   /usr/share/tilivakka/malliyhdistys.tvk \
   /usr/share/tilivakka/mallit/yhdistys-tilikartta.tvk \
