@@ -130,7 +130,8 @@ constexpr MenuItem kMenuBar[] = {
 constexpr ControlTemplate kAboutControls[] = {
     {kNoControlId, ControlKind::Icon, "2502", 7, 8, 13, 13},
     {kNoControlId, ControlKind::StaticText, "Tilivakka-ohjelma", 29, 6, 87, 8},
-    {kNoControlId, ControlKind::StaticText, "v. 1.21", 29, 19, 33, 8},
+    // The release's first two numbers, as the about box has always shown them: "v. 1.21".
+    {kNoControlId, ControlKind::StaticText, "v. " TILIVAKKA_VERSION_MAJOR_MINOR, 29, 19, 33, 8},
     {kAboutOk, ControlKind::PushButton, "OK", 40, 50, 40, 14, kDefaultButton | kTabStop},
 };
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/command_line.h"
 #include "resources/resources.h"
 
 namespace tilivakka {
@@ -19,6 +20,18 @@ TEST(DialogTemplates, ControlsAreInsideTheirDialogAndIdsAreUnique) {
       }
     }
   }
+}
+
+TEST(DialogTemplates, TheAboutBoxShowsTheVersionThatVersionPrints) {
+  const std::string version = versionText();  // "tilivakka 1.21.0\n"
+  const std::size_t start = std::string_view("tilivakka ").size();
+  const std::string majorMinor = version.substr(start, version.rfind('.') - start);  // "1.21"
+  std::vector<std::string_view> texts;
+  for (const auto& control : resources::aboutDialog().controls) {
+    if (control.text.starts_with("v. ")) texts.push_back(control.text);
+  }
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "v. " + majorMinor);
 }
 
 // A drop-down's height is its list's when open, which may reach below the dialog.
