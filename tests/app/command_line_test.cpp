@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "support/process.h"
 #include "support/scripted_ui.h"
@@ -104,8 +104,15 @@ TEST(CommandLineOptions, HelpAndUsage) {
 }
 
 TEST(CommandLineOptions, VersionPrintsTheProgramsVersionAndNothingElse) {
-  EXPECT_TRUE(std::regex_match(versionText(), std::regex("tilivakka [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  // "tilivakka 1.21.0\n": three numbers, as the package's version has them.
+  unsigned major = 0, minor = 0, patch = 0;
+  char end = 0;
+  EXPECT_EQ(
+      std::sscanf(versionText().c_str(), "tilivakka %u.%u.%u%c", &major, &minor, &patch, &end), 4)
       << versionText();
+  EXPECT_EQ(end, '\n');
+  EXPECT_EQ(versionText(), "tilivakka " + std::to_string(major) + "." + std::to_string(minor) +
+                               "." + std::to_string(patch) + "\n");
   // Asked for anywhere before an option that is wrong, the version is all the user wants.
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--version"},
                                                     {"kirja.tvk", "--version"},

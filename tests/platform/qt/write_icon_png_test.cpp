@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <regex>
+#include <cstdio>
+#include <sstream>
 
 #include "platform/qt/qt_icon.h"
 #include "resources/icon.h"
@@ -47,19 +48,26 @@ TEST(WriteIconPng, TheScalableIconDrawsTheSamePixels) {
   // The rectangles painted in order, as a renderer would, one pixel a unit.
   QImage drawn(32, 32, QImage::Format_RGB32);
   drawn.fill(Qt::black);
-  const std::regex rectangle(
-      R"re(<rect (?:x="(\d+)" y="(\d+)" )?width="(\d+)" height="(\d+)" fill="#([0-9a-f]{6})"/>)re");
-  for (auto match = std::sregex_iterator(svg.begin(), svg.end(), rectangle);
-       match != std::sregex_iterator(); ++match) {
-    const int x = (*match)[1].matched ? std::stoi((*match)[1]) : 0;
-    const int y = (*match)[2].matched ? std::stoi((*match)[2]) : 0;
-    const QRgb colour = 0xff000000u | std::stoul((*match)[5], nullptr, 16);
-    for (int row = y; row < y + std::stoi((*match)[4]); ++row) {
-      for (int column = x; column < x + std::stoi((*match)[3]); ++column) {
-        drawn.setPixel(column, row, colour);
+  std::istringstream lines(svg);
+  int rectangles = 0;
+  for (std::string line; std::getline(lines, line);) {
+    int x = 0, y = 0, width = 0, height = 0;
+    unsigned colour = 0;
+    if (std::sscanf(line.c_str(),
+                    "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%6x\"/>", &x, &y,
+                    &width, &height, &colour) != 5 &&
+        std::sscanf(line.c_str(), "<rect width=\"%d\" height=\"%d\" fill=\"#%6x\"/>", &width,
+                    &height, &colour) != 3) {
+      continue;
+    }
+    ++rectangles;
+    for (int row = y; row < y + height; ++row) {
+      for (int column = x; column < x + width; ++column) {
+        drawn.setPixel(column, row, 0xff000000u | colour);
       }
     }
   }
+  EXPECT_GT(rectangles, 1);
   EXPECT_EQ(drawn, icon);
 }
 
