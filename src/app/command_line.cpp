@@ -7,6 +7,7 @@
 #include "app/batch_output.h"
 #include "app/check_command.h"
 #include "app/export_command.h"
+#include "app/import_command.h"
 #include "app/instance_lock.h"
 #include "app/next_period_command.h"
 #include "app/print_command.h"
@@ -115,6 +116,39 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--compare tarvitsee kirjanpitotiedoston");
       }
       line.comparePath = arguments[++i];
+    } else if (argument == "--import") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      if (i + 1 >= arguments.size()) return usage("--import tarvitsee tiliotteen");
+      line.action = CommandLine::Action::Import;
+      line.statementPath = arguments[++i];
+    } else if (argument == "--book") {
+      if (i + 1 >= arguments.size()) return usage("--book tarvitsee kirjanpitotiedoston");
+      if (!line.bookPath.empty()) return usage("ylimääräinen argumentti: " + arguments[i + 1]);
+      line.bookPath = arguments[++i];
+      line.bookOption = true;
+    } else if (argument == "--bank-account" || argument == "--default-account") {
+      if (i + 1 >= arguments.size()) return usage(argument + " tarvitsee tilin numeron");
+      const std::int16_t number = accountNumberOf(arguments[++i]);
+      if (number == 0) {
+        return usage(argument + ": tilin numeron on oltava 1000 - 9999: " + arguments[i]);
+      }
+      (argument == "--bank-account" ? line.bankAccount : line.defaultAccount) = number;
+    } else if (argument == "--rules" || argument == "--csv-columns") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return usage(argument + (argument == "--rules" ? " tarvitsee tiedoston nimen"
+                                                       : " tarvitsee sarakkeiden numerot"));
+      }
+      (argument == "--rules" ? line.rulesPath : line.csvColumns) = arguments[++i];
+    } else if (argument == "--csv-separator" || argument == "--csv-decimal") {
+      const bool separator = argument == "--csv-separator";
+      const std::string value = i + 1 < arguments.size() ? arguments[i + 1] : "";
+      const std::string_view allowed = separator ? ";,|\t" : ",.";
+      const char given = value == "tab" ? '\t' : value.size() == 1 ? value[0] : '\0';
+      if (given == '\0' || allowed.find(given) == std::string_view::npos) {
+        return usage(separator ? "--csv-separator on ; , | tai tab" : "--csv-decimal on , tai .");
+      }
+      ++i;
+      (separator ? line.csvSeparator : line.csvDecimal) = given;
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -144,8 +178,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!nextPeriod && (line.resultAccount != 0 || line.periodStart || line.periodEnd)) {
     return usage("--result-account, --start ja --end kuuluvat valitsimelle --next-period");
   }
+  const bool import = line.action == CommandLine::Action::Import;
+  if (import && (!line.bookOption || line.bankAccount == 0 || line.output.empty())) {
+    return usage("--import tarvitsee valitsimet --book, --bank-account ja --output");
+  }
+  if (!import && (line.bookOption || line.bankAccount != 0 || line.defaultAccount != 0 ||
+                  !line.rulesPath.empty() || !line.csvColumns.empty() || line.csvSeparator != 0 ||
+                  line.csvDecimal != 0)) {
+    return usage(
+        "--book, --bank-account, --default-account, --rules ja --csv-* kuuluvat valitsimelle "
+        "--import");
+  }
+  if (import && !line.csvColumns.empty()) {
+    const Result<CsvColumns> columns = parseCsvColumns(line.csvColumns);
+    if (!columns) return usage("--csv-columns: " + windows1252ToUtf8(columns.refusal().text));
+  }
   if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
-      !nextPeriod && !line.output.empty()) {
+      !nextPeriod && !import && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
   if (!line.comparePath.empty() &&
@@ -183,6 +232,15 @@ std::string usageText() {
          "                               pääomatilit alkavat loppusaldoillaan, tilikauden\n"
          "                               tulos siirtyy pääomatilille TILI; tilikausi vuotta\n"
          "                               myöhemmin, ellei --start ja --end anna toista\n"
+         "  tilivakka --import TILIOTE --book KIRJA.tvk --bank-account TILI --output UUSI.tvk\n"
+         "            [--rules SÄÄNNÖT] [--default-account TILI] [--csv-columns SARAKKEET]\n"
+         "            [--csv-separator MERKKI] [--csv-decimal MERKKI]\n"
+         "                               tuo tiliotteen (camt.053 tai pankin CSV) kuiteiksi\n"
+         "                               pankkitilille TILI: vastatili säännöistä (oletus\n"
+         "                               KIRJA.saannot) tai --default-account; jo\n"
+         "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
+         "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
+         "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -193,6 +251,8 @@ std::string usageText() {
          "--print, --export ja --next-period kirjoittavat tiedoston vain kokonaisena;\n"
          "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito\n"
          "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.\n"
+         "--import: paluuarvo 1 kun jollakin tapahtumalla ei ole vastatiliä (ne\n"
+         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta; tiedostoa ei kirjoiteta.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
 }
@@ -206,7 +266,8 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   CommandLine line = parseCommandLine(arguments);
   // Checked before the book is read, so that nothing of it is at stake.
   if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export ||
-       line.action == CommandLine::Action::NextPeriod) &&
+       line.action == CommandLine::Action::NextPeriod ||
+       line.action == CommandLine::Action::Import) &&
       (outputIsTheBook(line.bookPath, line.output) ||
        (!line.comparePath.empty() && outputIsTheBook(line.comparePath, line.output)))) {
     line.action = CommandLine::Action::Usage;
@@ -240,6 +301,18 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
       return runNextPeriod(
           {line.bookPath, line.output, line.resultAccount, line.periodStart, line.periodEnd},
           console);
+    }
+    case CommandLine::Action::Import: {
+      std::FILE* report = writesToStandardOutput(line.output) ? stderr : stdout;
+      platform::ConsoleWindow console(report);
+      const SettingsFile settingsFile(SettingsFile::defaultPath());
+      const SettingsFileImportSettings settings(settingsFile);
+      std::optional<CsvColumns> columns;
+      if (!line.csvColumns.empty()) columns = parseCsvColumns(line.csvColumns).value();
+      return runImport(
+          {line.statementPath, line.bookPath, line.output, line.rulesPath, line.bankAccount,
+           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
+          settings, console, report);
     }
     case CommandLine::Action::OpenWindow:
       break;

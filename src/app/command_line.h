@@ -10,7 +10,7 @@ namespace tilivakka {
 
 /// The program's options, as the user gave them.
 struct CommandLine {
-  enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Help, Version, Usage };
+  enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Import, Help, Version, Usage };
   Action action = Action::OpenWindow;
   std::string bookPath;     // the book to open, check, print, export or close; empty for none
   std::string report;       // --print and --export: the report's name
@@ -22,6 +22,16 @@ struct CommandLine {
   std::int16_t resultAccount = 0;
   std::optional<std::string> periodStart;
   std::optional<std::string> periodEnd;
+  /// --import: the statement, the book given with --book (in bookPath) and the rest of the
+  /// import's options.
+  std::string statementPath;
+  bool bookOption = false;
+  std::int16_t bankAccount = 0;
+  std::int16_t defaultAccount = 0;
+  std::string rulesPath;
+  std::string csvColumns;  // as given; checked when parsed
+  char csvSeparator = 0;
+  char csvDecimal = 0;
 };
 
 /// Reads the arguments after the program's name.

@@ -1,0 +1,307 @@
+#include "bankimport/camt_statement.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "model/money.h"
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+constexpr std::string_view kCamtNamespace = "urn:iso:std:iso:20022:tech:xsd:";
+constexpr std::string_view kStatementMessage = "camt.053.";
+
+std::string_view localName(const pugi::xml_node& node) {
+  const std::string_view name = node.name();
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The first child element of this local name, whatever prefix the bank gave the namespace.
+pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
+  for (pugi::xml_node found = node.first_child(); found; found = found.next_sibling()) {
+    if (found.type() == pugi::node_element && localName(found) == name) return found;
+  }
+  return {};
+}
+
+// The element at the end of a path of local names; empty when any step is missing.
+pugi::xml_node path(pugi::xml_node node, std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (!node) break;
+    node = child(node, name);
+  }
+  return node;
+}
+
+std::vector<pugi::xml_node> children(const pugi::xml_node& node, std::string_view name) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node next = node.first_child(); next; next = next.next_sibling()) {
+    if (next.type() == pugi::node_element && localName(next) == name) found.push_back(next);
+  }
+  return found;
+}
+
+std::string_view textOf(const pugi::xml_node& node) {
+  return node ? std::string_view(node.text().get()) : std::string_view();
+}
+
+// The namespace the element's name stands in, by its prefix, looked up through its parents.
+std::string_view namespaceOf(const pugi::xml_node& element) {
+  const std::string_view name = element.name();
+  const std::size_t colon = name.find(':');
+  const std::string attribute =
+      colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
+  for (pugi::xml_node node = element; node; node = node.parent()) {
+    if (const pugi::xml_attribute declared = node.attribute(attribute.c_str())) {
+      return declared.value();
+    }
+  }
+  return {};
+}
+
+// Line numbers of offsets met in ascending order, counted once over the file.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+  int lineAt(std::ptrdiff_t offset) {
+    if (offset < 0) return 0;
+    const auto end = std::min(static_cast<std::size_t>(offset), bytes_.size());
+    if (end < counted_) {
+      counted_ = 0;
+      line_ = 1;
+    }
+    line_ += static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                         bytes_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    counted_ = end;
+    return line_;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t counted_ = 0;
+  int line_ = 1;
+};
+
+std::string withoutBlanks(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out += c;
+  }
+  return out;
+}
+
+// The party's name: camt.053.001.02 puts it straight under the party, later versions under Pty.
+std::string_view partyName(const pugi::xml_node& party) {
+  if (!party) return {};
+  if (const pugi::xml_node name = child(party, "Nm")) return textOf(name);
+  return textOf(path(party, {"Pty", "Nm"}));
+}
+
+// The amount of one transaction of an entry, where the version keeps it.
+pugi::xml_node transactionAmount(const pugi::xml_node& details) {
+  if (const pugi::xml_node amount = child(details, "Amt")) return amount;
+  if (const pugi::xml_node amount = path(details, {"AmtDtls", "TxAmt", "Amt"})) return amount;
+  return path(details, {"AmtDtls", "InstdAmt", "Amt"});
+}
+
+struct EntryContext {
+  int number = 0;
+  int line = 0;
+};
+
+class StatementReader {
+ public:
+  explicit StatementReader(std::string_view bytes) : lines_(bytes) {}
+
+  Statement take() { return std::move(statement_); }
+
+  void readEntry(const pugi::xml_node& entry) {
+    const int line = lines_.lineAt(entry.offset_debug());
+    // A status other than booked is an entry the bank may still take back.
+    const pugi::xml_node status = child(entry, "Sts");
+    const std::string_view statusCode =
+        child(status, "Cd") ? textOf(child(status, "Cd")) : textOf(status);
+    if (status && statusCode != "BOOK") {
+      problem(++number_, line,
+              std::string("tapahtumaa ei ole vielä kirjattu (tila "_w) +
+                  statementText(statusCode) + ").");
+      return;
+    }
+    const std::string_view dateText = child(path(entry, {"BookgDt"}), "Dt")
+                                          ? textOf(path(entry, {"BookgDt", "Dt"}))
+                                          : textOf(path(entry, {"BookgDt", "DtTm"}));
+    const std::optional<CalendarDate> date = parseStatementDate(dateText);
+    const std::string_view entryIndicator = textOf(child(entry, "CdtDbtInd"));
+
+    std::vector<pugi::xml_node> transactions;
+    for (const pugi::xml_node& details : children(entry, "NtryDtls")) {
+      for (const pugi::xml_node& transaction : children(details, "TxDtls")) {
+        transactions.push_back(transaction);
+      }
+    }
+    const bool eachAmounted =
+        transactions.size() > 1 &&
+        std::all_of(transactions.begin(), transactions.end(),
+                    [](const pugi::xml_node& t) { return bool(transactionAmount(t)); });
+    if (!eachAmounted) {
+      const pugi::xml_node details = transactions.empty() ? pugi::xml_node() : transactions[0];
+      addRow(++number_, line, date, child(entry, "Amt"), entryIndicator, details, entry);
+      return;
+    }
+    for (const pugi::xml_node& details : transactions) {
+      const std::string_view indicator = child(details, "CdtDbtInd")
+                                             ? textOf(child(details, "CdtDbtInd"))
+                                             : entryIndicator;
+      addRow(++number_, lines_.lineAt(details.offset_debug()), date, transactionAmount(details),
+             indicator, details, entry);
+    }
+  }
+
+  void setAccount(std::string account) {
+    if (statement_.account.empty()) statement_.account = std::move(account);
+  }
+
+ private:
+  void problem(int number, int line, std::string reason) {
+    statement_.problems.push_back({number, line, rowProblemText(number, line, reason)});
+  }
+
+  void addRow(int number, int line, const std::optional<CalendarDate>& date,
+              const pugi::xml_node& amountNode, std::string_view indicator,
+              const pugi::xml_node& details, const pugi::xml_node& entry) {
+    if (!date) {
+      problem(number, line, std::string("kirjauspäivä puuttuu tai on väärin."_w));
+      return;
+    }
+    const std::string currency = amountNode.attribute("Ccy").value();
+    const std::optional<std::int64_t> amount =
+        amountNode ? parseStatementAmount(textOf(amountNode), '.') : std::nullopt;
+    if (!amount || *amount < 0) {
+      problem(number, line,
+              "summa \"" + statementText(textOf(amountNode)) + "\" ei ole luettavissa.");
+      return;
+    }
+    if (indicator != "CRDT" && indicator != "DBIT") {
+      problem(number, line, "tapahtumasta puuttuu tieto, onko se pano vai otto (CdtDbtInd).");
+      return;
+    }
+    if (currency != "EUR") {
+      problem(number, line,
+              (currency.empty() ? std::string("valuutta puuttuu")
+                                : "valuutta on " + statementText(currency)) +
+                  std::string("; vain euromääräiset tapahtumat voi tuoda."_w));
+      return;
+    }
+    if (!fitsMoney(*amount)) {
+      problem(number, line, "summa on suurempi kuin kirjanpitoon mahtuu.");
+      return;
+    }
+    const bool credit = indicator == "CRDT";
+    const pugi::xml_node parties = child(details, "RltdPties");
+    std::string_view party =
+        partyName(child(parties, credit ? "Dbtr" : "Cdtr"));
+    if (party.empty()) party = partyName(child(parties, credit ? "UltmtDbtr" : "UltmtCdtr"));
+
+    const pugi::xml_node remittance = child(details, "RmtInf");
+    std::string message;
+    for (const pugi::xml_node& unstructured : children(remittance, "Ustrd")) {
+      if (!message.empty()) message += ' ';
+      message += textOf(unstructured);
+    }
+    if (statementText(message).empty()) message = textOf(child(details, "AddtlTxInf"));
+    if (statementText(message).empty()) message = textOf(child(entry, "AddtlNtryInf"));
+    std::string reference;
+    for (const pugi::xml_node& structured : children(remittance, "Strd")) {
+      reference = withoutBlanks(textOf(path(structured, {"CdtrRefInf", "Ref"})));
+      if (!reference.empty()) break;
+    }
+    statement_.rows.push_back({
+        .number = number,
+        .line = line,
+        .bookingDate = *date,
+        .amount = credit ? *amount : -*amount,
+        .currency = currency,
+        .counterparty = statementText(party),
+        .message = statementText(message),
+        .reference = statementText(reference),
+    });
+  }
+
+  LineCounter lines_;
+  Statement statement_;
+  int number_ = 0;
+};
+
+int lineOfOffset(std::string_view bytes, std::ptrdiff_t offset) {
+  const auto end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)),
+                            bytes.size());
+  return 1 + static_cast<int>(std::count(bytes.begin(),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+bool onlyBlanksFrom(std::string_view bytes, std::ptrdiff_t offset) {
+  const auto from = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)),
+                             bytes.size());
+  return bytes.find_first_not_of(" \t\r\n", from) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool looksLikeXml(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && bytes[first] == '<';
+}
+
+Result<Statement> readCamtStatement(std::string_view bytes) {
+  pugi::xml_document document;
+  // The default parse skips the document type whole: no entity is declared, none is fetched.
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!parsed) {
+    const int line = lineOfOffset(bytes, parsed.offset);
+    // An element left open at the end of the file is a file cut short, not a wrong one.
+    const bool cutShort = (parsed.status == pugi::status_end_element_mismatch ||
+                           parsed.status == pugi::status_bad_start_element ||
+                           parsed.status == pugi::status_bad_end_element ||
+                           parsed.status == pugi::status_bad_pcdata ||
+                           parsed.status == pugi::status_bad_attribute) &&
+                          onlyBlanksFrom(bytes, parsed.offset);
+    if (cutShort) {
+      return statementRefusal("Tiliote on katkennut: tiedosto loppuu kesken rivillä " +
+                              std::to_string(line) + std::string(". Mitään ei tuotu."_w));
+    }
+    return statementRefusal("Tiliotetta ei voi lukea: XML-tiedosto on virheellinen rivillä " +
+                            std::to_string(line) + std::string(". Mitään ei tuotu."_w));
+  }
+  const pugi::xml_node root = document.document_element();
+  const std::string_view space = namespaceOf(root);
+  const pugi::xml_node statementRoot = child(root, "BkToCstmrStmt");
+  if (localName(root) != "Document" || !space.starts_with(kCamtNamespace) || !statementRoot) {
+    const std::string_view message =
+        space.starts_with(kCamtNamespace) ? space.substr(kCamtNamespace.size()) : "";
+    if (!message.empty() && !message.starts_with(kStatementMessage)) {
+      return statementRefusal("Tiedosto ei ole tiliote vaan ISO 20022 -sanoma " +
+                              statementText(message) + ". Tuoda voi vain tiliotteen (camt.053).");
+    }
+    return statementRefusal("Tiedosto ei ole tiliote: tuoda voi vain ISO 20022 -tiliotteen "
+                            "(camt.053) tai pankin CSV-tiedoston.");
+  }
+  StatementReader reader(bytes);
+  for (const pugi::xml_node& statement : children(statementRoot, "Stmt")) {
+    const pugi::xml_node account = path(statement, {"Acct", "Id"});
+    std::string_view number = textOf(child(account, "IBAN"));
+    if (number.empty()) number = textOf(path(account, {"Othr", "Id"}));
+    reader.setAccount(withoutBlanks(statementText(number)));
+    for (const pugi::xml_node& entry : children(statement, "Ntry")) reader.readEntry(entry);
+  }
+  return reader.take();
+}
+
+}  // namespace tilivakka

@@ -1,0 +1,68 @@
+#pragma once
+
+// From a statement's rows to the book's receipts: what the import list shows for each row
+// (its receipt text and date, the suggested account, whether the book has it already), and
+// the receipts added as the receipt dialog stores them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bankimport/import_rules.h"
+#include "bankimport/statement.h"
+#include "model/book.h"
+#include "model/refusal.h"
+
+namespace tilivakka {
+
+/// Where a row's account came from.
+enum class AccountSource {
+  None,     // no account yet: the row cannot be imported until it has one
+  Rule,     // a rule suggested it
+  Default,  // the default account stands in
+  Chosen,   // the user gave it
+};
+
+/// One row of the import list.
+struct ImportRow {
+  StatementRow row;
+  std::string text;    // the receipt's text as the import writes it (Windows-1252, 49 at most)
+  PackedDate date = 0;  // the receipt's date; 0 when the book cannot take it (see problem)
+  std::int16_t account = 0;  // the counter-account; 0 for none
+  AccountSource source = AccountSource::None;
+  bool duplicate = false;  // the book has a receipt of this date, amount on the bank account
+                           // and text: left out by default
+  std::string problem;     // why the row cannot be imported, naming it; empty when it can
+
+  friend bool operator==(const ImportRow&, const ImportRow&) = default;
+};
+
+/// The receipt text of a row: the counterparty and the message (the reference when there is
+/// no message), a blank between, cut to the 49 characters the format keeps.
+std::string receiptTextOf(const StatementRow& row);
+
+/// The bank account the statement goes to: an asset account of the book. Refused ("Tiliä 1910
+/// ei ole tilikartassa." or "... ei ole omaisuustili.") otherwise.
+Result<void> checkBankAccount(const Book& book, std::int16_t bankAccount);
+
+/// The import list of a statement into the book's bank account: a row for each of the
+/// statement's rows, in order, with the rules' suggestion (else defaultAccount, 0 for none),
+/// the duplicates marked, and a problem for a row whose date the receipt dialog would refuse
+/// (years 1980 to 2030), whose amount is zero or whose text would be empty. A suggested account
+/// that the book does not have is no suggestion.
+std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
+                                  std::int16_t bankAccount, const ImportRules& rules,
+                                  std::int16_t defaultAccount = 0);
+
+/// Adds a receipt for each row, in order, numbered after the last receipt, as "Uusi kuitti"
+/// stores them: the text, the date, the bank account and the row's account on opposite sides
+/// (money in is a debit on the bank account), modified set and balancesCalculated cleared.
+/// Either all rows are added or none: refused, naming the row, when a row has a problem, no
+/// account or one the chart lacks, or the book would hold more receipts than the format can.
+/// Gives the number of receipts added.
+Result<int> addReceipts(Book& book, std::int16_t bankAccount, const std::vector<ImportRow>& rows);
+
+/// Teaches the rules every row's account.
+void learnFrom(ImportRules& rules, const std::vector<ImportRow>& rows);
+
+}  // namespace tilivakka
