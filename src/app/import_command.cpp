@@ -42,9 +42,9 @@ void refuse(platform::Window& console, std::string text, std::string caption = k
 }
 
 std::string describedRow(const ImportRow& row) {
-  return rowProblemText(row.row.number, row.row.line,
-                        formatDate(row.date) + "  " + formatMoney(row.row.amount) + "  " +
-                            row.text);
+  return rowProblemText(
+      row.row.number, row.row.line,
+      formatDate(row.date) + "  " + formatMoney(row.row.amount) + "  " + row.text);
 }
 
 Result<Statement> readStatement(const ImportOptions& options, const ImportSettings& settings,
@@ -133,8 +133,8 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     }
   }
   if (!withoutAccount.empty()) {
-    write(stderr, std::string("Näillä tapahtumilla ei ole vastatiliä; anna niille sääntö "
-                              "(--rules) tai oletustili (--default-account). Mitään ei "
+    write(stderr, std::string("Näillä tapahtumilla ei ole vastatiliä; anna niille sääntö "_w
+                              "(--rules) tai oletustili (--default-account). Mitään ei "_w
                               "tuotu:"_w));
     for (const ImportRow* row : withoutAccount) write(stderr, "  " + describedRow(*row));
     return 1;

@@ -15,10 +15,10 @@ namespace tilivakka {
 struct ImportOptions {
   std::string statementPath;  // a camt.053 file or a bank's CSV export
   std::string bookPath;
-  std::string output;         // the new book's file; "-" for standard output
-  std::string rulesPath;      // empty: the book's own (bankimport/import_rules.h rulesPathFor)
+  std::string output;     // the new book's file; "-" for standard output
+  std::string rulesPath;  // empty: the book's own (bankimport/import_rules.h rulesPathFor)
   std::int16_t bankAccount = 0;
-  std::int16_t defaultAccount = 0;  // for rows that no rule knows; 0 for none
+  std::int16_t defaultAccount = 0;       // for rows that no rule knows; 0 for none
   std::optional<CsvColumns> csvColumns;  // none: the mapping remembered for the header line
   char csvSeparator = 0;                 // 0: detected
   char csvDecimal = 0;

@@ -1,9 +1,8 @@
 #include "bankimport/camt_statement.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstring>
+#include <pugixml.hpp>
 #include <vector>
 
 #include "model/money.h"
@@ -129,8 +128,8 @@ class StatementReader {
         child(status, "Cd") ? textOf(child(status, "Cd")) : textOf(status);
     if (status && statusCode != "BOOK") {
       problem(++number_, line,
-              std::string("tapahtumaa ei ole vielä kirjattu (tila "_w) +
-                  statementText(statusCode) + ").");
+              std::string("tapahtumaa ei ole vielä kirjattu (tila "_w) + statementText(statusCode) +
+                  ").");
       return;
     }
     const std::string_view dateText = child(path(entry, {"BookgDt"}), "Dt")
@@ -155,11 +154,11 @@ class StatementReader {
       return;
     }
     for (const pugi::xml_node& details : transactions) {
-      const std::string_view indicator = child(details, "CdtDbtInd")
-                                             ? textOf(child(details, "CdtDbtInd"))
-                                             : entryIndicator;
+      const std::string_view indicator =
+          child(details, "CdtDbtInd") ? textOf(child(details, "CdtDbtInd")) : entryIndicator;
+      // The entry's own text names the batch, not the payment.
       addRow(++number_, lines_.lineAt(details.offset_debug()), date, transactionAmount(details),
-             indicator, details, entry);
+             indicator, details, pugi::xml_node());
     }
   }
 
@@ -204,8 +203,7 @@ class StatementReader {
     }
     const bool credit = indicator == "CRDT";
     const pugi::xml_node parties = child(details, "RltdPties");
-    std::string_view party =
-        partyName(child(parties, credit ? "Dbtr" : "Cdtr"));
+    std::string_view party = partyName(child(parties, credit ? "Dbtr" : "Cdtr"));
     if (party.empty()) party = partyName(child(parties, credit ? "UltmtDbtr" : "UltmtCdtr"));
 
     const pugi::xml_node remittance = child(details, "RmtInf");
@@ -239,15 +237,15 @@ class StatementReader {
 };
 
 int lineOfOffset(std::string_view bytes, std::ptrdiff_t offset) {
-  const auto end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)),
-                            bytes.size());
-  return 1 + static_cast<int>(std::count(bytes.begin(),
-                                         bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+  const auto end =
+      std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), bytes.size());
+  return 1 + static_cast<int>(
+                 std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
 bool onlyBlanksFrom(std::string_view bytes, std::ptrdiff_t offset) {
-  const auto from = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)),
-                             bytes.size());
+  const auto from =
+      std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), bytes.size());
   return bytes.find_first_not_of(" \t\r\n", from) == std::string_view::npos;
 }
 
@@ -267,18 +265,22 @@ Result<Statement> readCamtStatement(std::string_view bytes) {
   if (!parsed) {
     const int line = lineOfOffset(bytes, parsed.offset);
     // An element left open at the end of the file is a file cut short, not a wrong one.
-    const bool cutShort = (parsed.status == pugi::status_end_element_mismatch ||
-                           parsed.status == pugi::status_bad_start_element ||
-                           parsed.status == pugi::status_bad_end_element ||
-                           parsed.status == pugi::status_bad_pcdata ||
-                           parsed.status == pugi::status_bad_attribute) &&
-                          onlyBlanksFrom(bytes, parsed.offset);
+    const bool cutShort =
+        (parsed.status == pugi::status_end_element_mismatch ||
+         parsed.status == pugi::status_bad_start_element ||
+         parsed.status == pugi::status_bad_end_element ||
+         parsed.status == pugi::status_bad_pcdata || parsed.status == pugi::status_bad_attribute ||
+         parsed.status == pugi::status_bad_comment || parsed.status == pugi::status_bad_cdata ||
+         parsed.status == pugi::status_bad_pi) &&
+        onlyBlanksFrom(bytes, parsed.offset + 1);
     if (cutShort) {
-      return statementRefusal("Tiliote on katkennut: tiedosto loppuu kesken rivillä " +
-                              std::to_string(line) + std::string(". Mitään ei tuotu."_w));
+      return statementRefusal(
+          std::string("Tiliote on katkennut: tiedosto loppuu kesken rivillä "_w) +
+          std::to_string(line) + std::string(". Mitään ei tuotu."_w));
     }
-    return statementRefusal("Tiliotetta ei voi lukea: XML-tiedosto on virheellinen rivillä " +
-                            std::to_string(line) + std::string(". Mitään ei tuotu."_w));
+    return statementRefusal(
+        std::string("Tiliotetta ei voi lukea: XML-tiedosto on virheellinen rivillä "_w) +
+        std::to_string(line) + std::string(". Mitään ei tuotu."_w));
   }
   const pugi::xml_node root = document.document_element();
   const std::string_view space = namespaceOf(root);
@@ -290,8 +292,9 @@ Result<Statement> readCamtStatement(std::string_view bytes) {
       return statementRefusal("Tiedosto ei ole tiliote vaan ISO 20022 -sanoma " +
                               statementText(message) + ". Tuoda voi vain tiliotteen (camt.053).");
     }
-    return statementRefusal("Tiedosto ei ole tiliote: tuoda voi vain ISO 20022 -tiliotteen "
-                            "(camt.053) tai pankin CSV-tiedoston.");
+    return statementRefusal(
+        "Tiedosto ei ole tiliote: tuoda voi vain ISO 20022 -tiliotteen "
+        "(camt.053) tai pankin CSV-tiedoston.");
   }
   StatementReader reader(bytes);
   for (const pugi::xml_node& statement : children(statementRoot, "Stmt")) {

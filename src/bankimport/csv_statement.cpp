@@ -32,8 +32,8 @@ struct NamedCharacter {
   char character;
 };
 
-constexpr std::array<NamedCharacter, 4> kSeparators = {{
-    {"semicolon", ';'}, {"comma", ','}, {"tab", '\t'}, {"pipe", '|'}}};
+constexpr std::array<NamedCharacter, 4> kSeparators = {
+    {{"semicolon", ';'}, {"comma", ','}, {"tab", '\t'}, {"pipe", '|'}}};
 constexpr std::array<NamedCharacter, 2> kDecimals = {{{"comma", ','}, {"point", '.'}}};
 
 Refusal columnsRefusal(std::string text) {
@@ -66,7 +66,7 @@ std::optional<std::vector<std::pair<std::string_view, std::string_view>>> pairsO
 }
 
 Result<void> checkColumns(const CsvColumns& columns) {
-  if (columns.date == 0) return columnsRefusal("päivämäärän sarake (date) puuttuu.");
+  if (columns.date == 0) return columnsRefusal(std::string("päivämäärän sarake (date) puuttuu."_w));
   const bool separate = columns.in != 0 || columns.out != 0;
   if (columns.amount != 0 && separate) {
     return columnsRefusal("anna joko summan sarake (amount) tai panot ja otot (in, out).");
@@ -181,7 +181,8 @@ std::string formatCsvFormat(const CsvFormat& format) {
     text += std::string(name.name) + "=" + std::to_string(column);
   }
   for (const NamedCharacter& separator : kSeparators) {
-    if (separator.character == format.separator) text += ",separator=" + std::string(separator.name);
+    if (separator.character == format.separator)
+      text += ",separator=" + std::string(separator.name);
   }
   for (const NamedCharacter& decimal : kDecimals) {
     if (decimal.character == format.decimal) text += ",decimal=" + std::string(decimal.name);
@@ -321,11 +322,10 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
   for (const ColumnName& name : kColumnNames) {
     const int column = columns.*(name.column);
     if (column != 0 && static_cast<std::size_t>(column) > widest) {
-      return statementRefusal(std::string("Sarakkeiden määritys ei sovi tiedostoon: "_w) +
-                              std::string(name.name) + "=" + std::to_string(column) +
-                              std::string(", mutta riveillä on enintään "_w) +
-                              std::to_string(widest) +
-                              std::string(" saraketta. Mitään ei tuotu."_w));
+      return statementRefusal(
+          std::string("Sarakkeiden määritys ei sovi tiedostoon: "_w) + std::string(name.name) +
+          "=" + std::to_string(column) + std::string(", mutta riveillä on enintään "_w) +
+          std::to_string(widest) + std::string(" saraketta. Mitään ei tuotu."_w));
     }
   }
   const bool header = !parseStatementDate(cell(table.records[0], columns.date));
@@ -356,7 +356,7 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
         const bool out = sign == "-" || sign == "D" || sign == "DBIT";
         const bool in = sign.empty() || sign == "+" || sign == "C" || sign == "CRDT";
         if (!out && !in) {
-          problem("etumerkki \"" + std::string(sign) + "\" ei ole + eikä -.");
+          problem("etumerkki \"" + std::string(sign) + std::string("\" ei ole + eikä -."_w));
           continue;
         }
         const std::int64_t size = *amount < 0 ? -*amount : *amount;
@@ -370,9 +370,8 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
       };
       const std::optional<std::int64_t> in =
           blank(inText) ? std::optional<std::int64_t>(0) : parseStatementAmount(inText, decimal);
-      const std::optional<std::int64_t> out = blank(outText)
-                                                  ? std::optional<std::int64_t>(0)
-                                                  : parseStatementAmount(outText, decimal);
+      const std::optional<std::int64_t> out =
+          blank(outText) ? std::optional<std::int64_t>(0) : parseStatementAmount(outText, decimal);
       if (in && out && !(blank(inText) && blank(outText))) {
         // Some banks write the money out with a minus, some without.
         amount = (*in < 0 ? -*in : *in) - (*out < 0 ? -*out : *out);

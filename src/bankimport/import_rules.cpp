@@ -91,7 +91,8 @@ void ImportRules::learn(const StatementRow& row, std::int16_t account) {
   const std::string_view party = partyOf(row);
   if (party.empty() || account == 0) return;
   set({std::string(party), "", account});
-  if (!row.reference.empty()) set({std::string(party), normalizedReference(row.reference), account});
+  if (!row.reference.empty())
+    set({std::string(party), normalizedReference(row.reference), account});
 }
 
 void ImportRules::set(ImportRule rule) {
@@ -110,8 +111,8 @@ std::string rulesPathFor(const std::string& bookPath) {
 
 std::string formatImportRules(const ImportRules& rules) {
   std::string text = windows1252ToUtf8(
-      "# Tilivakan tiliöintisäännöt tiliotteen tuontiin: tilin numero, sarkain, saaja tai\n"
-      "# maksaja, ja kun tapahtumalla on viite, sarkain ja viite. Tuonti lisää ja päivittää\n"
+      "# Tilivakan tiliöintisäännöt tiliotteen tuontiin: tilin numero, sarkain, saaja tai\n"_w
+      "# maksaja, ja kun tapahtumalla on viite, sarkain ja viite. Tuonti lisää ja päivittää\n"_w
       "# näitä; rivejä voi myös muokata ja poistaa.\n"_w);
   for (const ImportRule& rule : rules.rules()) {
     text += std::to_string(rule.account) + '\t' + windows1252ToUtf8(rule.counterparty);
@@ -133,8 +134,7 @@ Result<ImportRules> readImportRules(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in || error) {
-    return rulesRefusal(caption,
-                        std::string("Tiliöintisääntöjen tiedostoa ei voi lukea."_w));
+    return rulesRefusal(caption, std::string("Tiliöintisääntöjen tiedostoa ei voi lukea."_w));
   }
   return parseRules(bytes.str(), caption);
 }

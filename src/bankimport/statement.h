@@ -36,8 +36,8 @@ struct StatementRow {
   int number = 0;
   int line = 0;
   CalendarDate bookingDate;
-  std::int64_t amount = 0;  // cents: positive into the account (credit), negative out (debit)
-  std::string currency;     // ISO 4217, "EUR"
+  std::int64_t amount = 0;   // cents: positive into the account (credit), negative out (debit)
+  std::string currency;      // ISO 4217, "EUR"
   std::string counterparty;  // who paid or was paid; Windows-1252, blanks collapsed
   std::string message;       // the free text of the payment; Windows-1252
   std::string reference;     // the creditor reference ("RF18 5390 0754 7034" or a Finnish

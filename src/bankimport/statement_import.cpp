@@ -92,10 +92,9 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
     };
     // The dialog's own reading of the date decides which dates the book can take.
     const CalendarDate& day = statementRow.bookingDate;
-    const std::optional<PackedDate> date =
-        day.year >= 1980 && day.year <= 2030
-            ? parseReceiptDate(formatCalendarDate(day))
-            : std::nullopt;
+    const std::optional<PackedDate> date = day.year >= 1980 && day.year <= 2030
+                                               ? parseReceiptDate(formatCalendarDate(day))
+                                               : std::nullopt;
     if (date) {
       row.date = *date;
     } else {
@@ -104,8 +103,9 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
     }
     if (row.problem.empty() && statementRow.amount == 0) problem("summa on nolla.");
     if (row.problem.empty() && row.text.empty()) {
-      problem(std::string("tapahtumalla ei ole saajaa, maksajaa eikä viestiä kuitin "
-                          "selitteeksi."_w));
+      problem(
+          std::string("tapahtumalla ei ole saajaa, maksajaa eikä viestiä kuitin "_w
+                      "selitteeksi."_w));
     }
     const std::int16_t suggested = rules.suggest(statementRow);
     if (suggested != 0 && findAccount(book, suggested) != nullptr) {
@@ -115,11 +115,9 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
       row.account = defaultAccount;
       row.source = AccountSource::Default;
     }
-    row.duplicate =
-        row.date != 0 && existing.contains(duplicateKey(row.date, FixedText<kReceiptTextLength>(
-                                                                      row.text)
-                                                                      .view(),
-                                                        statementRow.amount));
+    row.duplicate = row.date != 0 && existing.contains(duplicateKey(
+                                         row.date, FixedText<kReceiptTextLength>(row.text).view(),
+                                         statementRow.amount));
   }
   return rows;
 }
@@ -129,8 +127,9 @@ Result<int> addReceipts(Book& book, std::int16_t bankAccount, const std::vector<
     return checked.refusal();
   }
   if (book.receiptCount() + static_cast<std::int64_t>(rows.size()) > kMaxRecords) {
-    return importRefusal(std::string("Kirjanpitoon mahtuu enintään 32767 kuittia; tuotavia on "
-                                     "liikaa."_w));
+    return importRefusal(
+        std::string("Kirjanpitoon mahtuu enintään 32767 kuittia; tuotavia on "_w
+                    "liikaa."_w));
   }
   // Every receipt is made before the first is added, so that a refusal leaves the book as it was.
   std::vector<Kirjaus> receipts;
@@ -145,8 +144,8 @@ Result<int> addReceipts(Book& book, std::int16_t bankAccount, const std::vector<
       return refused(std::string("tiliä "_w) + std::to_string(row.account) +
                      " ei ole tilikartassa.");
     }
-    const auto number = static_cast<std::int16_t>(book.receiptCount() + 1 +
-                                                  static_cast<int>(receipts.size()));
+    const auto number =
+        static_cast<std::int16_t>(book.receiptCount() + 1 + static_cast<int>(receipts.size()));
     Result<Kirjaus> receipt = receiptFromFields(fieldsOf(row, bankAccount, number));
     if (!receipt) return refused(receipt.refusal().text);
     receipts.push_back(std::move(receipt.value()));

@@ -26,7 +26,7 @@ enum class AccountSource {
 /// One row of the import list.
 struct ImportRow {
   StatementRow row;
-  std::string text;    // the receipt's text as the import writes it (Windows-1252, 49 at most)
+  std::string text;     // the receipt's text as the import writes it (Windows-1252, 49 at most)
   PackedDate date = 0;  // the receipt's date; 0 when the book cannot take it (see problem)
   std::int16_t account = 0;  // the counter-account; 0 for none
   AccountSource source = AccountSource::None;
