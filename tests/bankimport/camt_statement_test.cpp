@@ -184,7 +184,8 @@ TEST(CamtStatement, RefusesWhatIsNoStatementWholeNamingTheLine) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {truncated, ansi("Tiliote on katkennut: tiedosto loppuu kesken rivillä 25. Mitään ei tuotu.")},
+      {truncated,
+       ansi("Tiliote on katkennut: tiedosto loppuu kesken rivillä 25. Mitään ei tuotu.")},
       {"<Document>\n<BkToCstmrStmt>\n<Stmt></Ntry>\n</Document>\n",
        ansi("Tiliotetta ei voi lukea: XML-tiedosto on virheellinen rivillä 3. Mitään ei tuotu.")},
       {R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.054.001.08"><BkToCstmrDbtCdtNtfctn/></Document>)",
@@ -209,7 +210,8 @@ TEST(CamtStatement, AnExternalEntityIsNeverFetched) {
   const testing::TemporaryFolder folder;
   const std::string secret = folder.write("salaisuus.txt", "SALAINEN SISALTO");
   const std::string bytes = R"(<?xml version="1.0"?>
-<!DOCTYPE Document [ <!ENTITY xxe SYSTEM "file://)" + secret +
+<!DOCTYPE Document [ <!ENTITY xxe SYSTEM "file://)" +
+                            secret +
                             R"("> <!ENTITY local "paikallinen"> ]>
 <Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt><Stmt>
 <Ntry><Amt Ccy="EUR">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-01-05</Dt></BookgDt>

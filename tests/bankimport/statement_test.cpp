@@ -17,14 +17,22 @@ TEST(StatementText, KeepsWhatTheCodePageHoldsAndReplacesTheRestSoundly) {
       {"", ""},
       {"  \t\n ", ""},
       {"Matti  Meikäläinen\r\nHelsinki ", ansi("Matti Meikäläinen Helsinki")},
-      {"Šiškin Œuvre €", ansi("Šiškin Œuvre €")},           // held in the code page's 0x80s
-      {"Łódź Wałęsa", ansi("Lódz Walesa")},                  // Polish letters to their plain ones
+      {"Šiškin Œuvre €", ansi("Šiškin Œuvre €")},          // held in the code page's 0x80s
+      {"Łódź Wałęsa", ansi("Lódz Walesa")},                // Polish letters to their plain ones
       {"Győr Müller Őrs Űr", ansi("Györ Müller Örs Ür")},  // the double acute as the diaeresis
       {"Ștefan Țara", "Stefan Tara"},
-      {"a\xCC\x88iti A\xCC\x8A" "s", ansi("äiti Ås")},  // a combining accent joins its letter
-      {"x\xCC\xA3y", "xy"},                                // one the code page cannot join is dropped
-      {"1\xE2\x80\xAF" "000\xC2\xA0" "€", ansi("1 000 €")},  // narrow and no-break spaces
-      {"A\xE2\x80\x90" "B\xE2\x88\x92" "C", "A-B-C"},     // hyphen and minus sign
+      {"a\xCC\x88iti A\xCC\x8A"
+       "s",
+       ansi("äiti Ås")},     // a combining accent joins its letter
+      {"x\xCC\xA3y", "xy"},  // one the code page cannot join is dropped
+      {"1\xE2\x80\xAF"
+       "000\xC2\xA0"
+       "€",
+       ansi("1 000 €")},  // narrow and no-break spaces
+      {"A\xE2\x80\x90"
+       "B\xE2\x88\x92"
+       "C",
+       "A-B-C"},  // hyphen and minus sign
       {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF", "zerowidth"},
       {"日本 Oy", "?? Oy"},
       {"bad \xFF byte", "bad ? byte"},
@@ -35,7 +43,9 @@ TEST(StatementText, KeepsWhatTheCodePageHoldsAndReplacesTheRestSoundly) {
 
 TEST(StatementText, AWindows1252TextIsOnlyTidied) {
   EXPECT_EQ(statementTextFromWindows1252(ansi(" Sähkö\tOy\xC2\xA0")), ansi("Sähkö Oy"));
-  EXPECT_EQ(statementTextFromWindows1252("a\xA0\xA0" "b\r\n"), "a b");
+  EXPECT_EQ(statementTextFromWindows1252("a\xA0\xA0"
+                                         "b\r\n"),
+            "a b");
 }
 
 TEST(StatementAmount, ReadsTheFormsBanksWrite) {
@@ -51,9 +61,15 @@ TEST(StatementAmount, ReadsTheFormsBanksWrite) {
       {"+12,05", ',', 1205},
       {"- 7,00", ',', -700},
       {"1 234,56", ',', 123456},
-      {"1\xC2\xA0" "234,56", ',', 123456},
-      {"1\xA0" "234,56", ',', 123456},
-      {"1\xE2\x80\xAF" "234 567.89", '.', 123456789},
+      {"1\xC2\xA0"
+       "234,56",
+       ',', 123456},
+      {"1\xA0"
+       "234,56",
+       ',', 123456},
+      {"1\xE2\x80\xAF"
+       "234 567.89",
+       '.', 123456789},
       {" 25.00 ", '.', 2500},
       {"999999999999999", '.', 99999999999999900},
       {"", ',', std::nullopt},
