@@ -243,10 +243,11 @@ int lineOfOffset(std::string_view bytes, std::ptrdiff_t offset) {
                  std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
-bool onlyBlanksFrom(std::string_view bytes, std::ptrdiff_t offset) {
+// True when no tag closes after the offset: what failed there runs to the end of the file.
+bool nothingClosesAfter(std::string_view bytes, std::ptrdiff_t offset) {
   const auto from =
-      std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), bytes.size());
-  return bytes.find_first_not_of(" \t\r\n", from) == std::string_view::npos;
+      std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)) + 1, bytes.size());
+  return bytes.find('>', from) == std::string_view::npos;
 }
 
 }  // namespace
@@ -272,7 +273,7 @@ Result<Statement> readCamtStatement(std::string_view bytes) {
          parsed.status == pugi::status_bad_pcdata || parsed.status == pugi::status_bad_attribute ||
          parsed.status == pugi::status_bad_comment || parsed.status == pugi::status_bad_cdata ||
          parsed.status == pugi::status_bad_pi) &&
-        onlyBlanksFrom(bytes, parsed.offset + 1);
+        nothingClosesAfter(bytes, parsed.offset);
     if (cutShort) {
       return statementRefusal(
           std::string("Tiliote on katkennut: tiedosto loppuu kesken rivillä "_w) +

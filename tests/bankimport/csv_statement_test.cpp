@@ -17,8 +17,8 @@ constexpr CsvColumns kDateAmountPartyMessage{.date = 1, .amount = 2, .party = 3,
 // The forms banks export, each read to the same two rows: 12,50 in from Matti and 1 234,50 out
 // to Sähkö Oy.
 TEST(CsvStatement, ReadsTheFormsOfBanksExportsToTheSameRows) {
-  const StatementRow in{1, 2, {2026, 1, 5}, 1250, "EUR", ansi("Matti Meikäläinen"),
-                        ansi("Jäsenmaksu"), ""};
+  const StatementRow in{
+      1, 2, {2026, 1, 5}, 1250, "EUR", ansi("Matti Meikäläinen"), ansi("Jäsenmaksu"), ""};
   const StatementRow out{2, 3, {2026, 1, 7}, -123450, "EUR", ansi("Sähkö Oy"), "Lasku 44", ""};
   const struct Case {
     const char* name;
@@ -33,7 +33,8 @@ TEST(CsvStatement, ReadsTheFormsOfBanksExportsToTheSameRows) {
       {"UTF-8 with a byte order mark and CR LF",
        "\xEF\xBB\xBFKirjauspäivä;Määrä;Saaja/Maksaja;Viesti\r\n"
        "5.1.2026;12,50;Matti Meikäläinen;Jäsenmaksu\r\n"
-       "07.01.2026;-1\xC2\xA0" "234,50;Sähkö Oy;Lasku 44\r\n",
+       "07.01.2026;-1\xC2\xA0"
+       "234,50;Sähkö Oy;Lasku 44\r\n",
        {kDateAmountPartyMessage}},
       {"Windows-1252, tabs, point, yyyy-mm-dd",
        ansi("Pvm\tSumma\tNimi\tViesti\n"
@@ -82,8 +83,8 @@ TEST(CsvStatement, AFileWithoutHeaderStartsWithItsFirstRow) {
   ASSERT_TRUE(read);
   ASSERT_EQ(read.value().rows.size(), 2u);
   EXPECT_EQ(read.value().rows[0],
-            (StatementRow{1, 1, {2026, 1, 5}, 1250, "EUR", "Matti", ansi("Jäsenmaksu"),
-                          "RF18539007547034"}));
+            (StatementRow{
+                1, 1, {2026, 1, 5}, 1250, "EUR", "Matti", ansi("Jäsenmaksu"), "RF18539007547034"}));
   EXPECT_EQ(read.value().rows[1].line, 3);  // the empty line is no row, but it is a line
 }
 
@@ -134,7 +135,8 @@ TEST(CsvStatement, AMappingBeyondTheFileOrAnEmptyFileIsRefusedWhole) {
 }
 
 TEST(CsvColumnsText, ReadsTheCommandLinesMappingAndRefusesAWrongOne) {
-  const Result<CsvColumns> full = parseCsvColumns("date=1,in=2,out=3,party=4,message=5,reference=6");
+  const Result<CsvColumns> full =
+      parseCsvColumns("date=1,in=2,out=3,party=4,message=5,reference=6");
   ASSERT_TRUE(full);
   EXPECT_EQ(full.value(),
             (CsvColumns{.date = 1, .in = 2, .out = 3, .party = 4, .message = 5, .reference = 6}));
@@ -150,7 +152,8 @@ TEST(CsvColumnsText, ReadsTheCommandLinesMappingAndRefusesAWrongOne) {
       {"date=1,date=2,amount=2,party=3", "sarake date on annettu kahdesti."},
       {"amount=2,party=3", ansi("päivämäärän sarake (date) puuttuu.")},
       {"date=1,party=3", "summan sarake (amount, tai in ja out) puuttuu."},
-      {"date=1,amount=2,in=3,party=4", "anna joko summan sarake (amount) tai panot ja otot (in, out)."},
+      {"date=1,amount=2,in=3,party=4",
+       "anna joko summan sarake (amount) tai panot ja otot (in, out)."},
       {"date=1,in=2,sign=3,party=4", "etumerkin sarake (sign) kuuluu summan sarakkeelle (amount)."},
       {"date=1,amount=2", "saajan tai maksajan (party) tai viestin (message) sarake puuttuu."},
   };
@@ -208,7 +211,9 @@ class MemorySettings final : public ImportSettings {
 TEST(CsvMappingMemory, IsKeptByTheHeaderLine) {
   MemorySettings settings;
   const std::string january = "Pvm;Summa;Nimi;Viesti\r\n5.1.2026;1,00;A;\r\n";
-  const std::string february = "\xEF\xBB\xBF" "Pvm;Summa;Nimi;Viesti  \n3.2.2026;2,00;B;\n";
+  const std::string february =
+      "\xEF\xBB\xBF"
+      "Pvm;Summa;Nimi;Viesti  \n3.2.2026;2,00;B;\n";
   const std::string otherBank = "Date;Amount;Party;Message\n";
   EXPECT_EQ(rememberedCsvFormat(settings, january), std::nullopt);
   const CsvFormat format{kDateAmountPartyMessage, ';', ','};
@@ -230,8 +235,8 @@ TEST(BankAccountMemory, IsKeptByTheStatementsAccount) {
   EXPECT_EQ(rememberedBankAccount(settings, "FI2112345600000785"), 0);
   rememberBankAccount(settings, "FI2112345600000785", 1910);
   rememberBankAccount(settings, "", 1920);
-  EXPECT_EQ(settings.values, (std::map<std::string, std::string>{
-                                 {"tili-FI2112345600000785", "1910"}}));
+  EXPECT_EQ(settings.values,
+            (std::map<std::string, std::string>{{"tili-FI2112345600000785", "1910"}}));
   EXPECT_EQ(rememberedBankAccount(settings, "FI2112345600000785"), 1910);
   EXPECT_EQ(rememberedBankAccount(settings, "FI0000000000000000"), 0);
   EXPECT_EQ(rememberedBankAccount(settings, ""), 0);

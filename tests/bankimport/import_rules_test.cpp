@@ -31,7 +31,7 @@ TEST(ImportRules, SuggestWhatWasLearntByCounterpartyAndReference) {
   } cases[] = {
       {rowOf(ansi("Sähkö Oy"), "RF18539007547034"), 4100},
       {rowOf(ansi("SÄHKÖ  OY"), "rf18 5390 0754 7034"), 4100},  // case and blanks aside
-      {rowOf(ansi("Sähkö Oy"), "RF4711"), 4100},               // a new invoice: the party's
+      {rowOf(ansi("Sähkö Oy"), "RF4711"), 4100},                // a new invoice: the party's
       {rowOf(ansi("Sähkö Oy")), 4100},
       {rowOf("Matti Virtanen", "1232"), 3000},  // the reference keeps its own account
       {rowOf("Matti Virtanen", "1245"), 3010},

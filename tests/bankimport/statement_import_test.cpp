@@ -103,8 +103,8 @@ class ReceiptsFromStatement : public testing::ShellTest {
 
 TEST_F(ReceiptsFromStatement, AreStoredExactlyAsTheReceiptDialogStoresThem) {
   Book imported = book();
-  const std::vector<ImportRow> rows = importRows(imported, statementOf(kStatement), kBank,
-                                                 learntRules());
+  const std::vector<ImportRow> rows =
+      importRows(imported, statementOf(kStatement), kBank, learntRules());
   ASSERT_EQ(rows.size(), 4u);
   const Result<int> added = addReceipts(imported, kBank, rows);
   ASSERT_TRUE(added) << added.refusal().text;
@@ -140,7 +140,8 @@ TEST(ImportRows, ShowTheSuggestionsTheDuplicatesAndWhatCannotComeIn) {
   Book book;
   addChart(book);
   // The fee is in the book already; the invoice's twins differ in amount or account.
-  addReceipt(book, {{kBank, 2500}, {3000, 0, 2500}}, "Matti Meikäläinen 1232", packDate(5, 1, 2026));
+  addReceipt(book, {{kBank, 2500}, {3000, 0, 2500}}, "Matti Meikäläinen 1232",
+             packDate(5, 1, 2026));
   addReceipt(book, {{kBank, 0, 123400}, {4100, 123400}}, "Sähkö Oy Lasku 4411 tammikuu",
              packDate(7, 1, 2026));
   addReceipt(book, {{1000, 0, 123450}, {4100, 123450}}, "Sähkö Oy Lasku 4411 tammikuu",
@@ -148,8 +149,7 @@ TEST(ImportRows, ShowTheSuggestionsTheDuplicatesAndWhatCannotComeIn) {
   ImportRules rules;
   rules.learn(statementOf(kStatement).rows[1], 4100);
   rules.learn(statementOf(kStatement).rows[2], 7777);  // an account the chart lacks
-  const std::vector<ImportRow> rows =
-      importRows(book, statementOf(kStatement), kBank, rules, 3500);
+  const std::vector<ImportRow> rows = importRows(book, statementOf(kStatement), kBank, rules, 3500);
   ASSERT_EQ(rows.size(), 4u);
   const struct Expected {
     std::int16_t account;
@@ -218,8 +218,8 @@ TEST(ReceiptText, IsThePartyAndTheMessageOrReferenceCutToTheFormat) {
 TEST(AddReceipts, AddsAllOrNothing) {
   Book book;
   addChart(book);
-  const std::vector<ImportRow> good = importRows(book, statementOf(kStatement), kBank,
-                                                 learntRules());
+  const std::vector<ImportRow> good =
+      importRows(book, statementOf(kStatement), kBank, learntRules());
   const std::string before = formatBookFile(book, BookFileContent::WholeBook);
   const auto refusedWith = [&](std::vector<ImportRow> rows, std::int16_t bank) {
     const Result<int> added = addReceipts(book, bank, rows);
