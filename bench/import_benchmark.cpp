@@ -1,0 +1,131 @@
+// A statement of 10 000 transactions into the largest book, as "Tuo tiliote..." and --import
+// do the work: the file parsed, the rules matched, the duplicates looked up and the list's rows
+// built; and the receipts added from them. Target: well under a second for the list.
+// tilivakka_import_benchmark [benchmark flags]
+
+#include <benchmark/benchmark.h>
+
+#include "bankimport/camt_statement.h"
+#include "bankimport/csv_statement.h"
+#include "bankimport/statement_import.h"
+#include "support/book_generator.h"
+
+namespace tilivakka {
+namespace {
+
+constexpr int kTransactions = 10000;
+constexpr int kParties = 400;  // a treasurer's year meets a few hundred payers and payees
+
+std::string partyName(int k) {
+  return "Maksaja " + std::to_string(k % kParties) + (k % 7 == 0 ? " Åström Oy" : " ry");
+}
+
+std::string camtStatement() {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><BkToCstmrStmt>"
+      "<Stmt><Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>\n";
+  for (int k = 0; k < kTransactions; ++k) {
+    const bool credit = k % 3 != 0;
+    const std::string party = "<" + std::string(credit ? "Dbtr" : "Cdtr") + "><Pty><Nm>" +
+                              partyName(k) + "</Nm></Pty></" + (credit ? "Dbtr" : "Cdtr") + ">";
+    xml += "<Ntry><Amt Ccy=\"EUR\">" + std::to_string(10 + k % 900) + "." +
+           std::to_string(10 + k % 90) + "</Amt><CdtDbtInd>" + (credit ? "CRDT" : "DBIT") +
+           "</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-" + (k % 12 < 9 ? "0" : "") +
+           std::to_string(k % 12 + 1) + "-1" + std::to_string(k % 9) +
+           "</Dt></BookgDt>\n<NtryDtls><TxDtls><RltdPties>" + party +
+           "</RltdPties><RmtInf><Ustrd>Lasku " + std::to_string(k) +
+           " tarvikkeet ja palvelut</Ustrd><Strd><CdtrRefInf><Ref>RF18" + std::to_string(k) +
+           "</Ref></CdtrRefInf></Strd></RmtInf></TxDtls></NtryDtls></Ntry>\n";
+  }
+  return xml + "</Stmt></BkToCstmrStmt></Document>\n";
+}
+
+std::string csvStatement() {
+  std::string csv = "Kirjauspäivä;Määrä;Saaja/Maksaja;Viesti;Viite\n";
+  for (int k = 0; k < kTransactions; ++k) {
+    csv += std::to_string(1 + k % 28) + "." + std::to_string(1 + k % 12) + ".2026;" +
+           (k % 3 == 0 ? "-" : "") + std::to_string(1 + k % 1900) + " " +
+           std::to_string(100 + k % 900) + "," + std::to_string(10 + k % 90) + ";" + partyName(k) +
+           ";Lasku " + std::to_string(k) + ";RF18" + std::to_string(k) + "\n";
+  }
+  return csv;
+}
+
+// The largest book, its first asset account as the bank, and rules for most of the parties.
+struct Setting {
+  Book book;
+  std::int16_t bank = 0;
+  std::int16_t counter = 0;
+  ImportRules rules;
+};
+
+const Setting& setting() {
+  static const Setting made = [] {
+    Setting s;
+    s.book = testing::generateBook(testing::BookGeneratorSettings{
+        .seed = 1, .accounts = 300, .sumAccounts = 10, .receipts = kMaxRecords - kTransactions});
+    for (const Tili& account : s.book.accounts.all()) {
+      if (s.bank == 0 && account.hasType(AccountType::Asset)) s.bank = account.number;
+      if (s.counter == 0 && account.hasType(AccountType::Expense)) s.counter = account.number;
+    }
+    for (int k = 0; k < kParties * 9 / 10; ++k) {
+      StatementRow row;
+      row.counterparty = partyName(k);
+      s.rules.learn(row, s.counter);
+    }
+    return s;
+  }();
+  return made;
+}
+
+void importList(benchmark::State& state, const std::string& bytes) {
+  const Setting& s = setting();
+  const CsvFormat format{{.date = 1, .amount = 2, .party = 3, .message = 4, .reference = 5}};
+  for (auto _ : state) {
+    Result<Statement> statement =
+        looksLikeXml(bytes) ? readCamtStatement(bytes) : readCsvStatement(bytes, format);
+    if (!statement || statement.value().rows.size() != kTransactions) {
+      state.SkipWithError("the statement was not read whole");
+      break;
+    }
+    std::vector<ImportRow> rows = importRows(s.book, statement.value(), s.bank, s.rules);
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+
+void camtList(benchmark::State& state) {
+  static const std::string bytes = camtStatement();
+  importList(state, bytes);
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void csvList(benchmark::State& state) {
+  static const std::string bytes = csvStatement();
+  importList(state, bytes);
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void addTheReceipts(benchmark::State& state) {
+  const Setting& s = setting();
+  static const std::string bytes = camtStatement();
+  std::vector<ImportRow> rows =
+      importRows(s.book, readCamtStatement(bytes).value(), s.bank, s.rules, s.counter);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Book book = s.book;
+    state.ResumeTiming();
+    const Result<int> added = addReceipts(book, s.bank, rows);
+    if (!added) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(book.receipts.all().data());
+  }
+}
+
+BENCHMARK(camtList)->Unit(benchmark::kMillisecond);
+BENCHMARK(csvList)->Unit(benchmark::kMillisecond);
+BENCHMARK(addTheReceipts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tilivakka
+
+BENCHMARK_MAIN();
