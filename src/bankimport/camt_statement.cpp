@@ -1,7 +1,6 @@
 #include "bankimport/camt_statement.h"
 
 #include <algorithm>
-#include <cstring>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -162,9 +161,14 @@ class StatementReader {
     }
   }
 
-  void setAccount(std::string account) {
-    if (statement_.account.empty()) statement_.account = std::move(account);
+  /// False when the statement names another account than the ones before it.
+  bool setAccount(std::string account) {
+    if (account.empty() || account == statement_.account) return true;
+    if (!statement_.account.empty()) return false;
+    statement_.account = std::move(account);
+    return true;
   }
+  const std::string& account() const { return statement_.account; }
 
  private:
   void problem(int number, int line, std::string reason) {
@@ -302,7 +306,14 @@ Result<Statement> readCamtStatement(std::string_view bytes) {
     const pugi::xml_node account = path(statement, {"Acct", "Id"});
     std::string_view number = textOf(child(account, "IBAN"));
     if (number.empty()) number = textOf(path(account, {"Othr", "Id"}));
-    reader.setAccount(withoutBlanks(statementText(number)));
+    const std::string iban = withoutBlanks(statementText(number));
+    // One import goes to one bank account of the book.
+    if (!reader.setAccount(iban)) {
+      return statementRefusal(std::string("Tiedostossa on kahden tilin tiliotteet ("_w) +
+                              reader.account() + ", " + iban +
+                              std::string("); tuo kummankin tilin tiliote erikseen. Mitään ei "_w
+                                          "tuotu."_w));
+    }
     for (const pugi::xml_node& entry : children(statement, "Ntry")) reader.readEntry(entry);
   }
   return reader.take();

@@ -58,7 +58,7 @@ class ImportCommand : public ::testing::Test {
   }
   std::vector<std::string> importing(const std::string& from,
                                      std::vector<std::string> more = {}) const {
-    std::vector<std::string> arguments = {"--import", from,          "--book",   book,
+    std::vector<std::string> arguments = {"--import",       from,   "--book",   book,
                                           "--bank-account", "1910", "--output", output};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
@@ -197,8 +197,9 @@ TEST_F(ImportCommand, AWrongAccountEndsItWithOneAndWrongOptionsWithUsage) {
        "--import tarvitsee valitsimet --book, --bank-account ja --output"},
       {{"--import", statement, book, "--bank-account", "1910", "--output", output},
        "--import tarvitsee valitsimet --book, --bank-account ja --output"},
-      {{"--check", "--book", book}, "--book, --bank-account, --default-account, --rules ja "
-                                    "--csv-* kuuluvat valitsimelle --import"},
+      {{"--check", "--book", book},
+       "--book, --bank-account, --default-account, --rules ja "
+       "--csv-* kuuluvat valitsimelle --import"},
       {importing(statement, {"--csv-columns", "date=1"}),
        "--csv-columns: Sarakkeiden määritys on väärin: summan sarake (amount, tai in ja out) "
        "puuttuu."},

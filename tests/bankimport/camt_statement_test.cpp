@@ -194,6 +194,13 @@ TEST(CamtStatement, RefusesWhatIsNoStatementWholeNamingTheLine) {
       {R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><Other/></Document>)",
        "Tiedosto ei ole tiliote: tuoda voi vain ISO 20022 -tiliotteen (camt.053) tai pankin "
        "CSV-tiedoston."},
+      {R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt>
+<Stmt><Acct><Id><IBAN>FI21 1234 5600 0007 85</IBAN></Id></Acct></Stmt>
+<Stmt><Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct></Stmt>
+<Stmt><Acct><Id><Othr><Id>FI5544443333222211</Id></Othr></Id></Acct></Stmt>
+</BkToCstmrStmt></Document>)",
+       ansi("Tiedostossa on kahden tilin tiliotteet (FI2112345600000785, FI5544443333222211); "
+            "tuo kummankin tilin tiliote erikseen. Mitään ei tuotu.")},
       {"<html><body>Tiliote</body></html>",
        "Tiedosto ei ole tiliote: tuoda voi vain ISO 20022 -tiliotteen (camt.053) tai pankin "
        "CSV-tiedoston."},
