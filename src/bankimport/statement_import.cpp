@@ -64,6 +64,16 @@ std::string receiptTextOf(const StatementRow& row) {
   return text;
 }
 
+std::vector<std::int16_t> bankAccountChoices(const Book& book) {
+  std::vector<std::int16_t> choices;
+  for (const Tili& account : book.accounts.all()) {
+    if (account.hasType(AccountType::Asset) && account.number != 0) {
+      choices.push_back(account.number);
+    }
+  }
+  return choices;
+}
+
 Result<void> checkBankAccount(const Book& book, std::int16_t bankAccount) {
   const Tili* account = findAccount(book, bankAccount);
   if (account == nullptr) {

@@ -41,6 +41,9 @@ struct ImportRow {
 /// no message), a blank between, cut to the 49 characters the format keeps.
 std::string receiptTextOf(const StatementRow& row);
 
+/// The accounts a statement can go to: the book's asset accounts, in the chart's order.
+std::vector<std::int16_t> bankAccountChoices(const Book& book);
+
 /// The bank account the statement goes to: an asset account of the book. Refused ("Tiliä 1910
 /// ei ole tilikartassa." or "... ei ole omaisuustili.") otherwise.
 Result<void> checkBankAccount(const Book& book, std::int16_t bankAccount);

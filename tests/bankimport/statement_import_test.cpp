@@ -248,6 +248,13 @@ TEST(AddReceipts, AddsAllOrNothing) {
   EXPECT_EQ(book.receiptCount(), kMaxRecords - 3);
 }
 
+TEST(BankAccountChoices, AreTheAssetAccounts) {
+  Book book;
+  addChart(book);
+  EXPECT_EQ(bankAccountChoices(book), (std::vector<std::int16_t>{1000, kBank}));
+  EXPECT_TRUE(bankAccountChoices(Book()).empty());
+}
+
 TEST(LearnFrom, TeachesTheRulesEveryRowsAccount) {
   Book book;
   addChart(book);
