@@ -70,7 +70,7 @@ const Setting& setting() {
       if (s.counter == 0 && account.hasType(AccountType::Expense)) s.counter = account.number;
     }
     for (int k = 0; k < kParties * 9 / 10; ++k) {
-      StatementRow row;
+      BankTransaction row;
       row.counterparty = partyName(k);
       s.rules.learn(row, s.counter);
     }

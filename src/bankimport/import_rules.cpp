@@ -27,7 +27,7 @@ std::string keyOf(std::string_view counterparty, std::string_view reference) {
          normalizedReference(reference);
 }
 
-std::string_view partyOf(const StatementRow& row) {
+std::string_view partyOf(const BankTransaction& row) {
   return row.counterparty.empty() ? std::string_view(row.message)
                                   : std::string_view(row.counterparty);
 }
@@ -75,7 +75,7 @@ Result<ImportRules> parseRules(std::string_view utf8, const std::string& caption
 
 }  // namespace
 
-std::int16_t ImportRules::suggest(const StatementRow& row) const {
+std::int16_t ImportRules::suggest(const BankTransaction& row) const {
   const std::string_view party = partyOf(row);
   if (party.empty()) return 0;
   if (!row.reference.empty()) {
@@ -87,7 +87,7 @@ std::int16_t ImportRules::suggest(const StatementRow& row) const {
   return found != index_.end() ? rules_[found->second].account : std::int16_t{0};
 }
 
-void ImportRules::learn(const StatementRow& row, std::int16_t account) {
+void ImportRules::learn(const BankTransaction& row, std::int16_t account) {
   const std::string_view party = partyOf(row);
   if (party.empty() || account == 0) return;
   set({std::string(party), "", account});

@@ -31,12 +31,12 @@ class ImportRules {
   /// The account for a row: the rule of its counterparty and reference, else the rule of its
   /// counterparty alone; 0 when neither is. A row without a counterparty is known by its
   /// message instead (a bank's own fees have only that).
-  std::int16_t suggest(const StatementRow& row) const;
+  std::int16_t suggest(const BankTransaction& row) const;
 
   /// Remembers that the row went to account: its counterparty alone, and with its reference
   /// when it has one, so that the next invoice with another reference is suggested too and the
   /// same reference keeps its own account. A later choice replaces an earlier one.
-  void learn(const StatementRow& row, std::int16_t account);
+  void learn(const BankTransaction& row, std::int16_t account);
 
   /// Sets one rule as it is; an equal key's account is replaced.
   void set(ImportRule rule);

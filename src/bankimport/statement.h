@@ -30,7 +30,7 @@ std::string formatCalendarDate(const CalendarDate& date);
 bool isCalendarDate(const CalendarDate& date);
 
 /// One transaction of the statement.
-struct StatementRow {
+struct BankTransaction {
   /// Where the transaction stands: its number among the statement's transactions (1-based)
   /// and the line of the file it starts on; messages name both.
   int number = 0;
@@ -43,7 +43,7 @@ struct StatementRow {
   std::string reference;     // the creditor reference ("RF18 5390 0754 7034" or a Finnish
                              // viitenumero) without blanks; empty for none
 
-  friend bool operator==(const StatementRow&, const StatementRow&) = default;
+  friend bool operator==(const BankTransaction&, const BankTransaction&) = default;
 };
 
 /// A transaction the statement holds but that cannot be imported, and why (Windows-1252, naming
@@ -61,7 +61,7 @@ struct RowProblem {
 struct Statement {
   std::string account;  // the statement's account as the bank names it (an IBAN, no blanks);
                         // empty when the file does not say
-  std::vector<StatementRow> rows;
+  std::vector<BankTransaction> rows;
   std::vector<RowProblem> problems;
 };
 

@@ -54,7 +54,7 @@ Refusal importRefusal(std::string text) {
 
 }  // namespace
 
-std::string receiptTextOf(const StatementRow& row) {
+std::string receiptTextOf(const BankTransaction& row) {
   const std::string& second = row.message.empty() ? row.reference : row.message;
   std::string text = row.counterparty;
   if (!text.empty() && !second.empty()) text += ' ';
@@ -93,7 +93,7 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
   const std::unordered_set<std::string> existing = bookKeys(book, bankAccount);
   std::vector<ImportRow> rows;
   rows.reserve(statement.rows.size());
-  for (const StatementRow& statementRow : statement.rows) {
+  for (const BankTransaction& statementRow : statement.rows) {
     ImportRow& row = rows.emplace_back();
     row.row = statementRow;
     row.text = receiptTextOf(statementRow);

@@ -25,7 +25,7 @@ enum class AccountSource {
 
 /// One row of the import list.
 struct ImportRow {
-  StatementRow row;
+  BankTransaction row;
   std::string text;     // the receipt's text as the import writes it (Windows-1252, 49 at most)
   PackedDate date = 0;  // the receipt's date; 0 when the book cannot take it (see problem)
   std::int16_t account = 0;  // the counter-account; 0 for none
@@ -39,7 +39,7 @@ struct ImportRow {
 
 /// The receipt text of a row: the counterparty and the message (the reference when there is
 /// no message), a blank between, cut to the 49 characters the format keeps.
-std::string receiptTextOf(const StatementRow& row);
+std::string receiptTextOf(const BankTransaction& row);
 
 /// The accounts a statement can go to: the book's asset accounts, in the chart's order.
 std::vector<std::int16_t> bankAccountChoices(const Book& book);

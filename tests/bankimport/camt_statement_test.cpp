@@ -100,7 +100,7 @@ std::string statementWith(std::string_view entries) {
 }
 
 TEST(CamtStatement, BothVersionsGiveTheSameRows) {
-  const std::vector<StatementRow> expected = {
+  const std::vector<BankTransaction> expected = {
       {1, 0, {2026, 1, 5}, 2500, "EUR", ansi("Matti Meikäläinen"), "", "123456"},
       {2, 0, {2026, 1, 7}, -123450, "EUR", ansi("Sähkö Oy"), "", "RF18539007547034"},
       {3, 0, {2026, 1, 31}, -390, "EUR", "", "PALVELUMAKSU", ""},
@@ -116,7 +116,7 @@ TEST(CamtStatement, BothVersionsGiveTheSameRows) {
     EXPECT_EQ(statement.account, "FI2112345600000785");
     ASSERT_EQ(statement.rows.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
-      StatementRow row = expected[k];
+      BankTransaction row = expected[k];
       row.line = version.lines[k];
       EXPECT_EQ(statement.rows[k], row) << "entry " << k + 1;
     }
@@ -173,9 +173,9 @@ TEST(CamtStatement, AnEntryThatListsItsTransactionsGivesARowForEach) {
   ASSERT_TRUE(read);
   const auto& rows = read.value().rows;
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], (StatementRow{1, 7, {2026, 3, 2}, 2000, "EUR", "Anna", "", "1232"}));
-  EXPECT_EQ(rows[1],
-            (StatementRow{2, 9, {2026, 3, 2}, 2500, "EUR", "Bertta", ansi("Kevään kurssi"), ""}));
+  EXPECT_EQ(rows[0], (BankTransaction{1, 7, {2026, 3, 2}, 2000, "EUR", "Anna", "", "1232"}));
+  EXPECT_EQ(rows[1], (BankTransaction{
+                         2, 9, {2026, 3, 2}, 2500, "EUR", "Bertta", ansi("Kevään kurssi"), ""}));
 }
 
 TEST(CamtStatement, RefusesWhatIsNoStatementWholeNamingTheLine) {

@@ -17,9 +17,9 @@ constexpr CsvColumns kDateAmountPartyMessage{.date = 1, .amount = 2, .party = 3,
 // The forms banks export, each read to the same two rows: 12,50 in from Matti and 1 234,50 out
 // to Sähkö Oy.
 TEST(CsvStatement, ReadsTheFormsOfBanksExportsToTheSameRows) {
-  const StatementRow in{
+  const BankTransaction in{
       1, 2, {2026, 1, 5}, 1250, "EUR", ansi("Matti Meikäläinen"), ansi("Jäsenmaksu"), ""};
-  const StatementRow out{2, 3, {2026, 1, 7}, -123450, "EUR", ansi("Sähkö Oy"), "Lasku 44", ""};
+  const BankTransaction out{2, 3, {2026, 1, 7}, -123450, "EUR", ansi("Sähkö Oy"), "Lasku 44", ""};
   const struct Case {
     const char* name;
     std::string bytes;
@@ -70,7 +70,7 @@ TEST(CsvStatement, ReadsTheFormsOfBanksExportsToTheSameRows) {
   for (const Case& c : cases) {
     const Result<Statement> read = readCsvStatement(c.bytes, c.format);
     ASSERT_TRUE(read) << c.name << ": " << read.refusal().text;
-    EXPECT_EQ(read.value().rows, (std::vector<StatementRow>{in, out})) << c.name;
+    EXPECT_EQ(read.value().rows, (std::vector<BankTransaction>{in, out})) << c.name;
     EXPECT_TRUE(read.value().problems.empty()) << c.name;
     EXPECT_EQ(read.value().account, "") << c.name;
   }
@@ -83,7 +83,7 @@ TEST(CsvStatement, AFileWithoutHeaderStartsWithItsFirstRow) {
   ASSERT_TRUE(read);
   ASSERT_EQ(read.value().rows.size(), 2u);
   EXPECT_EQ(read.value().rows[0],
-            (StatementRow{
+            (BankTransaction{
                 1, 1, {2026, 1, 5}, 1250, "EUR", "Matti", ansi("Jäsenmaksu"), "RF18539007547034"}));
   EXPECT_EQ(read.value().rows[1].line, 3);  // the empty line is no row, but it is a line
 }

@@ -10,8 +10,9 @@ namespace {
 
 using testing::ansi;
 
-StatementRow rowOf(std::string counterparty, std::string reference = "", std::string message = "") {
-  StatementRow row;
+BankTransaction rowOf(std::string counterparty, std::string reference = "",
+                      std::string message = "") {
+  BankTransaction row;
   row.counterparty = std::move(counterparty);
   row.reference = std::move(reference);
   row.message = std::move(message);
@@ -26,7 +27,7 @@ TEST(ImportRules, SuggestWhatWasLearntByCounterpartyAndReference) {
   rules.learn(rowOf("", "", "PALVELUMAKSU"), 4900);
   rules.learn(rowOf("Kukaan"), 0);  // no account, nothing learnt
   const struct Case {
-    StatementRow row;
+    BankTransaction row;
     std::int16_t account;
   } cases[] = {
       {rowOf(ansi("Sähkö Oy"), "RF18539007547034"), 4100},

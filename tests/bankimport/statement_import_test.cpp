@@ -59,7 +59,7 @@ void addChart(Book& book) {
 
 ImportRules learntRules() {
   ImportRules rules;
-  for (const StatementRow& row : statementOf(kStatement).rows) {
+  for (const BankTransaction& row : statementOf(kStatement).rows) {
     const std::int16_t account = row.counterparty.starts_with("Matti") ? 3000
                                  : row.counterparty.starts_with("S")   ? 4100
                                  : row.counterparty.empty()            ? 4900
@@ -207,7 +207,7 @@ TEST(ReceiptText, IsThePartyAndTheMessageOrReferenceCutToTheFormat) {
       {longParty, "bbbbbbb cccc", "", longText},
   };
   for (const Case& c : cases) {
-    StatementRow row;
+    BankTransaction row;
     row.counterparty = c.counterparty;
     row.message = c.message;
     row.reference = c.reference;

@@ -13,7 +13,7 @@ inline void PrintTo(const CalendarDate& date, std::ostream* out) {
   *out << formatCalendarDate(date);
 }
 
-inline void PrintTo(const StatementRow& row, std::ostream* out) {
+inline void PrintTo(const BankTransaction& row, std::ostream* out) {
   *out << "{" << row.number << ", line " << row.line << ", " << formatCalendarDate(row.bookingDate)
        << ", " << row.amount << ", " << row.currency << ", \"" << row.counterparty << "\", \""
        << row.message << "\", \"" << row.reference << "\"}";
