@@ -108,11 +108,6 @@ pugi::xml_node transactionAmount(const pugi::xml_node& details) {
   return path(details, {"AmtDtls", "InstdAmt", "Amt"});
 }
 
-struct EntryContext {
-  int number = 0;
-  int line = 0;
-};
-
 class StatementReader {
  public:
   explicit StatementReader(std::string_view bytes) : lines_(bytes) {}
@@ -131,9 +126,9 @@ class StatementReader {
                   ").");
       return;
     }
-    const std::string_view dateText = child(path(entry, {"BookgDt"}), "Dt")
-                                          ? textOf(path(entry, {"BookgDt", "Dt"}))
-                                          : textOf(path(entry, {"BookgDt", "DtTm"}));
+    const pugi::xml_node booked = child(entry, "BookgDt");
+    const std::string_view dateText =
+        child(booked, "Dt") ? textOf(child(booked, "Dt")) : textOf(child(booked, "DtTm"));
     const std::optional<CalendarDate> date = parseStatementDate(dateText);
     const std::string_view entryIndicator = textOf(child(entry, "CdtDbtInd"));
 

@@ -42,8 +42,10 @@ Refusal columnsRefusal(std::string text) {
 
 std::optional<int> positiveNumber(std::string_view text) {
   int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 9999) {
+  const std::from_chars_result read =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (read.ec != std::errc() || read.ptr != text.data() + text.size() || value < 1 ||
+      value > 9999) {
     return std::nullopt;
   }
   return value;
@@ -152,7 +154,9 @@ Result<CsvColumns> parseCsvColumns(std::string_view text) {
     return columnsRefusal("kirjoita muodossa date=1,amount=2,party=3,message=4.");
   }
   CsvColumns columns;
-  for (const auto& [name, value] : *pairs) {
+  for (const auto& pair : *pairs) {
+    const std::string_view name = pair.first;
+    const std::string_view value = pair.second;
     const auto known = std::find_if(kColumnNames.begin(), kColumnNames.end(),
                                     [&](const ColumnName& c) { return c.name == name; });
     if (known == kColumnNames.end()) {
@@ -195,7 +199,9 @@ std::optional<CsvFormat> parseCsvFormat(std::string_view text) {
   if (!pairs) return std::nullopt;
   CsvFormat format;
   std::string columns;
-  for (const auto& [name, value] : *pairs) {
+  for (const auto& pair : *pairs) {
+    const std::string_view name = pair.first;
+    const std::string_view value = pair.second;
     const auto named = [&value](const auto& table) -> std::optional<char> {
       for (const NamedCharacter& entry : table) {
         if (entry.name == value) return entry.character;

@@ -13,6 +13,8 @@ namespace tilivakka {
 
 namespace {
 
+constexpr std::string_view kRulesLine = "Tiliöintisääntöjen rivi "_w;
+
 std::string normalizedReference(std::string_view reference) {
   std::string out;
   for (const char c : reference) {
@@ -52,10 +54,10 @@ Result<ImportRules> parseRules(std::string_view utf8, const std::string& caption
     const std::size_t tab = text.find('\t');
     const std::string_view number = text.substr(0, tab);
     int account = 0;
-    const auto [at, error] = std::from_chars(number.data(), number.data() + number.size(), account);
-    const std::string where =
-        std::string("Tiliöintisääntöjen rivi "_w) + std::to_string(line) + ": ";
-    if (error != std::errc() || at != number.data() + number.size() || account < 1000 ||
+    const std::from_chars_result read =
+        std::from_chars(number.data(), number.data() + number.size(), account);
+    const std::string where = std::string(kRulesLine) + std::to_string(line) + ": ";
+    if (read.ec != std::errc() || read.ptr != number.data() + number.size() || account < 1000 ||
         account > 9999) {
       return rulesRefusal(caption, where + std::string("tilin numero on 1000 - 9999, ja sen "
                                                        "jälkeen sarkain."_w));
