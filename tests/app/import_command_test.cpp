@@ -154,6 +154,23 @@ TEST_F(ImportCommand, ACsvStatementTakesItsColumnsFromTheCommandLineOrTheSetting
   EXPECT_EQ(remembered.output, given.output);
 }
 
+TEST(SettingsFileImportSettings, KeepTheImportsValuesInTheirOwnSection) {
+  const TemporaryFolder folder;
+  const SettingsFile file(folder.file("KOLMU.INI"));
+  ASSERT_TRUE(file.write("Tilivakka", "X", "120"));
+  SettingsFileImportSettings settings(file);
+  EXPECT_EQ(settings.recall("tili-FI2112345600000785"), std::nullopt);
+  rememberBankAccount(settings, "FI2112345600000785", 1910);
+  rememberCsvFormat(settings, kCsv, CsvFormat{{.date = 1, .amount = 2, .party = 3}, ';', ','});
+  EXPECT_EQ(rememberedBankAccount(settings, "FI2112345600000785"), 1910);
+  EXPECT_EQ(rememberedCsvFormat(settings, kCsv),
+            (CsvFormat{{.date = 1, .amount = 2, .party = 3}, ';', ','}));
+  EXPECT_EQ(TemporaryFolder::read(folder.file("KOLMU.INI")),
+            "[Tilivakka]\nX=120\n[Tiliotteet]\ntili-FI2112345600000785=1910\n" +
+                csvMappingKey(csvHeaderLine(kCsv)) +
+                "=date=1,amount=2,party=3,separator=semicolon,decimal=comma\n");
+}
+
 TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
   const std::string broken = folder.write("rikki.xml", kStatement.substr(0, 400));
   folder.write("huono.saannot", "abc\n");
