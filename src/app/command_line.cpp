@@ -11,6 +11,7 @@
 #include "app/instance_lock.h"
 #include "app/next_period_command.h"
 #include "app/print_command.h"
+#include "app/second_start.h"
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"
@@ -317,10 +318,20 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
     case CommandLine::Action::OpenWindow:
       break;
   }
-  // A second start while the program runs ends silently; the lock is held to the end.
-  const InstanceLock lock(InstanceLock::defaultPath());
-  if (!lock.acquired()) return 0;
-  return openWindow(wholePath(line.bookPath));
+  // A second start while the program runs ends silently, whatever came of its message; the
+  // lock is held to the end.
+  const std::string lockPath = InstanceLock::defaultPath();
+  const InstanceLock lock(lockPath);
+  const std::string bookPath = wholePath(line.bookPath);
+  const std::string socketPath = secondStartSocketPath(lockPath);
+  if (!lock.acquired()) {
+    if (const auto message = secondStartMessage(bookPath)) {
+      tellRunningProgram(socketPath, *message, std::chrono::seconds(2));
+    }
+    return 0;
+  }
+  // Listening before the window loads leaves a later start the least time to find nobody.
+  return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
 }
 
 }  // namespace tilivakka

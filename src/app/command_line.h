@@ -44,12 +44,15 @@ std::string usageText();
 std::string versionText();
 
 /// Starts the program's window on a book (an absolute path; empty for a new book) and runs it
-/// to its end; gives the exit code. The program entry passes the one of its window system, so
-/// that the batch commands need no display.
-using WindowProgram = std::function<int(const std::string& bookPath)>;
+/// to its end; gives the exit code. secondStarts is a listening socket for the messages of the
+/// program's later starts (app/second_start.h), which the window takes over; -1 for none. The
+/// program entry passes the one of its window system, so that the batch commands need no
+/// display.
+using WindowProgram = std::function<int(const std::string& bookPath, int secondStarts)>;
 
 /// Runs the program for these arguments and gives the exit code. The window opens only when no
-/// other run of the program holds the instance lock; otherwise the exit code is 0 at once.
+/// other run of the program holds the instance lock; otherwise the running one is told to come
+/// to the front and open the book given, and the exit code is 0.
 int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow);
 
 }  // namespace tilivakka

@@ -26,6 +26,8 @@ class InstanceLock {
   /// False when another run holds the lock. A lock file that cannot be made or used (no
   /// runtime folder, a file another user put there) stops nobody: better two windows than none.
   bool acquired() const { return !heldElsewhere_; }
+  /// True when this run holds the lock; false also when no lock could be taken at all.
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using RunWindow = int (*)(char* programPath, const char* bookPath);
+using RunWindow = int (*)(char* programPath, const char* bookPath, int secondStarts);
 
 // The window lives in a module beside the program, or where the installation puts it.
 RunWindow loadWindowModule() {
@@ -31,7 +31,7 @@ RunWindow loadWindowModule() {
 int main(int argc, char** argv) {
   // Before the window module's threads exist: reading the umask sets it for a moment.
   tilivakka::rememberFileCreationMask();
-  const auto openWindow = [argv](const std::string& bookPath) {
+  const auto openWindow = [argv](const std::string& bookPath, int secondStarts) {
     const RunWindow run = loadWindowModule();
     if (run == nullptr) {
       const char* why = ::dlerror();
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                    why != nullptr ? why : "libtilivakka_window.so puuttuu");
       return 70;  // EX_SOFTWARE
     }
-    return run(argv[0], bookPath.c_str());
+    return run(argv[0], bookPath.c_str(), secondStarts);
   };
   return tilivakka::runProgram(std::vector<std::string>(argv + 1, argv + argc), openWindow);
 }

@@ -69,6 +69,13 @@ void MainWindowProcedure::editReceipt(int receiptSlot) {
   window_->postCommand(ids::kCommandEditReceiptOfView);
 }
 
+void MainWindowProcedure::startedAgain(const std::string& bookPath) {
+  window_->bringToFront();
+  if (bookPath.empty()) return;
+  booksOfSecondStarts_.push_back(bookPath);
+  window_->postCommand(ids::kCommandOpenBookOfSecondStart);
+}
+
 void MainWindowProcedure::showView(BookView view) {
   if (state_.views != nullptr) state_.views->show(view);
 }
@@ -92,6 +99,16 @@ void MainWindowProcedure::run(int id) {
         openBook(shell);
       }
       break;
+    case ids::kCommandOpenBookOfSecondStart: {
+      if (booksOfSecondStarts_.empty()) break;
+      const std::string path = std::move(booksOfSecondStarts_.front());
+      booksOfSecondStarts_.pop_front();
+      if (confirmDiscard(shell)) {
+        newBook(shell);
+        openBookFile(shell, path);
+      }
+      break;
+    }
     case ids::kCommandSave:
       saveBook(shell);
       break;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <string>
 
 #include "app/settings_file.h"
 #include "session/book_views.h"
@@ -39,6 +41,11 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void editAccount(int accountSlot) override;
   void editReceipt(int receiptSlot) override;
 
+  /// A later start of the program: brings the window to the front and, for a book (an
+  /// absolute path; empty for none), opens it as "Hae levyltä" would, after the question of
+  /// unsaved changes, once the running command has ended.
+  void startedAgain(const std::string& bookPath);
+
  private:
   void run(int id);
   void showView(BookView view);
@@ -50,6 +57,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   platform::MainWindow* window_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
+  std::deque<std::string> booksOfSecondStarts_;  // oldest first
 };
 
 }  // namespace tilivakka

@@ -48,6 +48,12 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   newBook(shell);
   const bool recovered = offerRecoveredBook(shell);
   if (!recovered && !options.bookPath.empty()) openBookFile(shell, options.bookPath);
+  // Only now: a book opened during the questions above would be opened inside their boxes.
+  // A later start that comes earlier waits in the socket's queue.
+  if (options.hearSecondStarts) {
+    options.hearSecondStarts(
+        [&procedure](const std::string& bookPath) { procedure.startedAgain(bookPath); });
+  }
   const int exitCode = platform.runMessageLoop();
   state.views = nullptr;
   return exitCode;

@@ -21,6 +21,10 @@ struct StartupOptions {
   std::function<std::unique_ptr<BookViews>(const Book& book, BookViewRequests& requests,
                                            platform::MainWindow& mainWindow)>
       makeViews = {};
+  /// Starts hearing the program's later starts once the window has started: each one's book
+  /// (an absolute path; empty for none) goes to the function given. None hears none.
+  std::function<void(std::function<void(const std::string& bookPath)> startedAgain)>
+      hearSecondStarts = {};
 };
 
 /// Runs the program's window on a platform: reads the window position, creates the window,

@@ -2,16 +2,20 @@
 // as fast as a plain program, and only opening the window brings the toolkit in.
 
 #include <QApplication>
+#include <memory>
 
+#include "app/second_start.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "desktop/book_view_windows.h"
+#include "platform/qt/qt_message_listener.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
 #include "session/recovery_file.h"
 
 extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* programPath,
-                                                                         const char* bookPath) {
+                                                                         const char* bookPath,
+                                                                         int secondStarts) {
   using namespace tilivakka;
   // The arguments are the program's own; Qt is given none to take as its options.
   int qtArgumentCount = 1;
@@ -34,5 +38,17 @@ extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* p
     return std::make_unique<desktop::BookViewWindows>(
         book, requests, platform::widgetOf(mainWindow), std::move(viewSettings));
   };
+  std::unique_ptr<platform::QtMessageListener> listener;
+  if (secondStarts >= 0) {
+    options.hearSecondStarts =
+        [&listener, secondStarts](std::function<void(const std::string&)> startedAgain) {
+          // Whatever a message says, it can only bring the window forward and open a book.
+          listener = std::make_unique<platform::QtMessageListener>(
+              secondStarts, kSecondStartMessageLimit, peerIsThisUser,
+              [startedAgain = std::move(startedAgain)](const std::string& message) {
+                if (const auto book = bookOfSecondStart(message)) startedAgain(*book);
+              });
+        };
+  }
   return runWindowProgram(platform, options);
 }

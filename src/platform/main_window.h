@@ -74,6 +74,10 @@ class MainWindow : public Window {
   virtual void postCommand(int id) = 0;
   /// Closes the window without asking, as the window's default close does.
   virtual void close() = 0;
+  /// Shows the window (or the dialog open over it) in front of the others and asks for the
+  /// focus, as far as the window manager lets a program; a backend without windows does
+  /// nothing.
+  virtual void bringToFront() {}
 };
 
 }  // namespace tilivakka::platform

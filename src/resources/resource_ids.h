@@ -47,6 +47,8 @@ inline constexpr int kCommandAssociationCsvFirst = 2749;
 // Posted by the views: the record they asked for, opened once the running command has ended.
 inline constexpr int kCommandEditAccountOfView = 2681;
 inline constexpr int kCommandEditReceiptOfView = 2682;
+// Posted when a later start of the program names a book: opened once the running command ends.
+inline constexpr int kCommandOpenBookOfSecondStart = 2683;
 inline constexpr int kCommandHelp = 101;
 inline constexpr int kCommandAbout = 2701;
 

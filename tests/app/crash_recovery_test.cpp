@@ -17,6 +17,7 @@
 #include "model/packed_date.h"
 #include "receipts/receipt_date.h"
 #include "support/background_process.h"
+#include "support/process.h"
 #include "support/scripted_ui.h"
 #include "support/temporary_folder.h"
 #include "support/virtual_display.h"
@@ -27,6 +28,7 @@ namespace {
 using testing::BackgroundProcess;
 using testing::DisplayKeyboard;
 using testing::programOnPath;
+using testing::runProcess;
 using testing::TemporaryFolder;
 using testing::VirtualDisplay;
 
@@ -152,16 +154,18 @@ class CrashRecovery : public ::testing::Test {
   }
 
   void startProgram() {
-    program_ = std::make_unique<BackgroundProcess>(
-        TILIVAKKA_BINARY, std::vector<std::string>{book_},
-        std::vector<std::string>{
-            "HOME=" + folder_.file("home"), "XDG_STATE_HOME=" + folder_.file("state"),
+    program_ = std::make_unique<BackgroundProcess>(TILIVAKKA_BINARY,
+                                                   std::vector<std::string>{book_}, environment());
+  }
+
+  std::vector<std::string> environment() const {
+    return {"HOME=" + folder_.file("home"), "XDG_STATE_HOME=" + folder_.file("state"),
             "XDG_CONFIG_HOME=" + folder_.file("config"),
             "XDG_RUNTIME_DIR=" + folder_.file("runtime"), "LC_ALL=C", "DISPLAY=" + display_->name(),
             "QT_QPA_PLATFORM=xcb",
             // No session bus: without an address libdbus would try to start one through the X
             // server, which could outlive the test, and its failed try leaks in libdbus.
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.file("no-session-bus")});
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.file("no-session-bus")};
   }
 
   // What a failure message needs: what the keyboard saw last, the windows and what the
@@ -292,6 +296,54 @@ TEST_F(ViewWindowsOfTheRealProgram, EachKeyOpensItsWindowAndTheirPlacesOutliveTh
   for (const char* section : {"[Saldot]", "[Kuittiluettelo]", "[Tilin tapahtumat]"}) {
     EXPECT_NE(settings.find(section), std::string::npos) << section << " in:\n" << settings;
   }
+}
+
+// A later start of the same real program, as a double click on a book file while it runs.
+using SecondStartOfTheRealProgram = CrashRecovery;
+
+TEST_F(SecondStartOfTheRealProgram, EndsAtOnceAndTheRunningWindowOpensItsBookAfterTheQuestion) {
+  startProgram();
+  const std::string first = keyboard_->waitForWindow("^Tilivakka-ohjelma  -  kirja\\.tvk$", kWait);
+  ASSERT_FALSE(first.empty()) << situation();
+  const std::string other = folder_.write("toinen.tvk", testing::ansi(kBook));
+  const auto second = runProcess(TILIVAKKA_BINARY, {other}, environment());
+  EXPECT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_EQ(second.output + second.errors, "");
+  const std::string opened =
+      keyboard_->waitForWindow("^Tilivakka-ohjelma  -  toinen\\.tvk$", kWait);
+  ASSERT_FALSE(opened.empty()) << situation();
+
+  // A receipt typed in and stored with Enter ("OK, seuraava"); the next, empty dialog is
+  // cancelled: "Peruuta" is two back from the text field.
+  const TypedReceipt& typed = kReceipts[0];
+  ASSERT_TRUE(keyboard_->focus(opened) && keyboard_->press({"alt+k", "Return"})) << situation();
+  const std::string dialog = keyboard_->waitForWindow("^Kuitin sy", kWait);
+  ASSERT_FALSE(dialog.empty()) << situation();
+  ASSERT_TRUE(keyboard_->focus(dialog) && keyboard_->type(typed.text) &&
+              keyboard_->press({"Tab"}) && keyboard_->type(typed.date) &&
+              keyboard_->press({"Tab"}) && keyboard_->type(typed.debitAccount) &&
+              keyboard_->press({"Tab"}) && keyboard_->type(typed.amount) &&
+              keyboard_->press({"Tab", "Tab"}) && keyboard_->type(typed.creditAccount) &&
+              keyboard_->press({"Tab", "Tab"}) && keyboard_->type(typed.amount) &&
+              keyboard_->press({"Return"}))
+      << situation();
+  const std::string empty = keyboard_->waitForWindow("^Kuitin sy", kWait, {dialog});
+  ASSERT_FALSE(empty.empty()) << situation();
+  ASSERT_TRUE(keyboard_->focus(empty) && keyboard_->press({"shift+Tab", "shift+Tab", "space"}))
+      << situation();
+  ASSERT_TRUE(keyboard_->waitUntilNoWindow("^Kuitin sy", kWait)) << situation();
+
+  // With the receipt unsaved, the next start's book waits for the question, captioned with
+  // the book's name; Enter presses "OK", which drops the receipt.
+  const auto third = runProcess(TILIVAKKA_BINARY, {book_}, environment());
+  EXPECT_EQ(third.exitCode, 0) << third.errors;
+  const std::string question = keyboard_->waitForWindow("^toinen\\.tvk$", kWait);
+  ASSERT_FALSE(question.empty()) << "no question about the unsaved receipt: " << situation();
+  ASSERT_TRUE(keyboard_->focus(question) && keyboard_->press({"Return"})) << situation();
+  EXPECT_FALSE(keyboard_->waitForWindow("^Tilivakka-ohjelma  -  kirja\\.tvk$", kWait).empty())
+      << situation();
+  EXPECT_TRUE(holdsTypedReceipts(other, 0));
+  EXPECT_TRUE(program_->running()) << situation();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using testing::addAccount;
 using testing::addReceipt;
 using testing::ansi;
 using testing::ShellTest;
+using testing::TemporaryFolder;
 
 using MainWindow = ShellTest;
 
@@ -199,6 +200,49 @@ TEST_F(MainWindow, HelpAndAbout) {
     platform.expectDialog(ids::kAboutDialog, press);
     choose(ids::kCommandAbout);
   }
+}
+
+TEST_F(MainWindow, ALaterStartComesToTheFrontAndOpensItsBookOnceTheRunningCommandEnds) {
+  const std::string path = folder.write(
+      "toinen.tvk", "Kerho\r\n1.1.2026\r\n31.12.2026\r\n1\r\n1000 2 100 0 0 0 Kassa\r\n0\r\n#\r\n");
+  // No book: the window only comes forward.
+  procedure.startedAgain("");
+  EXPECT_EQ(window->timesBroughtToFront(), 1);
+  window->runPostedCommands();
+  EXPECT_TRUE(book().untitled);
+
+  // Nothing is opened in the middle of what runs now, a dialog perhaps.
+  procedure.startedAgain(path);
+  EXPECT_EQ(window->timesBroughtToFront(), 2);
+  EXPECT_TRUE(book().untitled);
+  window->runPostedCommands();
+  EXPECT_EQ(book().filePath, path);
+  EXPECT_EQ(book().accountCount(), 1);
+  EXPECT_EQ(window->title(), "Tilivakka-ohjelma  -  toinen.tvk");
+  EXPECT_TRUE(messageTexts().empty());
+}
+
+TEST_F(MainWindow, ALaterStartsBookIsOpenedOnlyAfterTheQuestionOfUnsavedChanges) {
+  const std::string path = folder.write(
+      "toinen.tvk", "Kerho\r\n1.1.2026\r\n31.12.2026\r\n1\r\n1000 2 100 0 0 0 Kassa\r\n0\r\n#\r\n");
+  addAccount(book(), 2000, AccountType::Asset, "Pankki");
+  book().modified = true;
+  ui.script.answer(MessageAnswer::Cancel);
+  procedure.startedAgain(path);
+  window->runPostedCommands();
+  EXPECT_EQ(messageTexts().back(), "Et ole tallettanut muutoksia!!!\nJatketaanko tallettamatta?");
+  EXPECT_TRUE(book().modified);
+  EXPECT_EQ(book().accounts[1].number, 2000);
+
+  // Two starts before the first is answered: each book in turn, each after its question.
+  const std::string third = folder.write("kolmas.tvk", TemporaryFolder::read(path));
+  ui.script.answer(MessageAnswer::Ok);
+  procedure.startedAgain(path);
+  procedure.startedAgain(third);
+  window->runPostedCommands();
+  EXPECT_EQ(messageTexts().size(), 2u);
+  EXPECT_EQ(book().filePath, third);
+  EXPECT_FALSE(book().modified);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -187,6 +188,17 @@ void QtMainWindow::close() {
   closingByProgram_ = true;
   widget_->close();
   if (!ended_) end();
+}
+
+void QtMainWindow::bringToFront() {
+  if (ended_) return;
+  widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+  widget_->show();
+  // A modal dialog over the window is what the user must answer first.
+  QWidget* front = QApplication::activeModalWidget();
+  if (front == nullptr) front = widget_.get();
+  front->raise();
+  front->activateWindow();
 }
 
 QWidget* QtMainWindow::widget() const {

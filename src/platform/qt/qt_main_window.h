@@ -27,6 +27,7 @@ class QtMainWindow final : public MainWindow, public QtWindow {
   void redraw() override;
   void postCommand(int id) override;
   void close() override;
+  void bringToFront() override;
 
   QWidget* widget() const override;
   QPoint clientOrigin() const override;

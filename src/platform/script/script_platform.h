@@ -160,6 +160,7 @@ class ScriptMainWindow final : public MainWindow {
   void redraw() override { ++redraws_; }
   void postCommand(int id) override { posted_.push_back(id); }
   void close() override;
+  void bringToFront() override { ++broughtToFront_; }
 
   /// Runs a menu command as the menu would, then the commands it posted.
   void chooseMenuCommand(int id);
@@ -171,6 +172,7 @@ class ScriptMainWindow final : public MainWindow {
 
   std::string title() const;  // UTF-8
   int redraws() const { return redraws_; }
+  int timesBroughtToFront() const { return broughtToFront_; }
   bool closed() const { return closed_; }
   const MainWindowSpec& spec() const { return spec_; }
   MainWindowProcedure& procedure() { return procedure_; }
@@ -183,6 +185,7 @@ class ScriptMainWindow final : public MainWindow {
   MainWindowProcedure& procedure_;
   std::string title_;
   int redraws_ = 0;
+  int broughtToFront_ = 0;
   bool closed_ = false;
   std::deque<int> posted_;
 };

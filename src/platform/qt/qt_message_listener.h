@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+class QLocalServer;
+
+namespace tilivakka::platform {
+
+/// Hears whole messages on a listening local socket in the event loop: each accepted
+/// connection is read to its end and its bytes handed on. It does not read what they mean; it
+/// drops a connection that the acceptance refuses, one that sends more than the limit and one
+/// left open for longer than a few seconds.
+class QtMessageListener final : public QObject {
+ public:
+  /// Takes over listeningSocket (a bound, listening Unix socket). accepts is asked of each
+  /// connection's descriptor before anything is read from it.
+  QtMessageListener(int listeningSocket, std::size_t limit, std::function<bool(int)> accepts,
+                    std::function<void(const std::string&)> onMessage);
+  ~QtMessageListener() override;
+
+  /// False when the socket could not be taken over; then nothing is heard.
+  bool listening() const;
+
+ private:
+  void accept();
+
+  QLocalServer* server_;
+  std::size_t limit_;
+  std::function<bool(int)> accepts_;
+  std::function<void(const std::string&)> onMessage_;
+};
+
+}  // namespace tilivakka::platform
