@@ -24,8 +24,12 @@ std::string frame(std::string_view header, std::uint32_t length, std::string_vie
 }
 
 TEST(SecondStartMessage, ABookComesThroughAsTheSameBytes) {
-  const std::string paths[] = {"", "/", "/home/k/kirja.tvk", "/home/k/Kerhon kirja\n2026.tvk",
-                               "/home/k/p\xe4iv\xe4kirja.tvk", "/" + std::string(PATH_MAX - 1, 'a')};
+  const std::string paths[] = {"",
+                               "/",
+                               "/home/k/kirja.tvk",
+                               "/home/k/Kerhon kirja\n2026.tvk",
+                               "/home/k/p\xe4iv\xe4kirja.tvk",
+                               "/" + std::string(PATH_MAX - 1, 'a')};
   for (const std::string& path : paths) {
     const auto message = secondStartMessage(path);
     ASSERT_TRUE(message) << path;
@@ -36,9 +40,9 @@ TEST(SecondStartMessage, ABookComesThroughAsTheSameBytes) {
 }
 
 TEST(SecondStartMessage, APathThatCannotBeABookHasNoMessage) {
-  for (const std::string& path : {std::string("kirja.tvk"), std::string("./kirja.tvk"),
-                                  std::string("/home/k\0/kirja.tvk", 18),
-                                  "/" + std::string(PATH_MAX, 'a')}) {
+  for (const std::string& path :
+       {std::string("kirja.tvk"), std::string("./kirja.tvk"),
+        std::string("/home/k\0/kirja.tvk", 18), "/" + std::string(PATH_MAX, 'a')}) {
     EXPECT_FALSE(secondStartMessage(path)) << path;
   }
 }

@@ -27,7 +27,9 @@ QtMessageListener::QtMessageListener(int listeningSocket, std::size_t limit,
 
 QtMessageListener::~QtMessageListener() = default;
 
-bool QtMessageListener::listening() const { return server_->isListening(); }
+bool QtMessageListener::listening() const {
+  return server_->isListening();
+}
 
 void QtMessageListener::accept() {
   struct Connection {
