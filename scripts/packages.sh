@@ -3,7 +3,8 @@ build_packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-l
   libcairo2-dev libpugixml-dev)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
   clang clang-format libclang-rt-14-dev poppler-utils xvfb xdotool
-  # A window manager, about 2 MB, and xprop: what the windows tell a window manager is read back.
+  # A window manager as Debian ships it and xprop: what the windows tell a window manager is read
+  # back (openbox brings an image library and ghostscript's with it, about 65 MB in all).
   openbox x11-utils
   # Calc without its desktop parts, about 60 MB: the CSV files are read back as a user opens them.
   libreoffice-calc-nogui
