@@ -52,9 +52,8 @@ class WindowManagerHints : public ::testing::Test {
         "LC_ALL=C", "DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb",
         // No session bus: libdbus would start one through the X server, to outlive the test.
         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.file("no-session-bus")};
-    windowManager_ =
-        std::make_unique<BackgroundProcess>(programOnPath("openbox"), std::vector<std::string>{},
-                                            environment);
+    windowManager_ = std::make_unique<BackgroundProcess>(programOnPath("openbox"),
+                                                         std::vector<std::string>{}, environment);
     // The windows must be mapped under the manager, not before it.
     const auto deadline = std::chrono::steady_clock::now() + kWait;
     while (!contains(property("-root", "_NET_SUPPORTING_WM_CHECK"), "window id")) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/control_labels.h"
 #include "platform/dialog_rules.h"
 #include "platform/mul_div.h"
 #include "platform/pixel_icon.h"
@@ -362,6 +363,17 @@ class QtDialog final : public Dialog, public QtWindow {
     }
     // A group box only frames its controls: it lies under them and lets their clicks through.
     for (QWidget* box : groupBoxes) box->lower();
+    // What a screen reader says of a field is what its texts say on the screen.
+    const std::vector<ControlLabel> labels = controlLabels(template_);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i].name.empty()) continue;
+      controls_[i].widget->setAccessibleName(toQt(labels[i].name));
+      if (labels[i].label) {
+        if (auto* label = qobject_cast<QLabel*>(controls_[*labels[i].label].widget)) {
+          label->setBuddy(controls_[i].widget);
+        }
+      }
+    }
   }
 
   QWidget* buildControl(const ControlTemplate& entry) {

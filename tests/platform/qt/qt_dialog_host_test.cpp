@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -17,8 +18,10 @@
 
 #include "app/about_box.h"
 #include "model/windows1252.h"
+#include "platform/control_labels.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_test_application.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "resources/icon.h"
 #include "resources/resources.h"
@@ -461,6 +464,49 @@ TEST_F(QtDialogs, TheAboutBoxShowsTheProgramIconAndEndsOnAnyCommand) {
   EXPECT_EQ(title, QStringLiteral("Tilit"));
   const DialogBaseUnits units = dialogBaseUnits(dialogFont());
   EXPECT_EQ(iconPlace, QRect(dialogUnitsToPixels(units, 7, 8, 0, 0).topLeft(), QSize(32, 32)));
+}
+
+TEST_F(QtDialogs, AScreenReaderHearsEveryFieldByItsLabel) {
+  for (const DialogTemplate* dialog :
+       {&ids::receiptDialog(), &ids::accountDialog(), &ids::pickerDialog(),
+        &ids::generalInfoDialog(), &ids::nextPeriodDialog()}) {
+    const std::vector<ControlLabel> labels = controlLabels(*dialog);
+    Recorder procedure;
+    run(*dialog, procedure, [&](QDialog& shown, Dialog& running) {
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const ControlTemplate& entry = dialog->controls[i];
+        if (labels[i].name.empty()) continue;
+        QWidget* field = shown.findChild<QWidget*>(controlObjectName(entry.id));
+        ASSERT_NE(field, nullptr) << entry.id;
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(reader, nullptr) << entry.id;
+        EXPECT_EQ(reader->text(QAccessible::Name), toQt(labels[i].name)) << entry.id;
+        // The label it is read with: the static text before it on its row.
+        if (!labels[i].label) continue;
+        QStringList labelledBy;
+        for (const auto& [other, relation] : reader->relations(QAccessible::Label)) {
+          labelledBy << other->text(QAccessible::Name);
+        }
+        EXPECT_EQ(labelledBy, QStringList{toQt(dialog->controls[*labels[i].label].text)})
+            << entry.id;
+      }
+      running.end(0);
+    });
+  }
+}
+
+TEST_F(QtDialogs, TheAccountDialogIsReadAsItsTextsSay) {
+  Recorder procedure;
+  QStringList names;
+  run(ids::accountDialog(), procedure, [&](QDialog& shown, Dialog& running) {
+    for (const int id :
+         {ids::kAccountNumber, ids::kAccountType, ids::kAccountName, ids::kAccountOpeningCredit}) {
+      names << QAccessible::queryAccessibleInterface(control<QWidget>(shown, id))
+                   ->text(QAccessible::Name);
+    }
+    running.end(0);
+  });
+  EXPECT_EQ(names, (QStringList{"Numero", "Tyyppi", "Selite", "Alkusaldo KREDIT"}));
 }
 
 }  // namespace
