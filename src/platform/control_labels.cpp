@@ -33,8 +33,8 @@ ControlIndex frameOf(const DialogTemplate& dialog, const ControlTemplate& contro
   const int y = control.y + control.height / 2;
   for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
     const ControlTemplate& box = dialog.controls[i];
-    if (box.kind == ControlKind::GroupBox && x >= box.x && x < box.x + box.width &&
-        y >= box.y && y < box.y + box.height) {
+    if (box.kind == ControlKind::GroupBox && x >= box.x && x < box.x + box.width && y >= box.y &&
+        y < box.y + box.height) {
       return i;
     }
   }

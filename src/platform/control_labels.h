@@ -13,7 +13,7 @@ namespace tilivakka::platform {
 
 /// A field's name and the static text that labels it.
 struct ControlLabel {
-  std::string name;          // Windows-1252; empty for a control that is not a field
+  std::string name;  // Windows-1252; empty for a control that is not a field
   /// The static text that stands just left of the field on its row; none when there is none,
   /// or when it stands before another field of the row, which it labels.
   ControlIndex label = {};

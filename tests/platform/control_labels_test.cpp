@@ -23,7 +23,7 @@ std::map<int, std::string> namesOf(const DialogTemplate& dialog) {
 }
 
 const DialogTemplate* const kEveryDialog[] = {
-    &resources::aboutDialog(),   &resources::pickerDialog(),  &resources::generalInfoDialog(),
+    &resources::aboutDialog(),      &resources::pickerDialog(),  &resources::generalInfoDialog(),
     &resources::nextPeriodDialog(), &resources::receiptDialog(), &resources::accountDialog()};
 
 TEST(ControlLabels, EveryFieldOfEveryDialogHasAName) {
@@ -51,12 +51,10 @@ TEST(ControlLabels, TheDialogsFieldsAreNamedAsTheirTextsReadOnTheScreen) {
                                         {ids::kAccountBalanceCredit, "Saldo KREDIT"},
                                         {ids::kAccountRangeStart, "Rajat Alku"},
                                         {ids::kAccountRangeEnd, "Rajat Loppu"}}));
-  std::map<int, std::string> receipt{{ids::kReceiptEntryNumber, "Numero"},
-                                     {ids::kReceiptNumber, "Kuitin numero"},
-                                     {ids::kReceiptText, "Selitys"},
-                                     {ids::kReceiptDate, "Päiväys"},
-                                     {ids::kReceiptDebitSum, "Summa DEBET"},
-                                     {ids::kReceiptCreditSum, "Summa KREDIT"}};
+  std::map<int, std::string> receipt{
+      {ids::kReceiptEntryNumber, "Numero"},   {ids::kReceiptNumber, "Kuitin numero"},
+      {ids::kReceiptText, "Selitys"},         {ids::kReceiptDate, "Päiväys"},
+      {ids::kReceiptDebitSum, "Summa DEBET"}, {ids::kReceiptCreditSum, "Summa KREDIT"}};
   for (int k = 0; k < 4; ++k) {
     for (const int id : {ids::kReceiptLineAccount, ids::kReceiptLineName, ids::kReceiptLineType}) {
       receipt[id + k] = "Tili";

@@ -32,6 +32,26 @@ namespace tilivakka::platform {
 
 namespace {
 
+// A field that only shows a value cannot be scrolled: a value wider than the field is drawn
+// narrower, as far as it stays readable, and is whole in the field's tooltip besides. The
+// receipt line's type field shows "Omaisuustili" whole in the template's 34 units so.
+void fitShownText(QLineEdit& edit) {
+  QFont font = edit.parentWidget()->font();
+  const QString text = edit.text();
+  const int room = textRoom(edit);
+  const int width = QFontMetrics(font).horizontalAdvance(text);
+  edit.setToolTip(width > room ? text : QString());
+  if (width > room) {
+    for (int stretch = std::max(kNarrowestStretch, 100 * room / width);
+         stretch >= kNarrowestStretch; --stretch) {
+      font.setStretch(stretch);
+      if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+    if (QFontMetrics(font).horizontalAdvance(text) > room) font.setStretch(QFont::Unstretched);
+  }
+  edit.setFont(font);
+}
+
 class QtDialog;
 
 // The dialog's window. Enter, Escape and the close button go to the dialog's logic instead of
@@ -181,6 +201,7 @@ class QtDialog final : public Dialog, public QtWindow {
         edit->setCursorPosition(0);
       }
       editTexts_[id] = edit->text();
+      if (edit->isReadOnly()) fitShownText(*edit);
       if (setTextNotifies(control->entry->kind)) notify(id, Notification::TextChanged);
     } else if (auto* label = qobject_cast<QLabel*>(control->widget)) {
       label->setText(shown);
@@ -550,6 +571,15 @@ DialogBaseUnits dialogBaseUnits(const QFont& font) {
 QRect dialogUnitsToPixels(DialogBaseUnits units, int x, int y, int width, int height) {
   return QRect(mulDiv(x, units.x, 4), mulDiv(y, units.y, 8), mulDiv(width, units.x, 4),
                mulDiv(height, units.y, 8));
+}
+
+int textRoom(const QLineEdit& edit) {
+  // QLineEdit keeps this much space beside its text inside the frame.
+  constexpr int kLineEditMargin = 2;
+  const int frame =
+      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit) : 0;
+  const QMargins margins = edit.textMargins();
+  return edit.width() - 2 * frame - margins.left() - margins.right() - 2 * kLineEditMargin;
 }
 
 QString controlObjectName(int id) {

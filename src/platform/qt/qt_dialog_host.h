@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLineEdit>
 #include <QRect>
 #include <QString>
 
@@ -23,6 +24,13 @@ DialogBaseUnits dialogBaseUnits(const QFont& font);
 /// A template rectangle in dialog units as pixels: a quarter of the average width across, an
 /// eighth of the height down, each rounded to the nearest pixel.
 QRect dialogUnitsToPixels(DialogBaseUnits units, int x, int y, int width, int height);
+
+/// The width in pixels that an edit field's text has: the field's less its frame and margins.
+int textRoom(const QLineEdit& edit);
+
+/// The narrowest a shown text is drawn, in per cent of its font's normal width (a condensed
+/// face's), before it is left clipped.
+inline constexpr int kNarrowestStretch = 75;
 
 /// The object name a dialog's control carries: its ID, as "2903".
 QString controlObjectName(int id);

@@ -509,5 +509,45 @@ TEST_F(QtDialogs, TheAccountDialogIsReadAsItsTextsSay) {
   EXPECT_EQ(names, (QStringList{"Numero", "Tyyppi", "Selite", "Alkusaldo KREDIT"}));
 }
 
+TEST_F(QtDialogs, AShownTextWiderThanItsFieldIsNarrowedAsFarAsReadableAndWholeInItsTooltip) {
+  static constexpr ControlTemplate kControls[] = {
+      {51, ControlKind::Edit, "", 4, 4, 34, 12, kReadOnly},
+      {52, ControlKind::Edit, "", 4, 20, 34, 12, kBorder | kTabStop},
+  };
+  static constexpr DialogTemplate kDialog{4250, "Kapea", 0, 0, 60, 40, false, kControls};
+  struct Case {
+    const char* text;
+    bool narrowed;
+    bool tooltip;
+  } cases[] = {
+      {"Kassa", false, false},
+      {"Omaisuustili", true, true},
+      // Past the narrowest readable width the text stays clipped, whole in the tooltip only.
+      {"Omaisuustili ja muuta omaisuutta", false, true},
+      {"Menotili", false, false},
+  };
+  Recorder procedure;
+  run(kDialog, procedure, [&](QDialog& shown, Dialog& dialog) {
+    auto* edit = control<QLineEdit>(shown, 51);
+    for (const Case& c : cases) {
+      dialog.setText(51, c.text);
+      const int stretch = edit->font().stretch();
+      const bool narrowed = stretch != QFont::AnyStretch && stretch != QFont::Unstretched;
+      EXPECT_EQ(narrowed, c.narrowed) << c.text;
+      if (narrowed) {
+        EXPECT_GE(stretch, kNarrowestStretch) << c.text;
+      }
+      EXPECT_EQ(edit->toolTip(), c.tooltip ? QString(c.text) : QString()) << c.text;
+      if (c.narrowed) {
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), textRoom(*edit)) << c.text;
+      }
+    }
+    // A field the user types in scrolls instead.
+    dialog.setText(52, "Omaisuustili ja muuta omaisuutta");
+    EXPECT_EQ(control<QLineEdit>(shown, 52)->toolTip(), QString());
+    dialog.end(0);
+  });
+}
+
 }  // namespace
 }  // namespace tilivakka::platform
