@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/account_slots.h"
 #include "model/money.h"
 #include "model/packed_date.h"
 #include "model/windows1252.h"
@@ -54,6 +55,7 @@ float printEntry(PrintSession& session, const JournalEntry& entry, float y) {
 }  // namespace
 
 std::vector<JournalEntry> journalEntries(const Book& book) {
+  const AccountSlots slots(book);
   std::vector<JournalEntry> entries;
   entries.reserve(static_cast<std::size_t>(book.receiptCount()));
   for (int r = 1; r <= book.receiptCount(); ++r) {
@@ -66,9 +68,10 @@ std::vector<JournalEntry> journalEntries(const Book& book) {
       const PostingLine line = postingLine(receipt, k);
       if (line.empty()) continue;
       // An account missing from the chart keeps its row, with no name.
-      const Tili* account = findAccount(book, line.account);
-      entry.lines.push_back(
-          {line.account, account ? account->name.str() : std::string(), line.debit, line.credit});
+      const int slot = slots.find(line.account);
+      entry.lines.push_back({line.account,
+                             slot != 0 ? book.accounts[slot].name.str() : std::string(), line.debit,
+                             line.credit});
       entry.debitTotal += line.debit;
       entry.creditTotal += line.credit;
     }

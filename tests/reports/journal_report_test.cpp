@@ -213,5 +213,24 @@ TEST(JournalEntries, LinesWithoutTheEmptyOnesAndTotalsWiderThanMoney) {
   }
 }
 
+// The names come from the chart as findAccount reads it: the first of a repeated number, and
+// numbers below zero as well as above.
+TEST(JournalEntries, NamesAsTheChartsFirstAccountOfTheNumber) {
+  Book book;
+  addAccount(book, -32768, AccountType::Asset, "Alin");
+  addAccount(book, 1000, AccountType::Asset, "Ensimmäinen");
+  addAccount(book, 1000, AccountType::Asset, "Toinen");
+  addAccount(book, 32767, AccountType::Expense, "Ylin");
+  addReceipt(book, {{1000, 100, 0}, {-32768, 0, 50}, {32767, 0, 50}, {-1, 1, 1}});
+
+  const std::vector<JournalEntry> entries = journalEntries(book);
+  ASSERT_EQ(entries.size(), 1u);
+  const std::vector<JournalLine> expected = {{1000, testing::ansi("Ensimmäinen"), 100, 0},
+                                             {-32768, "Alin", 0, 50},
+                                             {32767, "Ylin", 0, 50},
+                                             {-1, "", 1, 1}};
+  EXPECT_EQ(entries[0].lines, expected);
+}
+
 }  // namespace
 }  // namespace tilivakka
