@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "file/atomic_file.h"
+#include "platform/console/pdf_engine.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ RunWindow loadWindowModule() {
 int main(int argc, char** argv) {
   // Before the window module's threads exist: reading the umask sets it for a moment.
   tilivakka::rememberFileCreationMask();
+  tilivakka::platform::usePdfModule(tilivakka::pdfModulePaths());
   const auto openWindow = [argv](const std::string& bookPath, int secondStarts) {
     const RunWindow run = loadWindowModule();
     if (run == nullptr) {

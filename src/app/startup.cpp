@@ -68,4 +68,9 @@ std::string programDirectoryOfThisProcess() {
   return slash == std::string::npos ? std::string() : whole.substr(0, slash);
 }
 
+std::vector<std::string> pdfModulePaths() {
+  const std::string folder = programDirectoryOfThisProcess();
+  return {folder + "/libtilivakka_pdf.so", folder + "/" TILIVAKKA_INSTALLED_PDF_MODULE};
+}
+
 }  // namespace tilivakka

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/book.h"
 #include "platform/platform.h"
@@ -35,5 +36,9 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
 
 /// The folder of the running program's own file.
 std::string programDirectoryOfThisProcess();
+
+/// Where the PDF device's module may be, first found first: beside the program, as in the build
+/// tree, and where the installation puts it from the program's bin folder.
+std::vector<std::string> pdfModulePaths();
 
 }  // namespace tilivakka

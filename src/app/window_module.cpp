@@ -8,6 +8,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "desktop/book_view_windows.h"
+#include "platform/console/pdf_engine.h"
 #include "platform/qt/qt_message_listener.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
@@ -17,6 +18,9 @@ extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* p
                                                                          const char* bookPath,
                                                                          int secondStarts) {
   using namespace tilivakka;
+  // The module has the program's libraries of its own, so it tells its own copy where the PDF
+  // device is.
+  platform::usePdfModule(pdfModulePaths());
   // The arguments are the program's own; Qt is given none to take as its options.
   int qtArgumentCount = 1;
   char* qtArguments[] = {programPath, nullptr};

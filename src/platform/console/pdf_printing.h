@@ -9,7 +9,7 @@
 
 namespace tilivakka::platform {
 
-struct PdfBinderDocument;
+class PdfBinderDrawing;
 
 /// Printing without a display: the "Print dialog" chooses, every time, a PDF document made in
 /// memory, which the caller writes where it belongs once it is whole. The page is A4 portrait;
@@ -63,7 +63,7 @@ class PdfBinderPrinting final : public Printing {
   std::string finish();
 
  private:
-  std::unique_ptr<PdfBinderDocument> document_;
+  std::unique_ptr<PdfBinderDrawing> document_;  // none when the PDF module is missing
 };
 
 }  // namespace tilivakka::platform

@@ -1,0 +1,288 @@
+// The PDF device's drawing through cairo, built into the module libtilivakka_pdf.so so that only
+// the commands that write a PDF load cairo and the libraries it needs.
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <new>
+#include <vector>
+
+#include "model/windows1252.h"
+#include "platform/console/pdf_engine.h"
+
+namespace tilivakka::platform {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kPageWidthMm = 210;
+constexpr double kPageHeightMm = 297;
+constexpr double kMarginMm = 5;
+constexpr int kDotsPerInch = 300;
+
+// One PDF file made in memory: its surface and the bytes cairo has written of it so far.
+class PdfFile {
+ public:
+  PdfFile()
+      : surface_(cairo_pdf_surface_create_for_stream(write, this, kPageWidthMm * kPointsPerMm,
+                                                     kPageHeightMm * kPointsPerMm)) {}
+  // A surface destroyed unfinished still writes its end, into bytes_ that nobody takes.
+  ~PdfFile() { cairo_surface_destroy(surface_); }
+  PdfFile(const PdfFile&) = delete;
+  PdfFile& operator=(const PdfFile&) = delete;
+
+  cairo_surface_t* surface() const { return surface_; }
+  bool healthy() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+
+  void setMetadata(cairo_pdf_metadata_t field, std::string_view text) {
+    cairo_pdf_surface_set_metadata(surface_, field, windows1252ToUtf8(text).c_str());
+  }
+
+  // Writes the end of the file; false when cairo failed at any point.
+  bool finish() {
+    cairo_surface_finish(surface_);
+    return healthy();
+  }
+
+  // The bytes written so far, which leaves none here.
+  std::string take() {
+    std::string taken;
+    taken.swap(bytes_);
+    return taken;
+  }
+
+ private:
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<PdfFile*>(closure);
+    // No exception may cross cairo's C code.
+    try {
+      file->bytes_.append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+      return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  std::string bytes_;
+  cairo_surface_t* surface_;
+};
+
+// A print run's drawing on a PDF surface, in device units. A derived device ends the drawing
+// in its own destructor, before the surface it drew on may go.
+class PdfDrawing : public PrintDevice {
+ public:
+  PdfDrawing() = default;
+  PdfDrawing(const PdfDrawing&) = delete;
+  PdfDrawing& operator=(const PdfDrawing&) = delete;
+
+  DeviceCapabilities capabilities() const override {
+    return {static_cast<int>(kPageWidthMm - 2 * kMarginMm),
+            static_cast<int>(kPageHeightMm - 2 * kMarginMm), kDotsPerInch, kDotsPerInch};
+  }
+
+  // A cairo page begins with what is drawn after the previous one was shown.
+  bool startPage() override { return healthy(); }
+
+  bool endPage() override {
+    cairo_show_page(cairo_);
+    return healthy();
+  }
+
+  void selectFont(const FontDescription& font) override {
+    const bool timesNewRoman = font.face == "Times New Roman";
+    const std::string face = timesNewRoman ? "Liberation Serif" : std::string(font.face);
+    cairo_select_font_face(cairo_, face.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                           font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    if (font.height < 0) {
+      cairo_set_font_size(cairo_, -font.height);
+    } else if (font.height > 0) {
+      // A positive height is the whole cell, ascent and descent together.
+      cairo_set_font_size(cairo_, font.height);
+      cairo_font_extents_t extents;
+      cairo_font_extents(cairo_, &extents);
+      const double cell = extents.ascent + extents.descent;
+      if (cell > 0) cairo_set_font_size(cairo_, font.height * font.height / cell);
+    }
+  }
+
+  void text(int x, int y, TextAlign align, std::string_view text) override {
+    const std::string utf8 = windows1252ToUtf8(text);
+    double left = x;
+    if (align == TextAlign::Right) {
+      cairo_text_extents_t extents;
+      cairo_text_extents(cairo_, utf8.c_str(), &extents);
+      left -= extents.x_advance;
+    }
+    cairo_move_to(cairo_, left, y);
+    cairo_show_text(cairo_, utf8.c_str());
+  }
+
+  void line(int x1, int y1, int x2, int y2) override {
+    cairo_move_to(cairo_, x1, y1);
+    cairo_line_to(cairo_, x2, y2);
+    cairo_stroke(cairo_);
+  }
+
+ protected:
+  // A fresh context for every run, so that no run inherits another's font or position.
+  bool beginDrawing(cairo_surface_t* surface) {
+    endDrawing();
+    cairo_ = cairo_create(surface);
+    // From here on the user space is device units from the printable area's corner.
+    cairo_translate(cairo_, kMarginMm * kPointsPerMm, kMarginMm * kPointsPerMm);
+    cairo_scale(cairo_, 72.0 / kDotsPerInch, 72.0 / kDotsPerInch);
+    cairo_set_source_rgb(cairo_, 0, 0, 0);
+    cairo_set_line_width(cairo_, 1);
+    return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS;
+  }
+
+  void endDrawing() {
+    if (cairo_ != nullptr) cairo_destroy(cairo_);
+    cairo_ = nullptr;
+  }
+
+  bool healthy() const {
+    return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS &&
+           cairo_surface_status(cairo_get_target(cairo_)) == CAIRO_STATUS_SUCCESS;
+  }
+
+ private:
+  cairo_t* cairo_ = nullptr;
+};
+
+// A document of its own for every run.
+class PdfPrintDevice final : public PdfDrawing {
+ public:
+  // finished gets the whole file at a successful endDocument, and only then; pages counts the
+  // pages ended.
+  PdfPrintDevice(std::string& finished, int& pages) : finished_(finished), pages_(pages) {}
+  ~PdfPrintDevice() override { endDrawing(); }
+
+  bool startDocument(std::string_view documentName) override {
+    endDrawing();
+    file_ = std::make_unique<PdfFile>();
+    file_->setMetadata(CAIRO_PDF_METADATA_TITLE, documentName);
+    return beginDrawing(file_->surface());
+  }
+
+  bool endPage() override {
+    ++pages_;
+    return PdfDrawing::endPage();
+  }
+
+  bool endDocument() override {
+    const bool written = file_->finish() && healthy();
+    endDrawing();
+    if (written) finished_ = file_->take();
+    file_.reset();
+    return written;
+  }
+
+ private:
+  std::string& finished_;
+  int& pages_;
+  std::unique_ptr<PdfFile> file_;
+};
+
+// The binder's one document and what its runs have added to it.
+struct PdfBinderDocument {
+  struct Part {
+    std::string name;  // UTF-8
+    int firstPage;     // 1 for the document's first
+  };
+
+  PdfFile file;
+  std::vector<Part> parts;
+  int pages = 0;
+  bool failed = false;
+};
+
+// A run on the binder's one document, after the runs before it.
+class PdfBinderDevice final : public PdfDrawing {
+ public:
+  explicit PdfBinderDevice(PdfBinderDocument& document) : document_(document) {}
+  ~PdfBinderDevice() override {
+    if (started_) document_.failed = true;
+    endDrawing();
+  }
+
+  bool startDocument(std::string_view) override {
+    started_ = true;
+    return beginDrawing(document_.file.surface());
+  }
+
+  bool endPage() override {
+    ++document_.pages;
+    return PdfDrawing::endPage();
+  }
+
+  bool endDocument() override {
+    const bool drawn = healthy();
+    endDrawing();
+    started_ = !drawn;
+    return drawn;
+  }
+
+ private:
+  PdfBinderDocument& document_;
+  bool started_ = false;  // a run begun and not ended whole
+};
+
+class CairoBinder final : public PdfBinderDrawing {
+ public:
+  CairoBinder(std::string_view title, std::string_view author) {
+    if (!title.empty()) document_.file.setMetadata(CAIRO_PDF_METADATA_TITLE, title);
+    if (!author.empty()) document_.file.setMetadata(CAIRO_PDF_METADATA_AUTHOR, author);
+  }
+
+  std::unique_ptr<PrintDevice> device() override {
+    return std::make_unique<PdfBinderDevice>(document_);
+  }
+
+  void beginPart(std::string_view name) override {
+    document_.parts.push_back({windows1252ToUtf8(name), document_.pages + 1});
+  }
+
+  int pageCount() const override { return document_.pages; }
+
+  std::string finish() override {
+    PdfFile& file = document_.file;
+    // Added once every page is there, since an entry can only point at a page that exists.
+    const std::vector<PdfBinderDocument::Part>& parts = document_.parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const PdfBinderDocument::Part& part = parts[i];
+      const int next = i + 1 < parts.size() ? parts[i + 1].firstPage : document_.pages + 1;
+      if (next == part.firstPage) continue;
+      const std::string link = "page=" + std::to_string(part.firstPage);
+      cairo_pdf_surface_add_outline(file.surface(), CAIRO_PDF_OUTLINE_ROOT, part.name.c_str(),
+                                    link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
+    }
+    document_.parts.clear();
+    if (!file.finish() || document_.failed) return {};
+    return file.take();
+  }
+
+ private:
+  PdfBinderDocument document_;
+};
+
+class CairoPdfEngine final : public PdfEngine {
+ public:
+  std::unique_ptr<PrintDevice> printDevice(std::string& finished, int& pages) const override {
+    return std::make_unique<PdfPrintDevice>(finished, pages);
+  }
+  std::unique_ptr<PdfBinderDrawing> binder(std::string_view title,
+                                           std::string_view author) const override {
+    return std::make_unique<CairoBinder>(title, author);
+  }
+};
+
+}  // namespace
+
+}  // namespace tilivakka::platform
+
+extern "C" __attribute__((visibility("default"))) const tilivakka::platform::PdfEngine*
+tilivakkaPdfEngine() {
+  static const tilivakka::platform::CairoPdfEngine engine;
+  return &engine;
+}

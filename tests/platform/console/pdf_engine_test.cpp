@@ -1,0 +1,89 @@
+#include "platform/console/pdf_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/ansi.h"
+#include "support/process.h"
+#include "support/temporary_folder.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::runProcess;
+using testing::TemporaryFolder;
+
+constexpr const char* kBook =
+    "Kerho ry.\r\n1.1.2026\r\n31.12.2026\r\n4\r\n"
+    "1000 2       10000           0     0     0 Kassa\r\n"
+    "2000 3           0       10000     0     0 Oma pääoma\r\n"
+    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
+    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
+    "1\r\n      1     1  23585 1 Jäsenmaksu\r\n"
+    "1  1000        2500           0\r\n2  3000           0        2500\r\n#\r\n";
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The loader's own account of the libraries it loads: only the commands that write a PDF load
+// cairo, and they load it through the PDF device's module.
+TEST(PdfModule, OnlyTheCommandsThatWriteAPdfLoadCairo) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool draws;
+  } cases[] = {
+      {"--help", {"--help"}, false},
+      {"--check", {"--check", book}, false},
+      {"--export", {"--export", "paivakirja", book, "--output", folder.file("p.csv")}, false},
+      {"--print", {"--print", "paivakirja", book, "--output", folder.file("p.pdf")}, true},
+      {"--print kaikki", {"--print", "kaikki", book, "--output", folder.file("k.pdf")}, true},
+      {"a refused --print",
+       {"--print", "paivakirja", folder.file("puuttuu.tvk"), "--output", folder.file("x.pdf")},
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto result = runProcess(TILIVAKKA_BINARY, c.arguments, {"LC_ALL=C", "LD_DEBUG=libs"});
+    EXPECT_EQ(contains(result.errors, "libcairo.so"), c.draws) << c.name;
+    EXPECT_EQ(contains(result.errors, "libtilivakka_pdf.so"), c.draws) << c.name;
+  }
+}
+
+// The program alone in a folder, without its modules: what draws nothing works as ever, and a
+// print fails with its report's refusal and the loader's reason, leaving no file.
+TEST(PdfModule, WithoutItThePrintsFailAndTheRestWorks) {
+  TemporaryFolder folder;
+  const std::string program = folder.file("tilivakka");
+  std::filesystem::copy_file(TILIVAKKA_BINARY, program);
+  const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+
+  const auto checked = runProcess(program, {"--check", book});
+  const auto checkedWithModule = runProcess(TILIVAKKA_BINARY, {"--check", book});
+  EXPECT_EQ(checked.exitCode, 0);
+  EXPECT_EQ(checked.output, checkedWithModule.output);
+
+  const struct {
+    const char* report;
+    const char* refusal;
+  } prints[] = {
+      {"paivakirja", "Päiväkirjan tulostus epäonnistui."},
+      {"kaikki", "tulostus epäonnistui."},
+  };
+  for (const auto& p : prints) {
+    const auto printed =
+        runProcess(program, {"--print", p.report, book, "--output", folder.file("ulos.pdf")});
+    EXPECT_EQ(printed.exitCode, 1) << p.report;
+    EXPECT_TRUE(contains(printed.errors, "tilivakka: PDF-tiedostoa ei voi kirjoittaa: ") &&
+                contains(printed.errors, "libtilivakka_pdf.so"))
+        << p.report << ": " << printed.errors;
+    EXPECT_TRUE(contains(printed.errors, p.refusal)) << p.report << ": " << printed.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("ulos.pdf"))) << p.report;
+  }
+}
+
+}  // namespace
+}  // namespace tilivakka
