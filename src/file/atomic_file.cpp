@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +195,17 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes, Spec
   return writeByRename(target, &existing, bytes, durability);
 }
 
+FileBytes::~FileBytes() {
+  release();
+}
+
+void FileBytes::release() {
+  if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
+}
+
 bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest) {
   // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -204,35 +216,20 @@ bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t larges
     ::close(fd);
     return false;
   }
-  // One spare byte, so that the read which meets the end needs no growing.
-  std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
-  std::unique_ptr<char[]> data(new char[capacity]);
-  std::size_t filled = 0;
-  bool ok = true;
-  for (;;) {
-    if (filled == capacity) {  // the file grew while we read it
-      if (filled > largest) {
-        ok = false;
-        break;
-      }
-      std::unique_ptr<char[]> larger(new char[capacity * 2]);
-      std::copy_n(data.get(), filled, larger.get());
-      data = std::move(larger);
-      capacity *= 2;
-    }
-    const ssize_t got = ::read(fd, data.get() + filled, capacity - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+  const auto size = static_cast<std::size_t>(info.st_size);
+  if (size == 0) {
+    ::close(fd);
+    bytes.release();
+    return true;
   }
+  // The pages are asked for at once, so that the pass over them takes no fault per page.
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   ::close(fd);
-  if (!ok || filled > largest) return false;
-  bytes.data_ = std::move(data);
-  bytes.size_ = filled;
+  if (mapping == MAP_FAILED) return false;
+  bytes.release();
+  bytes.data_ = static_cast<const char*>(mapping);
+  bytes.size_ = size;
+  bytes.mapped_ = true;
   return true;
 }
 

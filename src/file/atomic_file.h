@@ -59,21 +59,30 @@ mode_t fileCreationMask();
 /// When the program started: temporary files of a write older than this are leftovers.
 std::time_t programStartTime();
 
-/// The whole content of a file, in a buffer that is not cleared first (a book file is read
-/// in one go, and clearing megabytes just before overwriting them costs as much as parsing).
+/// The whole content of a file, mapped from the page cache rather than copied: reading a book
+/// is a pass over its bytes, and copying megabytes into fresh pages first cost a third of it.
 class FileBytes {
  public:
-  std::string_view view() const { return {data_.get(), size_}; }
+  FileBytes() = default;
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::string_view view() const { return {data_, size_}; }
 
  private:
   friend bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest);
-  std::unique_ptr<char[]> data_;
+  void release();
+  const char* data_ = nullptr;
   std::size_t size_ = 0;
+  bool mapped_ = false;
 };
 
-/// Reads the whole regular file at path; false when it cannot be read, is not a regular file
-/// (a FIFO is refused without waiting for a writer) or holds more than largest bytes (refused
-/// before anything is read).
+/// Reads the whole regular file at path by mapping it, as large as it was when opened; false
+/// when it cannot be read, is not a regular file (a FIFO is refused without waiting for a
+/// writer, a device by its type) or holds more than largest bytes (refused
+/// before anything is mapped). A file cut shorter by another program while its bytes are still
+/// being read ends the process with SIGBUS, as any mapped file does.
 bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest);
 
 }  // namespace tilivakka

@@ -623,5 +623,39 @@ TEST(ReadWholeFile, RefusesAFileLargerThanTheLimit) {
   }
 }
 
+// The bytes stay those of the file that was read, even once a save has put another file in its
+// place; a holder read again gives up the old bytes only for a read that succeeds.
+TEST(ReadWholeFile, KeepsTheBytesReadUntilTheNextReadSucceeds) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja.tvk", "ensimmäinen sisältö");
+  FileBytes bytes;
+  ASSERT_TRUE(readWholeFile(book, bytes, 1024));
+  const std::string replacement = folder.write("uusi.tmp", "toinen, pidempi sisältö");
+  ASSERT_EQ(::rename(replacement.c_str(), book.c_str()), 0);
+  EXPECT_EQ(bytes.view(), "ensimmäinen sisältö");
+
+  const std::string fifo = folder.file("putki");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct Step {
+    const char* name;
+    std::string path;
+    std::size_t largest;
+    bool read;
+    std::string_view bytes;
+  } steps[] = {
+      {"the file saved in its place", book, 1024, true, "toinen, pidempi sisältö"},
+      {"a FIFO", fifo, 1024, false, "toinen, pidempi sisältö"},
+      {"a file over the limit", folder.write("iso", "0123456789"), 9, false,
+       "toinen, pidempi sisältö"},
+      {"a shorter file", folder.write("lyhyt", "abc"), 1024, true, "abc"},
+      {"an empty file", folder.write("tyhjä", ""), 1024, true, ""},
+      {"a file after the empty one", book, 1024, true, "toinen, pidempi sisältö"},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(readWholeFile(step.path, bytes, step.largest), step.read) << step.name;
+    EXPECT_EQ(bytes.view(), step.bytes) << step.name;
+  }
+}
+
 }  // namespace
 }  // namespace tilivakka
