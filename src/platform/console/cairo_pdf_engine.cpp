@@ -4,7 +4,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <array>
+#include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "model/windows1252.h"
@@ -67,13 +70,39 @@ class PdfFile {
   cairo_surface_t* surface_;
 };
 
-// A print run's drawing on a PDF surface, in device units. A derived device ends the drawing
-// in its own destructor, before the surface it drew on may go.
+// A font as a run selected it, with what cairo would find out again for every text: its
+// scaled font, and each character's glyphs and advance, looked up on first use.
+struct CachedFont {
+  struct Character {
+    bool known = false;
+    std::vector<cairo_glyph_t> glyphs;  // x and y from the character's origin
+    double advance = 0;
+  };
+
+  std::string face;  // as selected, empty for cairo's default
+  bool bold = false;
+  int height = 0;
+  double size = 0;  // cairo's font size
+  cairo_scaled_font_t* font = nullptr;
+  std::array<Character, 256> characters;  // by Windows-1252 byte
+  std::vector<cairo_glyph_t> pageGlyphs;  // this page's texts in this font, not yet shown
+};
+
+// A print run's drawing on a PDF surface, in device units. The texts of a page are drawn as
+// runs of glyphs, one call per font when the page ends, the glyphs placed as cairo's own
+// show_text places them (each at the previous one's position plus its advance, no kerning);
+// rules are drawn as they come. A derived device ends the drawing in its own destructor,
+// before the surface it drew on may go.
 class PdfDrawing : public PrintDevice {
  public:
   PdfDrawing() = default;
   PdfDrawing(const PdfDrawing&) = delete;
   PdfDrawing& operator=(const PdfDrawing&) = delete;
+  ~PdfDrawing() override {
+    for (const std::unique_ptr<CachedFont>& font : fonts_) {
+      cairo_scaled_font_destroy(font->font);
+    }
+  }
 
   DeviceCapabilities capabilities() const override {
     return {static_cast<int>(kPageWidthMm - 2 * kMarginMm),
@@ -84,37 +113,69 @@ class PdfDrawing : public PrintDevice {
   bool startPage() override { return healthy(); }
 
   bool endPage() override {
+    showPageTexts();
     cairo_show_page(cairo_);
     return healthy();
   }
 
   void selectFont(const FontDescription& font) override {
+    const bool bold = font.weight >= 600;
+    // A height of 0 keeps the size the font before it had, cairo's default 10 at first.
+    const double keptSize = current_ != nullptr ? current_->size : 10;
+    for (const std::unique_ptr<CachedFont>& cached : fonts_) {
+      if (cached->face == font.face && cached->bold == bold && cached->height == font.height &&
+          (font.height != 0 || cached->size == keptSize)) {
+        current_ = cached.get();
+        return;
+      }
+    }
     const bool timesNewRoman = font.face == "Times New Roman";
     const std::string face = timesNewRoman ? "Liberation Serif" : std::string(font.face);
     cairo_select_font_face(cairo_, face.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    double size = keptSize;
     if (font.height < 0) {
-      cairo_set_font_size(cairo_, -font.height);
+      size = -font.height;
     } else if (font.height > 0) {
       // A positive height is the whole cell, ascent and descent together.
       cairo_set_font_size(cairo_, font.height);
       cairo_font_extents_t extents;
       cairo_font_extents(cairo_, &extents);
       const double cell = extents.ascent + extents.descent;
-      if (cell > 0) cairo_set_font_size(cairo_, font.height * font.height / cell);
+      size = cell > 0 ? font.height * font.height / cell : font.height;
     }
+    cairo_set_font_size(cairo_, size);
+    current_ = addFont(std::string(font.face), bold, font.height, size);
   }
 
   void text(int x, int y, TextAlign align, std::string_view text) override {
-    const std::string utf8 = windows1252ToUtf8(text);
+    if (current_ == nullptr) {
+      // Text before any font: cairo's own default, as the fresh context has it.
+      if (defaultFont_ == nullptr) defaultFont_ = addFont({}, false, 0, 10);
+      current_ = defaultFont_;
+    }
+    CachedFont& font = *current_;
+    // The texts were C strings to cairo: nothing after a NUL was drawn.
+    text = text.substr(0, text.find('\0'));
     double left = x;
     if (align == TextAlign::Right) {
-      cairo_text_extents_t extents;
-      cairo_text_extents(cairo_, utf8.c_str(), &extents);
-      left -= extents.x_advance;
+      double width = 0;
+      for (const char byte : text) width += character(font, byte).advance;
+      left -= width;
     }
+    // The origin goes through cairo's current point, which keeps device space in 1/256ths,
+    // so the glyphs start where show_text started them.
     cairo_move_to(cairo_, left, y);
-    cairo_show_text(cairo_, utf8.c_str());
+    double position = left;
+    double baseline = y;
+    cairo_get_current_point(cairo_, &position, &baseline);
+    for (const char byte : text) {
+      const CachedFont::Character& c = character(font, byte);
+      for (const cairo_glyph_t& glyph : c.glyphs) {
+        font.pageGlyphs.push_back({glyph.index, position + glyph.x, baseline + glyph.y});
+      }
+      position += c.advance;
+    }
   }
 
   void line(int x1, int y1, int x2, int y2) override {
@@ -124,6 +185,16 @@ class PdfDrawing : public PrintDevice {
   }
 
  protected:
+  // Draws the texts gathered since the page began, the glyphs of each font in one call.
+  void showPageTexts() {
+    for (const std::unique_ptr<CachedFont>& font : fonts_) {
+      if (font->pageGlyphs.empty()) continue;
+      cairo_set_scaled_font(cairo_, font->font);
+      cairo_show_glyphs(cairo_, font->pageGlyphs.data(), static_cast<int>(font->pageGlyphs.size()));
+      font->pageGlyphs.clear();
+    }
+  }
+
   // A fresh context for every run, so that no run inherits another's font or position.
   bool beginDrawing(cairo_surface_t* surface) {
     endDrawing();
@@ -133,11 +204,16 @@ class PdfDrawing : public PrintDevice {
     cairo_scale(cairo_, 72.0 / kDotsPerInch, 72.0 / kDotsPerInch);
     cairo_set_source_rgb(cairo_, 0, 0, 0);
     cairo_set_line_width(cairo_, 1);
+    current_ = nullptr;
     return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS;
   }
 
   void endDrawing() {
-    if (cairo_ != nullptr) cairo_destroy(cairo_);
+    if (cairo_ != nullptr) {
+      // A document ended without ending its page still has that page's texts.
+      showPageTexts();
+      cairo_destroy(cairo_);
+    }
     cairo_ = nullptr;
   }
 
@@ -147,7 +223,43 @@ class PdfDrawing : public PrintDevice {
   }
 
  private:
+  // The context's font as it now stands, kept under the selection that made it.
+  CachedFont* addFont(std::string face, bool bold, int height, double size) {
+    auto font = std::make_unique<CachedFont>();
+    font->face = std::move(face);
+    font->bold = bold;
+    font->height = height;
+    font->size = size;
+    font->font = cairo_scaled_font_reference(cairo_get_scaled_font(cairo_));
+    fonts_.push_back(std::move(font));
+    return fonts_.back().get();
+  }
+
+  static const CachedFont::Character& character(CachedFont& font, char byte) {
+    CachedFont::Character& c = font.characters[static_cast<unsigned char>(byte)];
+    if (c.known) return c;
+    c.known = true;
+    const std::string utf8 = windows1252ToUtf8(std::string_view(&byte, 1));
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(font.font, 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+      return c;
+    }
+    c.glyphs.assign(glyphs, glyphs + count);
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(font.font, glyphs, count, &extents);
+    c.advance = extents.x_advance;
+    cairo_glyph_free(glyphs);
+    return c;
+  }
+
   cairo_t* cairo_ = nullptr;
+  // Every font selected on this device so far, in the order of their first use.
+  std::vector<std::unique_ptr<CachedFont>> fonts_;
+  CachedFont* current_ = nullptr;
+  CachedFont* defaultFont_ = nullptr;
 };
 
 // A document of its own for every run.
@@ -171,6 +283,8 @@ class PdfPrintDevice final : public PdfDrawing {
   }
 
   bool endDocument() override {
+    // Texts drawn after the last page ended make a page of their own, as cairo's own did.
+    showPageTexts();
     const bool written = file_->finish() && healthy();
     endDrawing();
     if (written) finished_ = file_->take();
@@ -217,6 +331,7 @@ class PdfBinderDevice final : public PdfDrawing {
   }
 
   bool endDocument() override {
+    showPageTexts();
     const bool drawn = healthy();
     endDrawing();
     started_ = !drawn;
