@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release (build-bench), generates the large books (build-bench/books)
 # and prints every figure with its target and PASS or MISS. Works from any folder.
 # RUNS (default 21) and LEDGER_RUNS (default 5) set how many timed runs the whole-process
-# figures take their median from. Exits 0 when every figure was measured, whether or not it met
+# figures take their median from. OLD, the build folder of an older commit's tilivakka (built
+# in Release, e.g. with this script), adds each report's time per page against that program. Exits 0 when every figure was measured, whether or not it met
 # its target.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,6 +11,7 @@ build="$root/build-bench"
 books="$build/books"
 runs="${RUNS:-21}"
 ledger_runs="${LEDGER_RUNS:-5}"
+old="${OLD:-}"
 
 source "$root/scripts/packages.sh"
 "$root/scripts/install-deps.sh" "${build_packages[@]}" libbenchmark-dev ledger poppler-utils
@@ -18,7 +20,8 @@ jobs=$(nproc)
 [ "$jobs" -gt 4 ] && jobs=4
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILIVAKKA_TESTS=OFF \
   -DTILIVAKKA_BENCH=ON -DTILIVAKKA_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_generate_books \
+cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_pdf tilivakka_hello \
+  tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
   tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark
 
@@ -31,6 +34,7 @@ missed=0
 "$build/bench/tilivakka_book_benchmark" --benchmark_repetitions=5 "$books" | tee "$build/bench.out" \
   || true
 in_process=$(grep -cE ' (PASS|MISS)$' "$build/bench.out" || true)
+targets=3
 if [ "$in_process" -ne 3 ]; then
   echo "run.sh: the in-process benchmarks did not give their three ratios" >&2
   exit 1
@@ -54,6 +58,7 @@ ratio() {
       (bound == "at-least") ? "at least" : "below", target, pass ? "PASS" : "MISS"
   }')
   echo "$line"
+  targets=$((targets + 1))
   case "$line" in *MISS) missed=$((missed + 1)) ;; esac
 }
 
@@ -82,6 +87,66 @@ ratio "ledger time / tilivakka time" \
 ratio "(RSS(max) - RSS(empty)) / size(max.tvk)" \
   "$(awk -v m="$check_kib" -v e="$empty_kib" -v b="$book_bytes" 'BEGIN { print (m - e) * 1024 / b }')" \
   below 4
+
+# Prints one "<median seconds> <peak RSS in KiB>" line per command, the commands given after
+# the number of runs and separated by --, run in turn so that the machine's load weighs on all
+# of them alike.
+interleaved() {
+  "$build/bench/tilivakka_measure_process" "$@" | awk '{ print $2, $4 }'
+}
+
+echo
+echo "== Start-up and --check against the floor (median of $runs interleaved runs)"
+wc_program=$(command -v wc)
+mapfile -t floor < <(interleaved "$runs" "$build/bench/tilivakka_hello" \
+  -- "$build/tilivakka" --help -- "$build/tilivakka" --check "$books/empty.tvk" \
+  -- "$build/tilivakka" --check "$books/max.tvk" -- "$wc_program" -l "$books/max.tvk")
+if [ "${#floor[@]}" -ne 5 ]; then
+  echo "run.sh: a start-up run failed" >&2
+  exit 1
+fi
+hello_s=${floor[0]% *} help_s=${floor[1]% *} empty_s=${floor[2]% *} max_s=${floor[3]% *}
+wc_s=${floor[4]% *}
+awk -v h="$hello_s" -v p="$help_s" -v e="$empty_s" -v m="$max_s" -v w="$wc_s" 'BEGIN {
+  printf "hello %.2f ms, --help %.2f ms, --check empty.tvk %.2f ms\n", h * 1000, p * 1000, e * 1000
+  printf "--check max.tvk %.2f ms, wc -l max.tvk %.2f ms\n", m * 1000, w * 1000
+}'
+ratio "--help / hello" "$(awk -v a="$help_s" -v b="$hello_s" 'BEGIN { print a / b }')" below 1.5
+ratio "--check empty / hello" "$(awk -v a="$empty_s" -v b="$hello_s" 'BEGIN { print a / b }')" \
+  below 1.5
+ratio "--check max / wc -l max" "$(awk -v a="$max_s" -v b="$wc_s" 'BEGIN { print a / b }')" \
+  below 4
+
+echo
+echo "== The journal of the widest book beside that of the largest (median of 5 interleaved runs)"
+mapfile -t journals < <(interleaved 5 "$build/tilivakka" --print paivakirja "$books/max.tvk" \
+  --output "$build/journal-max.pdf" -- "$build/tilivakka" --print paivakirja "$books/wide.tvk" \
+  --output "$build/journal-wide.pdf")
+awk -v m="${journals[0]% *}" -v w="${journals[1]% *}" \
+  'BEGIN { printf "--print paivakirja max.tvk %.1f ms, wide.tvk %.1f ms\n", m * 1000, w * 1000 }'
+ratio "journal(wide) / journal(max)" \
+  "$(awk -v m="${journals[0]% *}" -v w="${journals[1]% *}" 'BEGIN { print w / m }')" below 1.3
+
+if [ -n "$old" ]; then
+  echo
+  echo "== Every report against $old/tilivakka (median of 5 interleaved runs each)"
+  printf "%-30s %6s %12s %12s %10s %10s %8s\n" "report" "pages" "ms/page" "old ms/page" \
+    "peak KiB" "old KiB" "old/new"
+  for book in max wide; do
+    for report in alkutase tilikartta paivakirja paakirja tuloslaskelma tase; do
+      pdf="$build/$report-$book-now.pdf"
+      mapfile -t pair < <(interleaved 5 "$build/tilivakka" --print "$report" "$books/$book.tvk" \
+        --output "$pdf" -- "$old/tilivakka" --print "$report" "$books/$book.tvk" \
+        --output "$build/$report-$book-old.pdf")
+      pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+      awk -v name="$report $book.tvk" -v p="${pages:-1}" -v n="${pair[0]}" -v o="${pair[1]}" 'BEGIN {
+        split(n, a, " "); split(o, b, " ")
+        printf "%-30s %6d %12.3f %12.3f %10d %10d %8.2f\n", name, p, a[1] * 1000 / p, \
+          b[1] * 1000 / p, a[2], b[2], b[1] / a[1]
+      }'
+    done
+  done
+fi
 
 echo
 echo "== Printing to PDF (median of 5 runs each)"
@@ -170,5 +235,5 @@ echo
 if [ "$missed" -eq 0 ]; then
   echo "run.sh: every target met"
 else
-  echo "run.sh: $missed of 8 targets missed"
+  echo "run.sh: $missed of $targets targets missed"
 fi
