@@ -52,6 +52,7 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's,^\./,/,')
 for file in \
   /usr/bin/tilivakka \
   "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tilivakka/libtilivakka_window.so" \
+  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tilivakka/libtilivakka_pdf.so" \
   /usr/share/applications/tilivakka.desktop \
   /usr/share/mime/packages/tilivakka.xml \
   /usr/share/icons/hicolor/32x32/apps/tilivakka.png \
@@ -75,13 +76,17 @@ done
   fail "tilivakka --version does not say $version"
 grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "the metainfo's release is not $version"
-for dependency in fonts-liberation fonts-dejavu-core qt6-translations-l10n libqt6widgets6; do
+for dependency in fonts-liberation fonts-dejavu-core qt6-translations-l10n libqt6widgets6 \
+  libcairo2; do
   dpkg-deb -f "$deb" Depends | grep -q "\b$dependency\b" || fail "no dependency on $dependency"
 done
 
 # The stripped program as packaged reads the packaged example book.
 "$root/usr/bin/tilivakka" --check "$root/usr/share/tilivakka/malliyhdistys.tvk" >/dev/null ||
   fail "tilivakka --check on the packaged example book"
+# The PDF device is a module of its own, found where the package put it.
+"$root/usr/bin/tilivakka" --print paivakirja "$root/usr/share/tilivakka/malliyhdistys.tvk" \
+  --output - >/dev/null || fail "tilivakka --print on the packaged example book"
 
 [ $failed -eq 0 ] || exit 1
 echo "Package check passed"
