@@ -32,22 +32,39 @@ bool contains(const std::string& text, const std::string& part) {
 TEST(PdfModule, OnlyTheCommandsThatWriteAPdfLoadCairo) {
   TemporaryFolder folder;
   const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
+  const std::string statement =
+      folder.write("tiliote.csv", testing::ansi("Kirjauspäivä;Määrä;Saaja;Viesti\n"
+                                                "5.1.2026;25,00;Matti;Jäsenmaksu\n"));
   const struct {
     const char* name;
     std::vector<std::string> arguments;
+    int exitCode;
     bool draws;
   } cases[] = {
-      {"--help", {"--help"}, false},
-      {"--check", {"--check", book}, false},
-      {"--export", {"--export", "paivakirja", book, "--output", folder.file("p.csv")}, false},
-      {"--print", {"--print", "paivakirja", book, "--output", folder.file("p.pdf")}, true},
-      {"--print kaikki", {"--print", "kaikki", book, "--output", folder.file("k.pdf")}, true},
+      {"--help", {"--help"}, 0, false},
+      {"--version", {"--version"}, 0, false},
+      {"--check", {"--check", book}, 0, false},
+      {"--export", {"--export", "paivakirja", book, "--output", folder.file("p.csv")}, 0, false},
+      {"--next-period",
+       {"--next-period", book, "--result-account", "2000", "--output", folder.file("n.tvk")},
+       0,
+       false},
+      {"--import",
+       {"--import", statement, "--book", book, "--bank-account", "1000", "--csv-columns",
+        "date=1,amount=2,party=3,message=4", "--default-account", "3000", "--output",
+        folder.file("i.tvk")},
+       0,
+       false},
+      {"--print", {"--print", "paivakirja", book, "--output", folder.file("p.pdf")}, 0, true},
+      {"--print kaikki", {"--print", "kaikki", book, "--output", folder.file("k.pdf")}, 0, true},
       {"a refused --print",
        {"--print", "paivakirja", folder.file("puuttuu.tvk"), "--output", folder.file("x.pdf")},
+       2,
        false},
   };
   for (const auto& c : cases) {
     const auto result = runProcess(TILIVAKKA_BINARY, c.arguments, {"LC_ALL=C", "LD_DEBUG=libs"});
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(contains(result.errors, "libcairo.so"), c.draws) << c.name;
     EXPECT_EQ(contains(result.errors, "libtilivakka_pdf.so"), c.draws) << c.name;
   }
