@@ -55,7 +55,7 @@ bool writeBatchOutput(const std::string& output, const std::string& bytes) {
 
 int runBatchOutput(const std::string& bookPath, const std::string& output,
                    platform::Window& console, const MakeBatchOutput& make) {
-  CalculatedBook calculated = readCalculatedBook(bookPath);
+  CalculatedBook calculated = readCalculatedBook(bookPath, FileReading::Mapped);
   if (!calculated.book) {
     platform::showRefusal(console, calculated.book.refusal());
     return calculated.exitCode;
@@ -82,7 +82,7 @@ int runComparedBatchOutput(const std::string& bookPath, const std::string& previ
       bookPath, output, console, [&](Book& book, platform::Window& owner) -> Result<std::string> {
         if (const Result<void> guard = commandGuard(book, needs); !guard) return guard.refusal();
         if (previousPath.empty()) return make(book, nullptr, owner);
-        CalculatedBook previous = readCalculatedBook(previousPath);
+        CalculatedBook previous = readCalculatedBook(previousPath, FileReading::Mapped);
         if (!previous.book) {
           previousExitCode = previous.exitCode;
           return previous.book.refusal();

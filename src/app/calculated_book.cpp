@@ -7,9 +7,9 @@
 
 namespace tilivakka {
 
-CalculatedBook readCalculatedBook(const std::string& path) {
+CalculatedBook readCalculatedBook(const std::string& path, FileReading how) {
   Book book;
-  if (const BookFileRead read = readBookFile(book, path); !read) {
+  if (const BookFileRead read = readBookFile(book, path, how); !read) {
     return CalculatedBook{read.refusal(), 2};
   }
   if (const Result<void> checked = checkOpeningBalances(book); !checked) {

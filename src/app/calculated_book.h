@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "file/atomic_file.h"
 #include "model/book.h"
 #include "model/refusal.h"
 
@@ -17,6 +18,7 @@ struct CalculatedBook {
 
 /// Reads the book at path, checks its opening balances and calculates it. The caller tells the
 /// user of a refusal, and of the calculation's success (calculationDoneMessage) with the book.
-CalculatedBook readCalculatedBook(const std::string& path);
+/// how: the batch commands map the file (file/atomic_file.h says why only they).
+CalculatedBook readCalculatedBook(const std::string& path, FileReading how = FileReading::Copied);
 
 }  // namespace tilivakka

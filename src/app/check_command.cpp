@@ -25,7 +25,7 @@ void appendChartLine(std::string& out, const Tili& account) {
 }  // namespace
 
 int runCheck(const std::string& path, platform::Window& console, std::FILE* output) {
-  CalculatedBook calculated = readCalculatedBook(path);
+  CalculatedBook calculated = readCalculatedBook(path, FileReading::Mapped);
   if (!calculated.book) {
     platform::showRefusal(console, calculated.book.refusal());
     return calculated.exitCode;

@@ -201,12 +201,14 @@ FileBytes::~FileBytes() {
 
 void FileBytes::release() {
   if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+  copy_ = std::string();
   data_ = nullptr;
   size_ = 0;
   mapped_ = false;
 }
 
-bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest) {
+bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest,
+                   FileReading how) {
   // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
@@ -220,6 +222,27 @@ bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t larges
   if (size == 0) {
     ::close(fd);
     bytes.release();
+    return true;
+  }
+  if (how == FileReading::Copied) {
+    std::string copy(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::read(fd, copy.data() + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ::close(fd);
+        return false;
+      }
+      if (n == 0) break;  // cut shorter since it was opened: what is there is the file
+      got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    copy.resize(got);
+    bytes.release();
+    bytes.copy_ = std::move(copy);
+    bytes.data_ = bytes.copy_.data();
+    bytes.size_ = bytes.copy_.size();
     return true;
   }
   // The pages are asked for at once, so that the pass over them takes no fault per page.

@@ -59,8 +59,13 @@ mode_t fileCreationMask();
 /// When the program started: temporary files of a write older than this are leftovers.
 std::time_t programStartTime();
 
-/// The whole content of a file, mapped from the page cache rather than copied: reading a book
-/// is a pass over its bytes, and copying megabytes into fresh pages first cost a third of it.
+/// How a whole file is read. Mapped from the page cache, reading a book is a pass over its bytes,
+/// where copying megabytes into fresh pages first cost a third of it; but a file that another
+/// program cuts shorter while it is mapped ends the process with SIGBUS. So only the batch
+/// commands, whose process holds nothing of the user's, map; the window copies.
+enum class FileReading { Copied, Mapped };
+
+/// The whole content of a file, copied or mapped.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -71,18 +76,21 @@ class FileBytes {
   std::string_view view() const { return {data_, size_}; }
 
  private:
-  friend bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest);
+  friend bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest,
+                            FileReading how);
   void release();
+  std::string copy_;
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   bool mapped_ = false;
 };
 
-/// Reads the whole regular file at path by mapping it, as large as it was when opened; false
-/// when it cannot be read, is not a regular file (a FIFO is refused without waiting for a
-/// writer, a device by its type) or holds more than largest bytes (refused
-/// before anything is mapped). A file cut shorter by another program while its bytes are still
-/// being read ends the process with SIGBUS, as any mapped file does.
-bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest);
+/// Reads the whole regular file at path, as large as it was when opened (a copy holds what could
+/// be read of that); false when it cannot be read, is not a regular file (a FIFO is refused
+/// without waiting for a writer, a device by its type) or holds more than largest bytes (refused
+/// before anything is read). A mapped file cut shorter by another program while its bytes are
+/// still being read ends the process with SIGBUS, as any mapped file does; a copy never.
+bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest,
+                   FileReading how = FileReading::Copied);
 
 }  // namespace tilivakka

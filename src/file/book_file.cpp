@@ -270,7 +270,7 @@ bool writeBookFile(const Book& book, const std::string& path, BookFileContent co
   }
 }
 
-BookFileRead readBookFile(Book& book, const std::string& path) {
+BookFileRead readBookFile(Book& book, const std::string& path, FileReading how) {
   // Paths belong to the system and may hold any character; the caption shows what it can.
   const auto failed = [&](BookFileError error) {
     clearBook(book);
@@ -278,7 +278,7 @@ BookFileRead readBookFile(Book& book, const std::string& path) {
   };
   FileBytes bytes;
   try {
-    if (!readWholeFile(path, bytes, kLargestBookFileBytes)) return failed(BookFileError{});
+    if (!readWholeFile(path, bytes, kLargestBookFileBytes, how)) return failed(BookFileError{});
   } catch (const std::bad_alloc&) {
     return failed(BookFileError{0, BookFileField::File, BookFileProblem::OutOfMemory});
   }

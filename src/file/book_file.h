@@ -112,6 +112,7 @@ inline constexpr std::size_t kLargestBookFileBytes = 16 * 1024 * 1024;
 /// Reads the file at path into a cleared book, as parseBookFile does; a failure's refusal has the
 /// path as its caption. A file that is not a regular file, or one larger than
 /// kLargestBookFileBytes, fails before anything is read.
-BookFileRead readBookFile(Book& book, const std::string& path);
+BookFileRead readBookFile(Book& book, const std::string& path,
+                          FileReading how = FileReading::Copied);
 
 }  // namespace tilivakka

@@ -578,6 +578,12 @@ TEST(SameFile, IsTrueForTwoNamesOfOneExistingFile) {
 
 // ---- Reading ----
 
+// A copy and a mapping of the file read alike; only what another program does meanwhile differs.
+constexpr FileReading kBothWays[] = {FileReading::Copied, FileReading::Mapped};
+const char* nameOf(FileReading how) {
+  return how == FileReading::Copied ? " (copied)" : " (mapped)";
+}
+
 TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
   TemporaryFolder folder;
   const std::string fifo = folder.file("putki");
@@ -593,10 +599,12 @@ TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
       {"a character device", "/dev/zero"},
       {"a missing file", folder.file("puuttuu")},
   };
-  for (const Case& c : cases) {
-    FileBytes bytes;
-    EXPECT_FALSE(readWholeFile(c.path, bytes, 1024)) << c.name;
-    EXPECT_EQ(bytes.view(), "") << c.name;
+  for (const FileReading how : kBothWays) {
+    for (const Case& c : cases) {
+      FileBytes bytes;
+      EXPECT_FALSE(readWholeFile(c.path, bytes, 1024, how)) << c.name << nameOf(how);
+      EXPECT_EQ(bytes.view(), "") << c.name << nameOf(how);
+    }
   }
 }
 
@@ -613,47 +621,52 @@ TEST(ReadWholeFile, RefusesAFileLargerThanTheLimit) {
       {"0123456789", 11, true},
       {"0123456789", 0, false},
   };
-  for (const Case& c : cases) {
-    const std::string what =
-        std::to_string(c.content.size()) + " bytes, at most " + std::to_string(c.largest);
-    const std::string file = folder.write("tiedosto", c.content);
-    FileBytes bytes;
-    EXPECT_EQ(readWholeFile(file, bytes, c.largest), c.read) << what;
-    EXPECT_EQ(bytes.view(), c.read ? c.content : "") << what;
+  for (const FileReading how : kBothWays) {
+    for (const Case& c : cases) {
+      const std::string what = std::to_string(c.content.size()) + " bytes, at most " +
+                               std::to_string(c.largest) + nameOf(how);
+      const std::string file = folder.write("tiedosto", c.content);
+      FileBytes bytes;
+      EXPECT_EQ(readWholeFile(file, bytes, c.largest, how), c.read) << what;
+      EXPECT_EQ(bytes.view(), c.read ? c.content : "") << what;
+    }
   }
 }
 
 // The bytes stay those of the file that was read, even once a save has put another file in its
 // place; a holder read again gives up the old bytes only for a read that succeeds.
 TEST(ReadWholeFile, KeepsTheBytesReadUntilTheNextReadSucceeds) {
-  TemporaryFolder folder;
-  const std::string book = folder.write("kirja.tvk", "ensimmäinen sisältö");
-  FileBytes bytes;
-  ASSERT_TRUE(readWholeFile(book, bytes, 1024));
-  const std::string replacement = folder.write("uusi.tmp", "toinen, pidempi sisältö");
-  ASSERT_EQ(::rename(replacement.c_str(), book.c_str()), 0);
-  EXPECT_EQ(bytes.view(), "ensimmäinen sisältö");
+  for (const FileReading how : kBothWays) {
+    SCOPED_TRACE(nameOf(how));
+    TemporaryFolder folder;
+    const std::string book = folder.write("kirja.tvk", "ensimmäinen sisältö");
+    FileBytes bytes;
+    ASSERT_TRUE(readWholeFile(book, bytes, 1024, how));
+    const std::string replacement = folder.write("uusi.tmp", "toinen, pidempi sisältö");
+    ASSERT_EQ(::rename(replacement.c_str(), book.c_str()), 0);
+    EXPECT_EQ(bytes.view(), "ensimmäinen sisältö");
 
-  const std::string fifo = folder.file("putki");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const struct Step {
-    const char* name;
-    std::string path;
-    std::size_t largest;
-    bool read;
-    std::string_view bytes;
-  } steps[] = {
-      {"the file saved in its place", book, 1024, true, "toinen, pidempi sisältö"},
-      {"a FIFO", fifo, 1024, false, "toinen, pidempi sisältö"},
-      {"a file over the limit", folder.write("iso", "0123456789"), 9, false,
-       "toinen, pidempi sisältö"},
-      {"a shorter file", folder.write("lyhyt", "abc"), 1024, true, "abc"},
-      {"an empty file", folder.write("tyhjä", ""), 1024, true, ""},
-      {"a file after the empty one", book, 1024, true, "toinen, pidempi sisältö"},
-  };
-  for (const Step& step : steps) {
-    EXPECT_EQ(readWholeFile(step.path, bytes, step.largest), step.read) << step.name;
-    EXPECT_EQ(bytes.view(), step.bytes) << step.name;
+    const std::string fifo = folder.file("putki");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct Step {
+      const char* name;
+      std::string path;
+      std::size_t largest;
+      bool read;
+      std::string_view bytes;
+    } steps[] = {
+        {"the file saved in its place", book, 1024, true, "toinen, pidempi sisältö"},
+        {"a FIFO", fifo, 1024, false, "toinen, pidempi sisältö"},
+        {"a file over the limit", folder.write("iso", "0123456789"), 9, false,
+         "toinen, pidempi sisältö"},
+        {"a shorter file", folder.write("lyhyt", "abc"), 1024, true, "abc"},
+        {"an empty file", folder.write("tyhjä", ""), 1024, true, ""},
+        {"a file after the empty one", book, 1024, true, "toinen, pidempi sisältö"},
+    };
+    for (const Step& step : steps) {
+      EXPECT_EQ(readWholeFile(step.path, bytes, step.largest, how), step.read) << step.name;
+      EXPECT_EQ(bytes.view(), step.bytes) << step.name;
+    }
   }
 }
 
