@@ -28,14 +28,7 @@ namespace {
 using testing::runProcess;
 using testing::TemporaryFolder;
 
-constexpr const char* kBook =
-    "Kerho ry.\r\n1.1.2026\r\n31.12.2026\r\n4\r\n"
-    "1000 2       10000           0     0     0 Kassa\r\n"
-    "2000 3           0       10000     0     0 Oma pääoma\r\n"
-    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
-    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
-    "1\r\n      1     1  23585 1 Jäsenmaksu\r\n"
-    "1  1000        2500           0\r\n2  3000           0        2500\r\n#\r\n";
+constexpr const char* kBook = testing::kSmallBookFile;
 
 // What the program wrote to its error stream, without the report a sanitized build's leak
 // checker adds at the end.

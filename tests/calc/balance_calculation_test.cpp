@@ -19,6 +19,7 @@ namespace {
 using testing::addAccount;
 using testing::addReceipt;
 using testing::ansi;
+using testing::calculationWorkedExample;
 using testing::DecimalSeparatorScope;
 
 constexpr const char* kSuccess = "Kuittien kirjaukset on laskettu onnistuneesti tileille.";
@@ -37,20 +38,6 @@ Figures figuresOf(const Book& book, std::int16_t number) {
   if (account == nullptr) return {-1, -1, -1, -1};
   return {account->openingDebit, account->openingCredit, account->balanceDebit,
           account->balanceCredit};
-}
-
-// The chart and receipts of the calculation's worked example.
-Book workedExample() {
-  Book book;
-  addAccount(book, 1000, AccountType::Asset, "Kassa", 50000);
-  addAccount(book, 2000, AccountType::Capital, "Oma pääoma", 0, 50000);
-  addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
-  addAccount(book, 3000, AccountType::Income, "Tuotot");
-  addAccount(book, 4000, AccountType::Expense, "Kulut");
-  addAccount(book, 9000, AccountType::Sum, "Tulos yhteensä", 0, 0, 3000, 4999);
-  addReceipt(book, {{1000, 20000, 0}, {3000, 0, 20000}}, "Myynti");
-  addReceipt(book, {{4000, 3000, 0}, {1000, 0, 3000}}, "Tarvikkeet");
-  return book;
 }
 
 class Calculation : public ::testing::Test {
@@ -74,7 +61,7 @@ class Calculation : public ::testing::Test {
 };
 
 TEST_F(Calculation, WorkedExamplePostsTotalsNetsAndStoresTheProfitOnTheDebitSide) {
-  Book book = workedExample();
+  Book book = calculationWorkedExample();
   EXPECT_TRUE(check(book));
   ASSERT_TRUE(calculate(book));
 
@@ -97,9 +84,9 @@ TEST_F(Calculation, WorkedExamplePostsTotalsNetsAndStoresTheProfitOnTheDebitSide
 
 TEST(CalculationResult, RefusalsAndTheNoteOfSuccessAreValuesTheCallerShows) {
   const DecimalSeparatorScope comma{','};
-  Book noResult = workedExample();
+  Book noResult = calculationWorkedExample();
   noResult.accounts[3].type = static_cast<std::int16_t>(AccountType::Capital);
-  Book unbalanced = workedExample();
+  Book unbalanced = calculationWorkedExample();
   unbalanced.accounts[1].openingDebit += 1;
   const Result<void> checks[] = {checkOpeningBalances(noResult), checkOpeningBalances(unbalanced)};
   ASSERT_FALSE(checks[0].ok());
@@ -112,7 +99,7 @@ TEST(CalculationResult, RefusalsAndTheNoteOfSuccessAreValuesTheCallerShows) {
             (Refusal{ansi("Tilien alkusaldot eivät ole tasan!\nVirhe on 0,01 mk."), "Alkusaldot",
                      MessageIcon::Stop}));
 
-  Book unknownAccount = workedExample();
+  Book unknownAccount = calculationWorkedExample();
   unknownAccount.receipts[1].account[0] = 5555;
   const Result<void> refused = calculateBalances(unknownAccount);
   ASSERT_FALSE(refused.ok());
@@ -121,7 +108,7 @@ TEST(CalculationResult, RefusalsAndTheNoteOfSuccessAreValuesTheCallerShows) {
                      MessageIcon::Stop}));
   EXPECT_FALSE(unknownAccount.balancesCalculated);
 
-  Book book = workedExample();
+  Book book = calculationWorkedExample();
   EXPECT_TRUE(checkOpeningBalances(book).ok());
   EXPECT_TRUE(calculateBalances(book).ok());
   EXPECT_TRUE(book.balancesCalculated);
@@ -130,7 +117,7 @@ TEST(CalculationResult, RefusalsAndTheNoteOfSuccessAreValuesTheCallerShows) {
 }
 
 TEST_F(Calculation, ALineOnTheResultAccountStopsWithEarlierLinesPostedNotNetted) {
-  Book book = workedExample();
+  Book book = calculationWorkedExample();
   book.receipts[2].account[1] = 2900;
   Tili& sum = book.accounts[6];
   sum.balanceDebit = 77;  // a sum account keeps what it held before
@@ -162,7 +149,7 @@ TEST_F(Calculation, PostingRefusesUnknownAndSumAccountsAndTakesUnsetOnes) {
       {"unset account", 5000, nullptr},
   };
   for (const auto& c : cases) {
-    Book book = workedExample();
+    Book book = calculationWorkedExample();
     addAccount(book, 5000, AccountType::Unset, "Tyypitön");
     addReceipt(book, {{c.account, 100, 0}, {1000, 0, 100}}, "Väärä");
     EXPECT_EQ(calculate(book), c.message == nullptr) << c.name;
@@ -174,7 +161,7 @@ TEST_F(Calculation, PostingRefusesUnknownAndSumAccountsAndTakesUnsetOnes) {
 }
 
 TEST_F(Calculation, EmptyLinesAreSkippedWhateverTheirAmounts) {
-  Book book = workedExample();
+  Book book = calculationWorkedExample();
   addReceipt(book, {{0, 99999, 0}, {1000, 1, 0}, {0, 0, 5}, {3000, 0, 1}});
   ASSERT_TRUE(calculate(book));
   EXPECT_EQ(figuresOf(book, 1000).balanceDebit, 67001);
@@ -357,7 +344,7 @@ TEST_F(Calculation, ALossOfTheMostNegativeSizeStillFits) {
 }
 
 TEST(PeriodMovements, LinesByAccountAndSumAccountsOverTheirRanges) {
-  Book book = workedExample();
+  Book book = calculationWorkedExample();
   addAccount(book, 9100, AccountType::Sum, "Kaikki", 0, 0, 1000, 9999);
   addAccount(book, 9200, AccountType::Sum, "Takaperin", 0, 0, 4000, 3000);
   addReceipt(book, {{4000, 700, 0}, {1000, 0, 700}, {0, 999, 999}, {1234, 55, 0}});

@@ -33,4 +33,17 @@ Kirjaus& addReceipt(Book& book, std::initializer_list<LineSpec> lines, std::stri
   return receipt;
 }
 
+Book calculationWorkedExample() {
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa", 50000);
+  addAccount(book, 2000, AccountType::Capital, "Oma pääoma", 0, 50000);
+  addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Tuotot");
+  addAccount(book, 4000, AccountType::Expense, "Kulut");
+  addAccount(book, 9000, AccountType::Sum, "Tulos yhteensä", 0, 0, 3000, 4999);
+  addReceipt(book, {{1000, 20000, 0}, {3000, 0, 20000}}, "Myynti");
+  addReceipt(book, {{4000, 3000, 0}, {1000, 0, 3000}}, "Tarvikkeet");
+  return book;
+}
+
 }  // namespace tilivakka::testing

@@ -19,21 +19,7 @@ namespace {
 using testing::addAccount;
 using testing::addReceipt;
 using testing::ansi;
-
-// The calculation's worked example: a profit of 170,00 and a sum account over income and
-// expenses.
-Book workedExample() {
-  Book book;
-  addAccount(book, 1000, AccountType::Asset, "Kassa", 50000);
-  addAccount(book, 2000, AccountType::Capital, "Oma pääoma", 0, 50000);
-  addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
-  addAccount(book, 3000, AccountType::Income, "Tuotot");
-  addAccount(book, 4000, AccountType::Expense, "Kulut");
-  addAccount(book, 9000, AccountType::Sum, "Tulos yhteensä", 0, 0, 3000, 4999);
-  addReceipt(book, {{1000, 20000, 0}, {3000, 0, 20000}}, "Myynti");
-  addReceipt(book, {{4000, 3000, 0}, {1000, 0, 3000}}, "Tarvikkeet");
-  return book;
-}
+using testing::calculationWorkedExample;
 
 // What a view must leave as it was: every figure of every account, and the flags.
 struct BookState {
@@ -51,7 +37,7 @@ BookState stateOf(const Book& book) {
 }
 
 TEST(Balances, WorkedExampleGivesEveryRowTheResultAndABalancedSheet) {
-  Book book = workedExample();
+  Book book = calculationWorkedExample();
   book.modified = true;
   book.accounts[1].balanceDebit = 4;  // a stale figure of an earlier calculation stays
   const BookState before = stateOf(book);
@@ -79,7 +65,7 @@ TEST(Balances, WorkedExampleGivesEveryRowTheResultAndABalancedSheet) {
 
 TEST(Balances, RefusalsComeBackAsTheCalculationGivesThemAndTheBookStaysAsItWas) {
   const auto changed = [](auto change) {
-    Book book = workedExample();
+    Book book = calculationWorkedExample();
     change(book);
     return book;
   };
@@ -156,7 +142,7 @@ TEST(Balances, GeneratedBooksGiveTheCalculationsFiguresAndTheBalanceSheetsTotals
 
 TEST(BalancesTable, CellsShowTheTypeOrRangeAndLeaveZerosBlank) {
   const testing::DecimalSeparatorScope comma(',');
-  const Result<Balances> balances = balancesOf(workedExample());
+  const Result<Balances> balances = balancesOf(calculationWorkedExample());
   ASSERT_TRUE(balances.ok());
   const BalancesTable table(balances.value());
   ASSERT_EQ(table.columns().size(), 9u);

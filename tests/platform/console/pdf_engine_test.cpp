@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/ansi.h"
+#include "support/book_builder.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
 
@@ -14,14 +15,7 @@ namespace {
 using testing::runProcess;
 using testing::TemporaryFolder;
 
-constexpr const char* kBook =
-    "Kerho ry.\r\n1.1.2026\r\n31.12.2026\r\n4\r\n"
-    "1000 2       10000           0     0     0 Kassa\r\n"
-    "2000 3           0       10000     0     0 Oma pääoma\r\n"
-    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
-    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
-    "1\r\n      1     1  23585 1 Jäsenmaksu\r\n"
-    "1  1000        2500           0\r\n2  3000           0        2500\r\n#\r\n";
+constexpr const char* kBook = testing::kSmallBookFile;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
