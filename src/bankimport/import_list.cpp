@@ -1,0 +1,244 @@
+#include "bankimport/import_list.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "model/money.h"
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+Refusal listRefusal(std::string text) {
+  return {std::move(text), "Tiliotteen tuonti", MessageIcon::Stop};
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string countText(int count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string_view importColumnTitle(ImportColumn column) {
+  switch (column) {
+    case ImportColumn::Include:
+      return "Tuodaan";
+    case ImportColumn::Date:
+      return "Päiväys"_w;
+    case ImportColumn::In:
+      return "Sisään"_w;
+    case ImportColumn::Out:
+      return "Ulos";
+    case ImportColumn::Counterparty:
+      return "Maksaja tai saaja";
+    case ImportColumn::Message:
+      return "Viesti tai viite";
+    case ImportColumn::Account:
+      return "Tili";
+    case ImportColumn::AccountName:
+      return "Tilin nimi";
+    case ImportColumn::Note:
+      return "Huomautus";
+  }
+  return {};
+}
+
+ImportList::ImportList(const Book& book, Statement statement, const ImportRules& rules,
+                       std::int16_t bankAccount, std::int16_t defaultAccount)
+    : book_(book),
+      rules_(rules),
+      statement_(std::move(statement)),
+      defaultAccount_(defaultAccount),
+      bankAccounts_(tilivakka::bankAccountChoices(book)),
+      bankAccount_(bankAccount),
+      rows_(importRows(book, statement_, bankAccount, rules, defaultAccount)) {
+  included_.reserve(rows_.size());
+  for (const ImportRow& row : rows_) included_.push_back(row.problem.empty() && !row.duplicate);
+}
+
+void ImportList::setBankAccount(std::int16_t account) {
+  if (account == bankAccount_) return;
+  std::vector<ImportRow> rows = importRows(book_, statement_, account, rules_, defaultAccount_);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ImportRow& before = rows_[i];
+    ImportRow& now = rows[i];
+    if (before.source == AccountSource::Chosen) {
+      now.account = before.account;
+      now.source = AccountSource::Chosen;
+    }
+    // The statement's own account can no longer be a row's counter-account.
+    if (now.account == account) {
+      now.account = 0;
+      now.source = AccountSource::None;
+    }
+    if (now.duplicate != before.duplicate) included_[i] = now.problem.empty() && !now.duplicate;
+  }
+  rows_ = std::move(rows);
+  bankAccount_ = account;
+}
+
+void ImportList::setIncluded(int index, bool included) {
+  if (canInclude(index)) included_[static_cast<std::size_t>(index)] = included;
+}
+
+Result<void> ImportList::setAccountText(int index, std::string_view typed) {
+  const std::string_view text = trimmed(typed);
+  if (text.empty()) return setAccount(index, 0);
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc{} || end != text.data() + text.size() || number < 1000 ||
+      number > 9999) {
+    return listRefusal(std::string("Tilinumero on väärin: "_w) + std::string(text) + ".");
+  }
+  return setAccount(index, static_cast<std::int16_t>(number));
+}
+
+Result<void> ImportList::setAccount(int index, std::int16_t account) {
+  ImportRow& row = rows_[static_cast<std::size_t>(index)];
+  if (account == 0) {
+    row.account = 0;
+    row.source = AccountSource::None;
+    return {};
+  }
+  if (findAccount(book_, account) == nullptr) {
+    return listRefusal(std::string("Tiliä "_w) + std::to_string(account) + " ei ole tilikartassa.");
+  }
+  if (account == bankAccount_) {
+    return listRefusal("Tili " + std::to_string(account) +
+                       " on pankkitili, jolle tiliote tuodaan; valitse vastatili.");
+  }
+  row.account = account;
+  row.source = AccountSource::Chosen;
+  return {};
+}
+
+std::string ImportList::accountLabel(std::int16_t account) const {
+  const Tili* found = findAccount(book_, account);
+  if (found == nullptr) return {};
+  return std::to_string(account) + ' ' + std::string(found->name.view());
+}
+
+std::string ImportList::cell(int index, ImportColumn column) const {
+  const ImportRow& row = this->row(index);
+  switch (column) {
+    case ImportColumn::Include:
+      return {};
+    case ImportColumn::Date:
+      return row.date != 0 ? formatDate(row.date) : formatCalendarDate(row.row.bookingDate);
+    case ImportColumn::In:
+      return row.row.amount > 0 ? formatMoney(row.row.amount) : std::string();
+    case ImportColumn::Out:
+      return row.row.amount < 0 ? formatMoney(-row.row.amount) : std::string();
+    case ImportColumn::Counterparty:
+      return row.row.counterparty;
+    case ImportColumn::Message:
+      return row.row.message.empty() ? row.row.reference : row.row.message;
+    case ImportColumn::Account:
+      return row.account != 0 ? std::to_string(row.account) : std::string();
+    case ImportColumn::AccountName: {
+      const Tili* account = row.account != 0 ? findAccount(book_, row.account) : nullptr;
+      return account != nullptr ? std::string(account->name.view()) : std::string();
+    }
+    case ImportColumn::Note:
+      if (!row.problem.empty()) return row.problem;
+      if (row.duplicate && !included(index)) return "Jo kirjanpidossa";
+      if (row.duplicate) return "Jo kirjanpidossa; tuodaan silti";
+      if (included(index) && row.account == 0) return "Tili puuttuu";
+      if (row.source == AccountSource::Rule) return "Ehdotus";
+      if (row.source == AccountSource::Default) return "Oletustili";
+      return {};
+  }
+  return {};
+}
+
+ImportCounts ImportList::counts() const {
+  ImportCounts counts;
+  counts.unusable = static_cast<int>(statement_.problems.size());
+  for (int i = 0; i < rowCount(); ++i) {
+    const ImportRow& row = this->row(i);
+    if (!row.problem.empty()) {
+      ++counts.unusable;
+      continue;
+    }
+    if (row.duplicate && !included(i)) ++counts.duplicates;
+    if (!included(i)) continue;
+    ++counts.chosen;
+    if (row.account == 0) ++counts.withoutAccount;
+    if (row.account != 0 && row.source == AccountSource::Rule) ++counts.suggested;
+  }
+  return counts;
+}
+
+std::string ImportList::summary() const {
+  const ImportCounts counts = this->counts();
+  std::string text = "Tuodaan " + countText(counts.chosen, "kuitti", "kuittia");
+  if (counts.suggested > 0) {
+    text += ", joista " + std::to_string(counts.suggested) + std::string(" tilillä ehdotuksesta"_w);
+  }
+  text += '.';
+  if (counts.withoutAccount > 0) {
+    text += " Tili puuttuu " + countText(counts.withoutAccount, "riviltä"_w, "riviltä"_w) + ".";
+  }
+  if (counts.duplicates > 0) {
+    text += ' ' + countText(counts.duplicates, "rivi on", "riviä on"_w) + " jo kirjanpidossa.";
+  }
+  if (counts.unusable > 0) {
+    text += ' ' + countText(counts.unusable, "tapahtumaa ei voi tuoda", "tapahtumaa ei voi tuoda") +
+            '.';
+  }
+  return text;
+}
+
+Result<void> ImportList::checkChosen() const {
+  bool any = false;
+  for (int i = 0; i < rowCount(); ++i) {
+    if (!included(i)) continue;
+    any = true;
+    const ImportRow& row = this->row(i);
+    if (row.account == 0) {
+      return listRefusal(rowProblemText(row.row.number, row.row.line,
+                                        "vastatili puuttuu. Anna tili tai jätä rivi pois."_w));
+    }
+  }
+  if (!any) return listRefusal(std::string("Yhtään tiliotteen riviä ei ole valittu tuotavaksi."_w));
+  return {};
+}
+
+std::vector<ImportRow> ImportList::chosenRows() const {
+  std::vector<ImportRow> chosen;
+  for (int i = 0; i < rowCount(); ++i) {
+    if (included(i)) chosen.push_back(row(i));
+  }
+  return chosen;
+}
+
+Result<int> importChosenRows(Book& book, const ImportList& list, ImportRules& rules) {
+  if (const Result<void> checked = list.checkChosen(); !checked) return checked.refusal();
+  const std::vector<ImportRow> chosen = list.chosenRows();
+  Result<int> added = addReceipts(book, list.bankAccount(), chosen);
+  if (added) learnFrom(rules, chosen);
+  return added;
+}
+
+std::int16_t proposedBankAccount(const Book& book, std::int16_t remembered) {
+  const std::vector<std::int16_t> choices = bankAccountChoices(book);
+  if (choices.empty()) return 0;
+  if (std::find(choices.begin(), choices.end(), remembered) != choices.end()) return remembered;
+  for (const std::int16_t number : choices) {
+    std::string name(findAccount(book, number)->name.view());
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name.find("pankki") != std::string::npos) return number;
+  }
+  return choices.front();
+}
+
+}  // namespace tilivakka

@@ -1,0 +1,213 @@
+#include "bankimport/import_list.h"
+
+#include <gtest/gtest.h>
+
+#include "bankimport/statement_printing.h"
+#include "model/windows1252.h"
+#include "support/ansi.h"
+#include "support/book_builder.h"
+#include "support/decimal_separator_scope.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::addAccount;
+using testing::addReceipt;
+using testing::ansi;
+
+constexpr std::int16_t kBank = 1910;
+constexpr std::int16_t kSavings = 1920;
+
+BankTransaction transaction(int number, int day, std::int64_t amount, std::string counterparty,
+                            std::string message, std::string reference = {}) {
+  return {number,        number + 1,         {2026, 3, day},       amount, "EUR",
+          ansi(counterparty), ansi(message), reference};
+}
+
+// A month of the association's bank: a member fee the book has already, two fees the rules
+// know, an invoice they do not, a row dated outside what a receipt takes, and a transaction in
+// another currency that the statement itself refused.
+Statement march() {
+  Statement statement;
+  statement.account = "FI2112345600000785";
+  statement.rows = {
+      transaction(1, 2, 2500, "Matti Virtanen", "Jäsenmaksu"),
+      transaction(2, 5, 2500, "Liisa Laine", "", "RF18539007547034"),
+      transaction(3, 9, -12000, "Sähkö Oy", "Lasku 4411"),
+      transaction(4, 30, -390, "", "PALVELUMAKSU"),
+  };
+  statement.rows.push_back(transaction(5, 1, 1000, "Pekka", "Vanha"));
+  statement.rows.back().bookingDate = {1979, 12, 31};
+  statement.problems.push_back({6, 30, "Tapahtuma 6 (rivi 30): valuutta on USD."});
+  return statement;
+}
+
+class ImportListTest : public ::testing::Test {
+ protected:
+  ImportListTest() {
+    addAccount(book, 1000, AccountType::Asset, "Kassa");
+    addAccount(book, kBank, AccountType::Asset, "Pankkitili");
+    addAccount(book, kSavings, AccountType::Asset, "Säästötili");
+    addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+    addAccount(book, 4100, AccountType::Expense, "Sähkö");
+    addAccount(book, 4900, AccountType::Expense, "Pankkikulut");
+    addReceipt(book, {{kBank, 2500}, {3000, 0, 2500}}, "Matti Virtanen Jäsenmaksu",
+               packDate(2, 3, 2026));
+    rules.learn(march().rows[1], 3000);
+    rules.learn(march().rows[3], 4900);
+  }
+
+  Book book;
+  ImportRules rules;
+  testing::DecimalSeparatorScope comma{','};
+};
+
+TEST_F(ImportListTest, ChoosesWhatCanComeInAndSaysWhereEachAccountCameFrom) {
+  const ImportList list(book, march(), rules, kBank);
+  ASSERT_EQ(list.rowCount(), 5);
+  struct Expected {
+    bool included;
+    bool canInclude;
+    std::string account;
+    std::string note;
+  };
+  const Expected expected[] = {
+      {false, true, "", "Jo kirjanpidossa"},
+      {true, true, "3000", "Ehdotus"},
+      {true, true, "", "Tili puuttuu"},
+      {true, true, "4900", "Ehdotus"},
+      {false, false, "", ""},  // the problem's text, below
+  };
+  for (int i = 0; i < list.rowCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list.included(i), expected[i].included);
+    EXPECT_EQ(list.canInclude(i), expected[i].canInclude);
+    EXPECT_EQ(list.cell(i, ImportColumn::Account), expected[i].account);
+    if (i < 4) {
+      EXPECT_EQ(list.cell(i, ImportColumn::Note), expected[i].note);
+    }
+  }
+  EXPECT_NE(list.cell(4, ImportColumn::Note).find("Tapahtuma 5 (rivi 6)"), std::string::npos);
+  EXPECT_EQ(list.cell(1, ImportColumn::AccountName), ansi("Jäsenmaksut"));
+  EXPECT_EQ(list.cell(1, ImportColumn::Message), "RF18539007547034");
+  EXPECT_EQ(list.cell(2, ImportColumn::Out), "120,00");
+  EXPECT_EQ(list.cell(2, ImportColumn::In), "");
+  EXPECT_EQ(list.cell(1, ImportColumn::In), "25,00");
+  EXPECT_EQ(list.cell(1, ImportColumn::Date), "05.03.2026");
+  EXPECT_EQ(list.cell(4, ImportColumn::Date), "31.12.1979");
+  EXPECT_EQ(list.summary(),
+            ansi("Tuodaan 3 kuittia, joista 2 tilillä ehdotuksesta. Tili puuttuu 1 riviltä. 1 rivi "
+                 "on jo kirjanpidossa. 2 tapahtumaa ei voi tuoda."));
+}
+
+TEST_F(ImportListTest, TakesOnlyAnAccountOfTheChartThatIsNotTheBankItself) {
+  struct Case {
+    std::string typed;
+    bool accepted;
+    std::string account;  // the cell afterwards
+    std::string refusalStart;
+  };
+  const Case cases[] = {
+      {"4100", true, "4100", ""},
+      {" 4100 ", true, "4100", ""},
+      {"", true, "", ""},
+      {"41", false, "", "Tilinumero on väärin: 41."},
+      {"41x0", false, "", "Tilinumero on väärin: 41x0."},
+      {"5555", false, "", "Tiliä 5555 ei ole tilikartassa."},
+      {"1910", false, "", "Tili 1910 on pankkitili"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ImportList list(book, march(), rules, kBank);
+    const Result<void> set = list.setAccountText(2, ansi(c.typed));
+    EXPECT_EQ(set.ok(), c.accepted);
+    if (!set) {
+      EXPECT_EQ(set.refusal().text.rfind(ansi(c.refusalStart), 0), 0u) << set.refusal().text;
+    }
+    EXPECT_EQ(list.cell(2, ImportColumn::Account), c.account);
+    if (c.accepted && !c.account.empty()) {
+      EXPECT_EQ(list.row(2).source, AccountSource::Chosen);
+      EXPECT_EQ(list.cell(2, ImportColumn::Note), "");
+    }
+  }
+}
+
+TEST_F(ImportListTest, RefusesToImportARowWithoutAnAccountOrNothingAtAll) {
+  ImportList list(book, march(), rules, kBank);
+  Result<void> checked = list.checkChosen();
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.refusal().text,
+            ansi("Tapahtuma 3 (rivi 4): vastatili puuttuu. Anna tili tai jätä rivi pois."));
+
+  list.setIncluded(2, false);
+  EXPECT_TRUE(list.checkChosen());
+  list.setIncluded(1, false);
+  list.setIncluded(3, false);
+  list.setIncluded(4, true);  // a row with a problem stays out
+  EXPECT_FALSE(list.included(4));
+  checked = list.checkChosen();
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.refusal().text, ansi("Yhtään tiliotteen riviä ei ole valittu tuotavaksi."));
+}
+
+TEST_F(ImportListTest, AnotherBankAccountFindsTheDuplicatesAgainAndKeepsWhatTheUserGave) {
+  ImportList list(book, march(), rules, kBank);
+  ASSERT_TRUE(list.setAccount(2, 4100));
+  ASSERT_TRUE(list.setAccount(3, kSavings));
+  list.setIncluded(1, false);
+
+  list.setBankAccount(kSavings);
+  EXPECT_EQ(list.bankAccount(), kSavings);
+  EXPECT_FALSE(list.row(0).duplicate);  // the book's receipt is on the other account
+  EXPECT_TRUE(list.included(0));
+  EXPECT_FALSE(list.included(1));  // its mark is the same, so the user's choice stays
+  EXPECT_EQ(list.row(2).account, 4100);
+  EXPECT_EQ(list.row(2).source, AccountSource::Chosen);
+  EXPECT_EQ(list.row(3).account, 0);  // the bank account itself is no counter-account
+  EXPECT_EQ(list.row(0).account, 0);
+
+  list.setBankAccount(kBank);
+  EXPECT_TRUE(list.row(0).duplicate);
+  EXPECT_FALSE(list.included(0));
+}
+
+TEST_F(ImportListTest, TuoAddsTheChosenRowsAndLearnsOnlyFromThem) {
+  ImportList list(book, march(), rules, kBank);
+  ASSERT_TRUE(list.setAccountText(2, "4100"));
+  list.setIncluded(3, false);
+  ImportRules learnt = rules;
+
+  const Result<int> added = importChosenRows(book, list, learnt);
+  ASSERT_TRUE(added) << added.refusal().text;
+  EXPECT_EQ(added.value(), 2);
+  ASSERT_EQ(book.receiptCount(), 3);
+  EXPECT_EQ(book.receipts[2].text, "Liisa Laine RF18539007547034");
+  EXPECT_EQ(book.receipts[3].text, ansi("Sähkö Oy Lasku 4411"));
+  EXPECT_EQ(book.receipts[3].account, (std::array<std::int16_t, 4>{kBank, 4100, 0, 0}));
+  EXPECT_TRUE(book.modified);
+  EXPECT_FALSE(book.balancesCalculated);
+  EXPECT_EQ(learnt.suggest(march().rows[2]), 4100);
+  EXPECT_EQ(learnt.suggest(march().rows[0]), 0);  // the duplicate was not imported
+
+  // A refusal adds and learns nothing.
+  const Book before = book;
+  ImportList unfinished(book, march(), rules, kBank);
+  ASSERT_TRUE(unfinished.setAccount(3, 0));
+  ImportRules untouched = rules;
+  EXPECT_FALSE(importChosenRows(book, unfinished, untouched));
+  EXPECT_EQ(book.receiptCount(), before.receiptCount());
+  EXPECT_EQ(untouched.rules(), rules.rules());
+}
+
+TEST_F(ImportListTest, ProposesTheRememberedBankAccountElseOneNamedSo) {
+  EXPECT_EQ(proposedBankAccount(book, kSavings), kSavings);
+  EXPECT_EQ(proposedBankAccount(book, 0), kBank);
+  EXPECT_EQ(proposedBankAccount(book, 3000), kBank);  // not an asset account
+  Book cashOnly;
+  addAccount(cashOnly, 1000, AccountType::Asset, "Kassa");
+  EXPECT_EQ(proposedBankAccount(cashOnly, 0), 1000);
+  EXPECT_EQ(proposedBankAccount(Book{}, 1910), 0);
+}
+
+}  // namespace
+}  // namespace tilivakka
