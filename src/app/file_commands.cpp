@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/import_menu.h"
+#include "bankimport/import_rules.h"
 #include "file/backups.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
@@ -77,6 +79,7 @@ std::string windowTitle(const Book& book) {
 
 void newBook(Shell& shell) {
   clearBook(shell.book());
+  shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -151,9 +154,15 @@ void saveBookAs(Shell& shell, BookFileContent content) {
     shell.state.lastBookFolder = folderOf(chosen->path);
     return;
   }
+  const bool firstSave = book.untitled;
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
+  if (firstSave && !keepPendingImportRules(shell.state, chosen->path)) {
+    shell.mainWindow.messageBox("Tuonnin sääntöjä ei voitu tallettaa kirjanpidon viereen."_w,
+                                shown(rulesPathFor(chosen->path)), MessageIcon::Information,
+                                MessageButtons::Ok);
+  }
 }
 
 bool offerRecoveredBook(Shell& shell) {

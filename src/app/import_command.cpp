@@ -21,7 +21,9 @@ constexpr const char* kCaption = "Tiliotteen tuonti";
 // No bank sends a statement this large; the limit keeps a wrong file from filling the memory.
 constexpr std::streamoff kLargestStatementBytes = 256 * 1024 * 1024;
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+}  // namespace
+
+std::optional<std::string> readStatementFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
@@ -31,6 +33,8 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   if (!in.read(bytes.data(), size)) return std::nullopt;
   return bytes;
 }
+
+namespace {
 
 void write(std::FILE* stream, const std::string& windows1252) {
   const std::string text = windows1252ToUtf8(windows1252) + "\n";
@@ -82,7 +86,7 @@ void SettingsFileImportSettings::remember(std::string_view key, std::string_view
 
 int runImport(const ImportOptions& options, const ImportSettings& settings,
               platform::Window& console, std::FILE* report) {
-  const std::optional<std::string> bytes = readWholeFile(options.statementPath);
+  const std::optional<std::string> bytes = readStatementFile(options.statementPath);
   if (!bytes) {
     refuse(console, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(options.statementPath));
     return 2;

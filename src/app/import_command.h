@@ -35,6 +35,9 @@ class SettingsFileImportSettings final : public ImportSettings {
   const SettingsFile& file_;
 };
 
+/// The statement file's bytes; none when it cannot be read or is larger than any statement.
+std::optional<std::string> readStatementFile(const std::string& path);
+
 /// `tilivakka --import STATEMENT --book BOOK --bank-account N --output NEW.tvk [--rules FILE]
 /// [--default-account N] [--csv-columns ...]`: reads the statement and the book, adds a receipt
 /// for every row that a rule (or the default account) gives an account, leaving out the rows

@@ -9,6 +9,7 @@
 #include "app/export_names.h"
 #include "app/file_commands.h"
 #include "app/general_info_dialog.h"
+#include "app/import_menu.h"
 #include "app/year_end_menu.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
@@ -189,7 +190,10 @@ void MainWindowProcedure::run(int id) {
           runYearEndMenuCommand(shell, settings_, id)) {
         break;
       }
-      if (runAssociationStatementCommand(shell, settings_, id)) break;
+      if (runAssociationStatementCommand(shell, settings_, id) ||
+          runImportMenuCommand(shell, settings_, importWindows_, id)) {
+        break;
+      }
       if (const ReportEntry* report = findReportByCommand(id)) {
         if (passes(window, commandGuard(book, report->needs))) {
           platform_.printing().suggestOutputFile(printToFilePath(state_, report->name));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/settings_file.h"
+#include "bankimport/import_windows.h"
 #include "session/book_views.h"
 #include "session/shell.h"
 
@@ -30,6 +31,8 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
 
   /// The window the procedure belongs to, once it has been created.
   void attach(platform::MainWindow& window) { window_ = &window; }
+  /// The windows "Tuo tiliote..." shows its steps in; none leaves it doing nothing.
+  void useImportWindows(StatementImportWindows* windows) { importWindows_ = windows; }
   Shell shell() { return Shell{state_, platform_, *window_}; }
 
   void command(int id) override;
@@ -55,6 +58,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   SettingsFile settings_;
   platform::FontDescription font_;
   platform::MainWindow* window_ = nullptr;
+  StatementImportWindows* importWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
   std::deque<std::string> booksOfSecondStarts_;  // oldest first

@@ -42,6 +42,9 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   std::unique_ptr<BookViews> views;
   if (options.makeViews) views = options.makeViews(state.book, procedure, window);
   state.views = views.get();
+  std::unique_ptr<StatementImportWindows> importWindows;
+  if (options.makeImportWindows) importWindows = options.makeImportWindows(window);
+  procedure.useImportWindows(importWindows.get());
 
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
@@ -56,6 +59,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   }
   const int exitCode = platform.runMessageLoop();
   state.views = nullptr;
+  procedure.useImportWindows(nullptr);
   return exitCode;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bankimport/import_windows.h"
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
@@ -22,6 +23,10 @@ struct StartupOptions {
   std::function<std::unique_ptr<BookViews>(const Book& book, BookViewRequests& requests,
                                            platform::MainWindow& mainWindow)>
       makeViews = {};
+  /// Makes the windows of "Tuo tiliote...", once the main window exists; none leaves the
+  /// command doing nothing.
+  std::function<std::unique_ptr<StatementImportWindows>(platform::MainWindow& mainWindow)>
+      makeImportWindows = {};
   /// Starts hearing the program's later starts once the window has started: each one's book
   /// (an absolute path; empty for none) goes to the function given. None hears none.
   std::function<void(std::function<void(const std::string& bookPath)> startedAgain)>

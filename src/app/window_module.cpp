@@ -8,6 +8,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "desktop/book_view_windows.h"
+#include "desktop/import_list_window.h"
 #include "platform/console/pdf_engine.h"
 #include "platform/qt/qt_message_listener.h"
 #include "platform/qt/qt_platform.h"
@@ -41,6 +42,10 @@ extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* p
         }};
     return std::make_unique<desktop::BookViewWindows>(
         book, requests, platform::widgetOf(mainWindow), std::move(viewSettings));
+  };
+  options.makeImportWindows =
+      [](platform::MainWindow& mainWindow) -> std::unique_ptr<StatementImportWindows> {
+    return std::make_unique<desktop::StatementImportDialogs>(platform::widgetOf(mainWindow));
   };
   std::unique_ptr<platform::QtMessageListener> listener;
   if (secondStarts >= 0) {

@@ -3,6 +3,7 @@
 #include "app/chart_templates.h"
 #include "app/file_commands.h"
 #include "app/next_period_dialog.h"
+#include "bankimport/import_rules.h"
 #include "file/path_names.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -48,7 +49,14 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
       old.untitled ? std::string() : fileNameOf(old.filePath), old.info, next.info);
   next.proposedPath = folder.empty() || folder.ends_with('/') ? folder + name : folder + "/" + name;
   shell.state.lastBookFolder = folder;
+  // The bank import's rules go on to the next period, written beside its book at its first save.
+  std::string rules = shell.state.pendingImportRules;
+  if (!old.untitled) {
+    const Result<ImportRules> read = readImportRules(rulesPathFor(old.filePath));
+    rules = read && !read.value().rules().empty() ? formatImportRules(read.value()) : "";
+  }
   shell.state.book = std::move(next);
+  shell.state.pendingImportRules = std::move(rules);
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -68,6 +76,7 @@ void newBookFromTemplate(Shell& shell) {
   // A new book as "Uusi" makes one: the recovery copy and the views see a book of their own.
   book.value().storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(book.value());
+  shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 

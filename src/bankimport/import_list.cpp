@@ -94,8 +94,7 @@ Result<void> ImportList::setAccountText(int index, std::string_view typed) {
   if (text.empty()) return setAccount(index, 0);
   int number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc{} || end != text.data() + text.size() || number < 1000 ||
-      number > 9999) {
+  if (error != std::errc{} || end != text.data() + text.size() || number < 1000 || number > 9999) {
     return listRefusal(std::string("Tilinumero on väärin: "_w) + std::string(text) + ".");
   }
   return setAccount(index, static_cast<std::int16_t>(number));

@@ -17,13 +17,13 @@
 namespace tilivakka {
 
 enum class ImportColumn {
-  Include,      // whether the row is imported: a check box
-  Date,         // the receipt's date
-  In,           // money in
-  Out,          // money out
+  Include,  // whether the row is imported: a check box
+  Date,     // the receipt's date
+  In,       // money in
+  Out,      // money out
   Counterparty,
-  Message,      // the message, or the reference when there is no message
-  Account,      // the counter-account's number, typed or picked
+  Message,  // the message, or the reference when there is no message
+  Account,  // the counter-account's number, typed or picked
   AccountName,
   Note,  // where the account came from, or why the row is left out
 };

@@ -44,6 +44,8 @@ inline constexpr int kCommandAssociationBalanceSheet = 2744;
 inline constexpr int kCommandAssociationPreviewFirst = 2745;
 inline constexpr int kCommandAssociationPdfFirst = 2747;
 inline constexpr int kCommandAssociationCsvFirst = 2749;
+// "Tuo".
+inline constexpr int kCommandImportStatement = 2751;
 // Posted by the views: the record they asked for, opened once the running command has ended.
 inline constexpr int kCommandEditAccountOfView = 2681;
 inline constexpr int kCommandEditReceiptOfView = 2682;

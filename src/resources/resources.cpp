@@ -115,6 +115,8 @@ constexpr MenuItem kYearEndMenu[] = {
     {"Tase (yhdistys)", 0, kAssociationBalanceSheetMenu},
 };
 
+constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};
+
 constexpr MenuItem kMenuBar[] = {
     {"Tie&dosto", 0, kFileMenu},
     {"&Kirjaukset", 0, kReceiptsMenu},
@@ -123,6 +125,7 @@ constexpr MenuItem kMenuBar[] = {
     {"&Asetukset", 0, kSettingsMenu},
     {"&Näytä"_w, 0, kViewMenu},
     {"&Vie", 0, kExportMenu},
+    {"T&uo", 0, kImportMenu},
     {"Tilin&päätös"_w, 0, kYearEndMenu},
     {"O&hjeet", 0, kHelpMenu, false, true},
 };

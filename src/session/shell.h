@@ -32,6 +32,10 @@ struct ProgramState {
   /// The windows that show the book beside the main window; none where the window system has
   /// no such windows.
   BookViews* views = nullptr;
+  /// The bank import's rules of an untitled book (the text of a rules file): what the previous
+  /// period's book had and what imports taught since, written beside the book at its first
+  /// save; empty for none.
+  std::string pendingImportRules;
 };
 
 /// What every command works with: the state, the window system and the main window.

@@ -20,8 +20,8 @@ constexpr std::int16_t kSavings = 1920;
 
 BankTransaction transaction(int number, int day, std::int64_t amount, std::string counterparty,
                             std::string message, std::string reference = {}) {
-  return {number,        number + 1,         {2026, 3, day},       amount, "EUR",
-          ansi(counterparty), ansi(message), reference};
+  return {number, number + 1,         {2026, 3, day}, amount,
+          "EUR",  ansi(counterparty), ansi(message),  reference};
 }
 
 // A month of the association's bank: a member fee the book has already, two fees the rules

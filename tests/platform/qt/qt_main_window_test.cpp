@@ -167,6 +167,8 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "    Tase command 2736",
                        "    -",
                        "    Kuittiluettelo command 2737",
+                       "T&uo",
+                       "  Tuo tiliote... command 2751",
                        "Tilin&päätös",
                        "  Uusi tilikausi... command 2741",
                        "  Uusi mallitilikartasta... command 2742",
