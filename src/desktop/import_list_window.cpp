@@ -89,8 +89,7 @@ QVariant ImportListModel::data(const QModelIndex& index, int role) const {
       if (!list_.included(row)) return kLeftOut;
       return {};
     case Qt::FontRole:
-      if (suggested &&
-          (column == ImportColumn::Account || column == ImportColumn::AccountName)) {
+      if (suggested && (column == ImportColumn::Account || column == ImportColumn::AccountName)) {
         return italic_;
       }
       return {};
@@ -185,8 +184,8 @@ ImportListDialog::ImportListDialog(ImportList& list, std::function<std::int16_t(
                                    QWidget* parent)
     : QDialog(parent), list_(list), pickAccount_(std::move(pickAccount)), model_(list, this) {
   const std::string& account = list.statement().account;
-  setWindowTitle(toQt(account.empty() ? std::string("Tiliotteen tuonti")
-                                      : "Tiliotteen tuonti - " + account));
+  setWindowTitle(
+      toQt(account.empty() ? std::string("Tiliotteen tuonti") : "Tiliotteen tuonti - " + account));
   auto* layout = new QVBoxLayout(this);
 
   auto* bankRow = new QHBoxLayout;

@@ -64,6 +64,28 @@ TEST_F(NextPeriodCommand, WritesTheNextPeriodsBookOneYearOn) {
   EXPECT_TRUE(formatBookFile(next, BookFileContent::WholeBook) == TemporaryFolder::read(output));
 }
 
+TEST_F(NextPeriodCommand, TheBankImportsRulesGoOnBesideTheNewBookUnlessItHasItsOwn) {
+  const std::string rules = "# säännöt\n3000\tMatti Meikäläinen\n";
+  folder.write("kirja-2026.saannot", rules);
+  const std::string output = folder.file("kirja-2027.tvk");
+  ASSERT_EQ(run({"--next-period", book, "--result-account", "2050", "--output", output}).exitCode,
+            0);
+  const std::string carried = TemporaryFolder::read(folder.file("kirja-2027.saannot"));
+  EXPECT_NE(carried.find("3000\tMatti Meikäläinen"), std::string::npos) << carried;
+
+  const std::string own = folder.write("oma.saannot", "4100\tSähkö Oy\n");
+  ASSERT_EQ(
+      run({"--next-period", book, "--result-account", "2050", "--output", folder.file("oma.tvk")})
+          .exitCode,
+      0);
+  EXPECT_EQ(TemporaryFolder::read(own), "4100\tSähkö Oy\n");
+  // A book going to standard output or a device leaves no rules anywhere.
+  ASSERT_EQ(
+      run({"--next-period", book, "--result-account", "2050", "--output", "/dev/null"}).exitCode,
+      0);
+  EXPECT_FALSE(std::filesystem::exists("/dev/null.saannot"));
+}
+
 TEST_F(NextPeriodCommand, TheTextsGivenStandForThePeriodAndStandardOutputTakesTheBook) {
   const auto result = run({"--next-period", book, "--result-account", "2000", "--start", "1.7.2027",
                            "--end", "kesäkuu 2028", "--output", "-"});
