@@ -15,14 +15,22 @@ constexpr std::size_t kChoiceTextLength = 24;
 
 int CsvColumns::*memberOf(CsvField field) {
   switch (field) {
-    case CsvField::Date: return &CsvColumns::date;
-    case CsvField::Amount: return &CsvColumns::amount;
-    case CsvField::In: return &CsvColumns::in;
-    case CsvField::Out: return &CsvColumns::out;
-    case CsvField::Sign: return &CsvColumns::sign;
-    case CsvField::Party: return &CsvColumns::party;
-    case CsvField::Message: return &CsvColumns::message;
-    case CsvField::Reference: return &CsvColumns::reference;
+    case CsvField::Date:
+      return &CsvColumns::date;
+    case CsvField::Amount:
+      return &CsvColumns::amount;
+    case CsvField::In:
+      return &CsvColumns::in;
+    case CsvField::Out:
+      return &CsvColumns::out;
+    case CsvField::Sign:
+      return &CsvColumns::sign;
+    case CsvField::Party:
+      return &CsvColumns::party;
+    case CsvField::Message:
+      return &CsvColumns::message;
+    case CsvField::Reference:
+      return &CsvColumns::reference;
   }
   return &CsvColumns::date;
 }
@@ -32,10 +40,9 @@ int CsvColumns::*memberOf(CsvField field) {
 std::vector<std::string_view> headerNamesOf(CsvField field) {
   switch (field) {
     case CsvField::Date:
-      return {"kirjauspäivä"_w,   "kirjauspvm"_w, "tapahtumapäivä"_w, "päivämäärä"_w,
-              "pvm",              "päiväys"_w,    "arvopäivä"_w,      "maksupäivä"_w,
-              "booking date",     "entry date",   "transaction date", "date",
-              "value date"};
+      return {"kirjauspäivä"_w,   "kirjauspvm"_w, "tapahtumapäivä"_w, "päivämäärä"_w, "pvm",
+              "päiväys"_w,        "arvopäivä"_w,  "maksupäivä"_w,     "booking date", "entry date",
+              "transaction date", "date",         "value date"};
     case CsvField::Amount:
       return {"määrä"_w, "summa", "rahamäärä"_w, "amount", "sum"};
     case CsvField::In:
@@ -45,9 +52,8 @@ std::vector<std::string_view> headerNamesOf(CsvField field) {
     case CsvField::Sign:
       return {"etumerkki", "+/-", "-/+", "sign", "d/c", "c/d", "debit/credit", "credit/debit"};
     case CsvField::Party:
-      return {"saaja/maksaja", "maksaja/saaja", "maksaja",      "saaja",
-              "nimi",          "saajan nimi",   "maksajan nimi", "vastapuoli",
-              "payee",         "payer",         "counterparty", "name"};
+      return {"saaja/maksaja", "maksaja/saaja", "maksaja", "saaja", "nimi",         "saajan nimi",
+              "maksajan nimi", "vastapuoli",    "payee",   "payer", "counterparty", "name"};
     case CsvField::Message:
       return {"viesti", "selite", "message", "kuvaus", "description", "text"};
     case CsvField::Reference:
@@ -72,8 +78,7 @@ std::string headerName(std::string_view text) {
 
 // The mark before an amount's last one or two digits, in the records after the first (the
 // header's); 0 when no amount shows one.
-char decimalShown(const std::vector<std::vector<std::string>>& records,
-                  const CsvColumns& columns) {
+char decimalShown(const std::vector<std::vector<std::string>>& records, const CsvColumns& columns) {
   for (std::size_t r = 1; r < records.size(); ++r) {
     for (const int column : {columns.amount, columns.in, columns.out}) {
       if (column == 0 || static_cast<std::size_t>(column) > records[r].size()) continue;
@@ -102,8 +107,10 @@ CsvPreview csvPreview(std::string_view bytes, char separator) {
   CsvPreview preview;
   if (table.records.size() > static_cast<std::size_t>(kCsvPreviewRecords)) {
     table.records.resize(static_cast<std::size_t>(kCsvPreviewRecords));
+    table.lines.resize(static_cast<std::size_t>(kCsvPreviewRecords));
   }
   preview.records = std::move(table.records);
+  preview.lines = std::move(table.lines);
   for (const std::vector<std::string>& record : preview.records) {
     preview.columns = std::max(preview.columns, static_cast<int>(record.size()));
   }
@@ -112,14 +119,22 @@ CsvPreview csvPreview(std::string_view bytes, char separator) {
 
 std::string_view csvFieldLabel(CsvField field) {
   switch (field) {
-    case CsvField::Date: return "Päiväys"_w;
-    case CsvField::Amount: return "Summa";
-    case CsvField::In: return "Sisään"_w;
-    case CsvField::Out: return "Ulos";
-    case CsvField::Sign: return "Etumerkki";
-    case CsvField::Party: return "Maksaja tai saaja";
-    case CsvField::Message: return "Viesti";
-    case CsvField::Reference: return "Viite";
+    case CsvField::Date:
+      return "Päiväys"_w;
+    case CsvField::Amount:
+      return "Summa";
+    case CsvField::In:
+      return "Sisään"_w;
+    case CsvField::Out:
+      return "Ulos";
+    case CsvField::Sign:
+      return "Etumerkki";
+    case CsvField::Party:
+      return "Maksaja tai saaja";
+    case CsvField::Message:
+      return "Viesti";
+    case CsvField::Reference:
+      return "Viite";
   }
   return {};
 }
@@ -206,7 +221,8 @@ Result<void> checkCsvFormat(std::string_view bytes, const CsvFormat& format) {
     return formRefusal("Valitse joko summa tai sisään ja ulos, ei molempia."_w);
   }
   if (columns.sign != 0 && columns.amount == 0) {
-    return formRefusal("Etumerkki kuuluu summalle: valitse summan sarake tai jätä etumerkki pois."_w);
+    return formRefusal(
+        "Etumerkki kuuluu summalle: valitse summan sarake tai jätä etumerkki pois."_w);
   }
   if (columns.party == 0 && columns.message == 0) {
     return formRefusal("Valitse maksajan tai saajan sarake, tai viestin sarake."_w);
@@ -216,9 +232,9 @@ Result<void> checkCsvFormat(std::string_view bytes, const CsvFormat& format) {
     if (column == 0) continue;
     for (std::size_t b = a + 1; b < kCsvFields.size(); ++b) {
       if (csvColumnOf(columns, kCsvFields[b]) != column) continue;
-      return formRefusal("Sarake " + std::to_string(column) + std::string(" on valittu sekä kohtaan "_w) +
-                         quotedLabel(kCsvFields[a]) + std::string(" että kohtaan "_w) +
-                         quotedLabel(kCsvFields[b]) + ".");
+      return formRefusal("Sarake " + std::to_string(column) +
+                         std::string(" on valittu sekä kohtaan "_w) + quotedLabel(kCsvFields[a]) +
+                         std::string(" että kohtaan "_w) + quotedLabel(kCsvFields[b]) + ".");
     }
   }
   const Result<Statement> read = readCsvStatement(bytes, format);

@@ -19,7 +19,8 @@ inline constexpr int kCsvPreviewRecords = 8;
 /// The first records of a file split by a separator, as the question shows them.
 struct CsvPreview {
   std::vector<std::vector<std::string>> records;  // at most kCsvPreviewRecords; Windows-1252
-  int columns = 0;  // the cells of the widest record shown: the columns one can choose
+  std::vector<int> lines;  // the 1-based line of the file each record starts on
+  int columns = 0;         // the cells of the widest record shown: the columns one can choose
 };
 
 /// The preview of the file split by separator (0: detectCsvSeparator).
@@ -29,8 +30,8 @@ CsvPreview csvPreview(std::string_view bytes, char separator);
 enum class CsvField { Date, Amount, In, Out, Sign, Party, Message, Reference };
 
 inline constexpr std::array<CsvField, 8> kCsvFields = {
-    CsvField::Date,  CsvField::Amount,  CsvField::In,       CsvField::Out,
-    CsvField::Sign,  CsvField::Party,   CsvField::Message,  CsvField::Reference,
+    CsvField::Date, CsvField::Amount, CsvField::In,      CsvField::Out,
+    CsvField::Sign, CsvField::Party,  CsvField::Message, CsvField::Reference,
 };
 
 /// The field's label in the form (Windows-1252): "Päiväys", "Summa", "Sisään", "Ulos",

@@ -101,6 +101,7 @@ TEST(CsvFormatForm, PreviewsTheFirstRecordsSplitByTheChosenSeparator) {
   EXPECT_EQ(semicolons.records[0],
             (std::vector<std::string>{ansi("Päivä"), "Summa", "Saaja, maksaja"}));
   EXPECT_EQ(semicolons.records[7], (std::vector<std::string>{"7.1.2026", "7,50", ansi("Äijälä")}));
+  EXPECT_EQ(semicolons.lines, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 
   const CsvPreview commas = csvPreview(bytes, ',');
   EXPECT_EQ(commas.columns, 2);
@@ -177,12 +178,12 @@ TEST(CsvFormatForm, RefusesAMappingThatCannotReadTheFile) {
        bytes,
        {{.date = 1, .amount = 3, .party = 2}},
        "Tapahtuma 1 (rivi 2): summa \"Matti\" ei ole luettavissa"},
-      {"the wrong decimal mark",
-       bytes,
-       {kGood, ';', '.'},
-       "Tapahtuma 1 (rivi 2): summa \"12,50\""},
+      {"the wrong decimal mark", bytes, {kGood, ';', '.'}, "Tapahtuma 1 (rivi 2): summa \"12,50\""},
       {"the wrong separator", bytes, {kGood, ','}, "Sarakkeiden määritys ei sovi tiedostoon"},
-      {"a header alone", "Pvm;Summa;Nimi;Viesti\n", {kGood}, "Tiedostossa ei ole yhtään tapahtumaa."},
+      {"a header alone",
+       "Pvm;Summa;Nimi;Viesti\n",
+       {kGood},
+       "Tiedostossa ei ole yhtään tapahtumaa."},
       {"an empty file", "", {kGood}, "Tiedostossa ei ole yhtään riviä."},
   };
   for (const Case& c : cases) {
