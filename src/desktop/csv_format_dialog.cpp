@@ -88,8 +88,7 @@ class CsvFormatDialog::PreviewModel final : public QAbstractTableModel {
   }
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() || preview_ == nullptr ? 0
-                                                   : static_cast<int>(preview_->records.size());
+    return parent.isValid() || preview_ == nullptr ? 0 : static_cast<int>(preview_->records.size());
   }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() || preview_ == nullptr ? 0 : preview_->columns;
@@ -123,8 +122,7 @@ CsvFormatDialog::CsvFormatDialog(QWidget* parent, const CsvFormatQuestion& quest
     : QDialog(parent), bytes_(question.bytes), model_(new PreviewModel(this)) {
   setWindowTitle(captionFor(question.fileName));
   const CsvFormat& proposed = question.proposed;
-  const char separator =
-      proposed.separator != 0 ? proposed.separator : detectCsvSeparator(bytes_);
+  const char separator = proposed.separator != 0 ? proposed.separator : detectCsvSeparator(bytes_);
 
   table_ = new QTableView(this);
   table_->setObjectName("preview");
@@ -149,8 +147,8 @@ CsvFormatDialog::CsvFormatDialog(QWidget* parent, const CsvFormatQuestion& quest
   separator_ = makeCharacterBox(this, "separator", separatorChoices(), separator);
   decimal_ = makeCharacterBox(this, "decimal", decimalChoices(),
                               proposed.decimal != 0 ? proposed.decimal : ',');
-  for (const auto& [text, box] : {std::pair{"Erotin", separator_},
-                                  std::pair{"Desimaalimerkki", decimal_}}) {
+  for (const auto& [text, box] :
+       {std::pair{"Erotin", separator_}, std::pair{"Desimaalimerkki", decimal_}}) {
     form->addRow(labelFor(box, QString::fromLatin1(text)), box);
   }
 
@@ -180,6 +178,8 @@ CsvFormatDialog::CsvFormatDialog(QWidget* parent, const CsvFormatQuestion& quest
   layout->addLayout(lower);
   layout->addWidget(buttons);
   resize(720, 560);
+  // The table is there to look at; the choices are what the keyboard is for.
+  columns_.front()->setFocus();
 }
 
 void CsvFormatDialog::showPreview(char separator) {

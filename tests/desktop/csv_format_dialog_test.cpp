@@ -25,8 +25,8 @@ namespace {
 using platform::toQt;
 using platform::testing::WhenShown;
 
-constexpr std::array<const char*, 8> kFieldNames = {"date",  "amount",  "in",      "out",
-                                                    "sign",  "party",   "message", "reference"};
+constexpr std::array<const char*, 8> kFieldNames = {"date", "amount", "in",      "out",
+                                                    "sign", "party",  "message", "reference"};
 
 // A Windows-1252 export: the header names the columns, the amounts have a decimal comma.
 const std::string kExport = tilivakka::testing::ansi(
@@ -80,30 +80,26 @@ TEST_F(CsvFormatDialogTest, ShowsTheFileSplitAndTheProposalChosen) {
   }
   EXPECT_EQ(itemsOf(box(dialog, "date")),
             (std::vector<QString>{"(ei mitään)", "1: Kirjauspäivä", "2: Arvopäivä",
-                                  "3: Määrä EUROA", "4: Saaja/Maksaja", "5: Viite",
-                                  "6: Viesti"}));
+                                  "3: Määrä EUROA", "4: Saaja/Maksaja", "5: Viite", "6: Viesti"}));
   EXPECT_EQ(box(dialog, "separator").currentText(), QString(";"));
-  EXPECT_EQ(itemsOf(box(dialog, "separator")),
-            (std::vector<QString>{";", ",", "sarkain", "|"}));
+  EXPECT_EQ(itemsOf(box(dialog, "separator")), (std::vector<QString>{";", ",", "sarkain", "|"}));
   EXPECT_EQ(box(dialog, "decimal").currentText(), QString(","));
   EXPECT_EQ(dialog.shown(), proposeCsvFormat(kExport));
   EXPECT_FALSE(dialog.chosen());
+  dialog.show();
+  EXPECT_EQ(dialog.focusWidget(), &box(dialog, "date"));
+  dialog.reject();
 }
 
 // A screen reader reads each drop-down with the label beside it.
 TEST_F(CsvFormatDialogTest, EveryDropDownIsNamedByItsLabel) {
   CsvFormatDialog dialog(nullptr, questionOf(kExport));
   const std::vector<std::pair<const char*, QString>> labelled = {
-      {"date", "Päiväys"},
-      {"amount", "Summa"},
-      {"in", "Sisään"},
-      {"out", "Ulos"},
-      {"sign", "Etumerkki"},
-      {"party", "Maksaja tai saaja"},
-      {"message", "Viesti"},
-      {"reference", "Viite"},
-      {"separator", "Erotin"},
-      {"decimal", "Desimaalimerkki"},
+      {"date", "Päiväys"},     {"amount", "Summa"},
+      {"in", "Sisään"},        {"out", "Ulos"},
+      {"sign", "Etumerkki"},   {"party", "Maksaja tai saaja"},
+      {"message", "Viesti"},   {"reference", "Viite"},
+      {"separator", "Erotin"}, {"decimal", "Desimaalimerkki"},
   };
   for (const auto& [name, text] : labelled) {
     QComboBox& control = box(dialog, name);
