@@ -5,6 +5,7 @@
 #include "app/file_commands.h"
 #include "app/import_command.h"
 #include "bankimport/camt_statement.h"
+#include "bankimport/csv_format_form.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
 #include "file/path_names.h"
@@ -50,7 +51,7 @@ std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
     if (read && !read.value().rows.empty()) return read;
   }
   const std::optional<CsvFormat> asked =
-      windows.askCsvFormat({file.title, bytes, format.value_or(CsvFormat{})});
+      windows.askCsvFormat({file.title, bytes, format.value_or(proposeCsvFormat(bytes))});
   if (!asked) return std::nullopt;
   Result<Statement> read = readCsvStatement(bytes, *asked);
   if (read) rememberCsvFormat(importSettings, bytes, *asked);

@@ -7,13 +7,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <set>
 
+#include "desktop/csv_format_dialog.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window.h"
 
 namespace tilivakka::desktop {
 namespace {
@@ -298,7 +299,9 @@ void ImportListDialog::pickForSelectedRows() {
 void ImportListDialog::tryToImport() {
   const Result<void> checked = list_.checkChosen();
   if (!checked) {
-    QMessageBox::warning(this, toQt(checked.refusal().caption), toQt(checked.refusal().text));
+    const Refusal& refusal = checked.refusal();
+    platform::showMessageBox(this, refusal.text, refusal.caption, refusal.icon,
+                             platform::MessageButtons::Ok);
     return;
   }
   accept();
@@ -308,8 +311,8 @@ void ImportListDialog::showSummary() {
   summary_->setText(toQt(list_.summary()));
 }
 
-std::optional<CsvFormat> StatementImportDialogs::askCsvFormat(const CsvFormatQuestion&) {
-  return std::nullopt;
+std::optional<CsvFormat> StatementImportDialogs::askCsvFormat(const CsvFormatQuestion& question) {
+  return desktop::askCsvFormat(parent_, question);
 }
 
 bool StatementImportDialogs::chooseRows(ImportList& list,

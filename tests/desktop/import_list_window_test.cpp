@@ -75,7 +75,9 @@ class ImportListWindow : public platform::testing::QtWidgetTest {
     return found;
   }
   QString cell(ImportListDialog& dialog, int row, ImportColumn column, int role = Qt::DisplayRole) {
-    return dialog.model().data(dialog.model().index(row, static_cast<int>(column)), role).toString();
+    return dialog.model()
+        .data(dialog.model().index(row, static_cast<int>(column)), role)
+        .toString();
   }
 
   Book book = marchBook();
@@ -83,7 +85,12 @@ class ImportListWindow : public platform::testing::QtWidgetTest {
   ImportList list{book, march(), rules, kBank};
   int picks = 0;
   std::int16_t picked = 4900;
-  ImportListDialog dialog{list, [this] { ++picks; return picked; }, nullptr};
+  ImportListDialog dialog{list,
+                          [this] {
+                            ++picks;
+                            return picked;
+                          },
+                          nullptr};
   tilivakka::testing::DecimalSeparatorScope comma{','};
 };
 
@@ -94,7 +101,8 @@ TEST_F(ImportListWindow, ShowsEachRowsChoiceItsAccountAndWhereItCameFrom) {
   EXPECT_EQ(model.data(model.index(0, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
   EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
   EXPECT_EQ(cell(dialog, 0, ImportColumn::Note), "Jo kirjanpidossa");
-  EXPECT_EQ(model.data(model.index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+  EXPECT_EQ(model.data(model.index(0, 4), Qt::ForegroundRole).value<QColor>(),
+            QColor(128, 128, 128));
   EXPECT_EQ(cell(dialog, 1, ImportColumn::Account), "3000");
   EXPECT_EQ(cell(dialog, 1, ImportColumn::AccountName), QString::fromUtf8("Jäsenmaksut"));
   EXPECT_TRUE(model.data(model.index(1, kAccount), Qt::FontRole).value<QFont>().italic());
@@ -152,9 +160,8 @@ TEST_F(ImportListWindow, TheQuestionMarkPicksOneAccountForEverySelectedRow) {
   EXPECT_EQ(picks, 1);
   EXPECT_EQ(cell(dialog, 1, ImportColumn::Account), "4900");
   EXPECT_EQ(cell(dialog, 2, ImportColumn::Account), "4900");
-  EXPECT_FALSE(dialog.model().data(dialog.model().index(2, kAccount), Qt::FontRole)
-                   .value<QFont>()
-                   .italic());
+  EXPECT_FALSE(
+      dialog.model().data(dialog.model().index(2, kAccount), Qt::FontRole).value<QFont>().italic());
 
   // The picker cancelled: nothing changes.
   picked = 0;
@@ -179,8 +186,8 @@ TEST_F(ImportListWindow, TuoIsRefusedOverTheListWhileAChosenRowHasNoAccount) {
   EXPECT_TRUE(dialog.isVisible());
 
   // Left out with its check box, the row no longer stops the import.
-  ASSERT_TRUE(dialog.model().setData(dialog.model().index(2, 0), Qt::Unchecked,
-                                     Qt::CheckStateRole));
+  ASSERT_TRUE(
+      dialog.model().setData(dialog.model().index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
   part<QPushButton>(dialog, "import")->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
