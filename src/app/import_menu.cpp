@@ -109,7 +109,10 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
     return;
   }
 
-  const std::string iban = statement->value().account;
+  // A CSV export names no account; its header line stands for the bank's account instead.
+  const std::string iban = !statement->value().account.empty() || looksLikeXml(*bytes)
+                               ? statement->value().account
+                               : csvMappingKey(csvHeaderLine(*bytes));
   const std::int16_t bankAccount =
       proposedBankAccount(book, rememberedBankAccount(importSettings, iban));
   ImportList list(book, std::move(statement->value()), rules.value(), bankAccount);

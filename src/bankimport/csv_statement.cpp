@@ -142,8 +142,16 @@ std::uint64_t fnv1a(std::string_view bytes) {
   return hash;
 }
 
+// The account number comes from the statement file: only its letters and digits (all an IBAN has)
+// go into the settings file's key, so that no "=" or "[" of a crafted file can write another key.
+constexpr std::string_view kNoAccountKey = "tili-";
+
 std::string accountKey(std::string_view iban) {
-  return "tili-" + std::string(iban);
+  std::string key(kNoAccountKey);
+  for (const char c : iban) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) key += c;
+  }
+  return key;
 }
 
 }  // namespace
@@ -435,16 +443,18 @@ void rememberCsvFormat(ImportSettings& settings, std::string_view bytes, const C
 }
 
 std::int16_t rememberedBankAccount(const ImportSettings& settings, std::string_view iban) {
-  if (iban.empty()) return 0;
-  const std::optional<std::string> value = settings.recall(accountKey(iban));
+  const std::string key = accountKey(iban);
+  if (key == kNoAccountKey) return 0;
+  const std::optional<std::string> value = settings.recall(key);
   if (!value) return 0;
   const std::optional<int> number = positiveNumber(*value);
   return number && *number >= 1000 ? static_cast<std::int16_t>(*number) : std::int16_t{0};
 }
 
 void rememberBankAccount(ImportSettings& settings, std::string_view iban, std::int16_t account) {
-  if (iban.empty()) return;
-  settings.remember(accountKey(iban), std::to_string(account));
+  const std::string key = accountKey(iban);
+  if (key == kNoAccountKey) return;
+  settings.remember(key, std::to_string(account));
 }
 
 }  // namespace tilivakka

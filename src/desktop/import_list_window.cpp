@@ -318,6 +318,9 @@ std::optional<CsvFormat> StatementImportDialogs::askCsvFormat(const CsvFormatQue
 bool StatementImportDialogs::chooseRows(ImportList& list,
                                         const std::function<std::int16_t()>& pickAccount) {
   ImportListDialog dialog(list, pickAccount, parent_);
+  // Modal over the main window only, as the program's dialogs are, so that the picker opened
+  // over the main window from inside the list is not blocked by the list.
+  dialog.setWindowModality(parent_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -195,13 +195,22 @@ TEST_F(ImportMenu, AsksACsvFilesColumnsOnceAndAgainWhenTheyReadNoRow) {
   int rows = 0;
   windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
     rows = list.rowCount();
-    return false;
+    list.setBankAccount(1000);
+    EXPECT_TRUE(list.setAccountText(0, "3000"));
+    EXPECT_TRUE(list.setAccountText(1, "4100"));
+    return true;
   };
   importFile(statement);
   EXPECT_EQ(windows.csvQuestions, 1);
   EXPECT_EQ(rows, 2);
+  EXPECT_EQ(book().receiptCount(), 2);
+  // The columns and the bank account are remembered by the header line.
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    EXPECT_EQ(list.bankAccount(), 1000);
+    return false;
+  };
   importFile(statement);
-  EXPECT_EQ(windows.csvQuestions, 1);  // remembered by the header line
+  EXPECT_EQ(windows.csvQuestions, 1);
   EXPECT_EQ(windows.listsShown, 2);
 
   // The bank's export changed under the same header: the columns are asked again, the old ones

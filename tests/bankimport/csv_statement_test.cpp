@@ -242,6 +242,11 @@ TEST(BankAccountMemory, IsKeptByTheStatementsAccount) {
   EXPECT_EQ(rememberedBankAccount(settings, ""), 0);
   settings.values["tili-FI2112345600000785"] = "12";
   EXPECT_EQ(rememberedBankAccount(settings, "FI2112345600000785"), 0);
+  // The number comes from the file: nothing but its letters and digits goes into the key.
+  rememberBankAccount(settings, "FI21=1\n[Yleiset]", 1920);
+  EXPECT_EQ(settings.values.count("tili-FI211Yleiset"), 1u);
+  rememberBankAccount(settings, "=-/", 1920);
+  EXPECT_EQ(settings.values.count("tili-"), 0u);
 }
 
 }  // namespace
