@@ -7,6 +7,7 @@
 
 #include "bankimport/camt_statement.h"
 #include "bankimport/csv_statement.h"
+#include "bankimport/import_list.h"
 #include "bankimport/statement_import.h"
 #include "support/book_generator.h"
 
@@ -89,8 +90,15 @@ void importList(benchmark::State& state, const std::string& bytes) {
       state.SkipWithError("the statement was not read whole");
       break;
     }
-    std::vector<ImportRow> rows = importRows(s.book, statement.value(), s.bank, s.rules);
-    benchmark::DoNotOptimize(rows.data());
+    // The list as the window opens it: its rows, the line under it and the rows in sight.
+    const ImportList list(s.book, std::move(statement.value()), s.rules, s.bank);
+    std::string shown = list.summary();
+    for (int row = 0; row < 40; ++row) {
+      for (int column = 0; column < kImportColumnCount; ++column) {
+        shown += list.cell(row, static_cast<ImportColumn>(column));
+      }
+    }
+    benchmark::DoNotOptimize(shown.data());
   }
 }
 
