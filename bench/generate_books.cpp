@@ -2,6 +2,8 @@
 //   max    300 accounts (10 of them sums) and 32767 receipts: the most receipts a book holds
 //   wide   32767 accounts numbered 1 to 32767 (1000 of them sums) and 32767 receipts
 //   empty  the result account alone, no receipts: the smallest book that calculates
+//   max-1024 ... max-16384  max's chart with the first 1024 ... 16384 of its receipts' kind: the
+//          same report in growing sizes, whose peak memory must not grow with its pages
 
 #include <cstdio>
 #include <filesystem>
@@ -68,7 +70,12 @@ int main(int argc, char** argv) {
   result.type = static_cast<std::int16_t>(tilivakka::AccountType::Result);
   result.name = "Tilikauden tulos";
 
-  const bool written = writeBook(folder, "max", max) && writeBook(folder, "wide", wide) &&
-                       writeBook(folder, "empty", empty);
+  bool written = writeBook(folder, "max", max) && writeBook(folder, "wide", wide) &&
+                 writeBook(folder, "empty", empty);
+  for (const int receipts : {1024, 4096, 16384}) {
+    const Book smaller = tilivakka::testing::generateBook(
+        BookGeneratorSettings{.seed = 1, .accounts = 300, .sumAccounts = 10, .receipts = receipts});
+    written = written && writeBook(folder, "max-" + std::to_string(receipts), smaller);
+  }
   return written ? 0 : 1;
 }

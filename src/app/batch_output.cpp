@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "app/calculated_book.h"
 #include "calc/balance_calculation.h"
@@ -53,20 +55,48 @@ bool writeBatchOutput(const std::string& output, const std::string& bytes) {
   return replaceFileAtomically(output, bytes, SpecialTarget::WriteDirectly);
 }
 
-int runBatchOutput(const std::string& bookPath, const std::string& output,
-                   platform::Window& console, const MakeBatchOutput& make) {
+bool writeBatchOutput(const std::string& output, const StreamedContent& content) {
+  if (const int stream = standardStreamOf(output); stream >= 0)
+    return writeWholeTo(stream, content);
+  return replaceFileFromStream(output, content, SpecialTarget::WriteDirectly);
+}
+
+Result<bool> writeStreamed(const std::function<bool(const StreamedContent& content)>& writer,
+                           const MakeStreamedOutput& make) {
+  bool ran = false;
+  bool writeFailed = false;
+  std::optional<Result<bool>> made;
+  const bool written = writer([&](const WriteBytes& write) {
+    ran = true;
+    made = make([&](std::string_view bytes) {
+      if (write(bytes)) return true;
+      writeFailed = true;
+      return false;
+    });
+    return !writeFailed && made->ok() && made->value();
+  });
+  if (!ran) made = make([](std::string_view) { return true; });
+  if (!writeFailed && made && !made->ok()) return made->refusal();
+  return written;
+}
+
+namespace {
+
+// The run of both forms: make gives the refusal, or whether the output was written.
+int runMadeOutput(const std::string& bookPath, const std::string& output, platform::Window& console,
+                  const std::function<Result<bool>(Book& book)>& makeAndWrite) {
   CalculatedBook calculated = readCalculatedBook(bookPath, FileReading::Mapped);
   if (!calculated.book) {
     platform::showRefusal(console, calculated.book.refusal());
     return calculated.exitCode;
   }
   platform::showRefusal(console, calculationDoneMessage());
-  const Result<std::string> made = make(calculated.book.value(), console);
-  if (!made) {
-    platform::showRefusal(console, made.refusal());
+  const Result<bool> written = makeAndWrite(calculated.book.value());
+  if (!written) {
+    platform::showRefusal(console, written.refusal());
     return 1;
   }
-  if (made.value().empty() || !writeBatchOutput(output, made.value())) {
+  if (!written.value()) {
     console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(output),
                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return 1;
@@ -74,24 +104,75 @@ int runBatchOutput(const std::string& bookPath, const std::string& output,
   return 0;
 }
 
+}  // namespace
+
+int runBatchOutput(const std::string& bookPath, const std::string& output,
+                   platform::Window& console, const MakeBatchOutput& make) {
+  return runMadeOutput(bookPath, output, console, [&](Book& book) -> Result<bool> {
+    const Result<std::string> made = make(book, console);
+    if (!made) return made.refusal();
+    return !made.value().empty() && writeBatchOutput(output, made.value());
+  });
+}
+
+int runBatchOutput(const std::string& bookPath, const std::string& output,
+                   platform::Window& console, const StreamBatchOutput& make) {
+  return runMadeOutput(bookPath, output, console, [&](Book& book) {
+    return writeStreamed(
+        [&output](const StreamedContent& content) { return writeBatchOutput(output, content); },
+        [&](const WriteBytes& write) { return make(book, console, write); });
+  });
+}
+
+namespace {
+
+// The previous book's refusal ends the command as the book's own would: 2 for an unreadable
+// file, 1 for the check or the calculation.
+template <typename Made, typename Make>
+int runCompared(const std::string& bookPath, const std::string& previousPath,
+                const std::string& output, platform::Window& console, unsigned needs,
+                const Make& make) {
+  int previousExitCode = 0;
+  const auto withPrevious = [&](Book& book, auto&& made) -> Made {
+    if (const Result<void> guard = commandGuard(book, needs); !guard) return guard.refusal();
+    if (previousPath.empty()) return made(nullptr);
+    CalculatedBook previous = readCalculatedBook(previousPath, FileReading::Mapped);
+    if (!previous.book) {
+      previousExitCode = previous.exitCode;
+      return previous.book.refusal();
+    }
+    return made(&previous.book.value());
+  };
+  int exitCode = 0;
+  if constexpr (std::is_same_v<Made, Result<std::string>>) {
+    exitCode = runBatchOutput(
+        bookPath, output, console, MakeBatchOutput([&](Book& book, platform::Window& owner) {
+          return withPrevious(book,
+                              [&](const Book* previous) { return make(book, previous, owner); });
+        }));
+  } else {
+    exitCode = runBatchOutput(
+        bookPath, output, console,
+        StreamBatchOutput([&](Book& book, platform::Window& owner, const WriteBytes& write) {
+          return withPrevious(
+              book, [&](const Book* previous) { return make(book, previous, owner, write); });
+        }));
+  }
+  return previousExitCode != 0 ? previousExitCode : exitCode;
+}
+
+}  // namespace
+
 int runComparedBatchOutput(const std::string& bookPath, const std::string& previousPath,
                            const std::string& output, platform::Window& console, unsigned needs,
                            const MakeComparedOutput& make) {
-  int previousExitCode = 0;
-  const int exitCode = runBatchOutput(
-      bookPath, output, console, [&](Book& book, platform::Window& owner) -> Result<std::string> {
-        if (const Result<void> guard = commandGuard(book, needs); !guard) return guard.refusal();
-        if (previousPath.empty()) return make(book, nullptr, owner);
-        CalculatedBook previous = readCalculatedBook(previousPath, FileReading::Mapped);
-        if (!previous.book) {
-          previousExitCode = previous.exitCode;
-          return previous.book.refusal();
-        }
-        return make(book, &previous.book.value(), owner);
-      });
-  // The previous book's refusal ends the command as the book's own would: 2 for an unreadable
-  // file, 1 for the check or the calculation.
-  return previousExitCode != 0 ? previousExitCode : exitCode;
+  return runCompared<Result<std::string>>(bookPath, previousPath, output, console, needs, make);
+}
+
+int runComparedBatchOutput(const std::string& bookPath, const std::string& previousPath,
+                           const std::string& output, platform::Window& console, unsigned needs,
+                           const StreamComparedOutput& make) {
+  return runCompared<Result<bool>>(bookPath, previousPath, output, console, needs, make);
 }
 
 }  // namespace tilivakka

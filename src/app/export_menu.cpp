@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/batch_output.h"
 #include "app/export_names.h"
 #include "app/report_archive.h"
 #include "app/report_pdf.h"
@@ -62,17 +63,18 @@ std::string pageCountText(int pages) {
   return "(" + std::to_string(pages) + (pages == 1 ? " sivu)" : " sivua)");
 }
 
-// The file of this name and kind, as `--print` and `--export` make it; owner owns the print run.
-Result<ReportFile> makeExportFile(const Book& book, std::string_view name, FileKind kind,
-                                  platform::Window& owner) {
+// The file of this name and kind, as `--print` and `--export` make it, into write; owner owns the
+// print run. A PDF goes out page by page.
+Result<StreamedReportFile> streamExportFile(const Book& book, std::string_view name, FileKind kind,
+                                            platform::Window& owner, const WriteBytes& write) {
   if (kind == FileKind::Pdf) {
-    Result<ReportPdf> made = makeReportPdf(name, book, owner);
+    const Result<StreamedPdf> made = streamReportPdf(name, book, owner, write);
     if (!made) return made.refusal();
-    return ReportFile{std::move(made.value().pdf), made.value().pages};
+    return StreamedReportFile{made.value().pages, made.value().whole};
   }
-  Result<std::string> made = exportCsv(book, name);
+  const Result<std::string> made = exportCsv(book, name);
   if (!made) return made.refusal();
-  return ReportFile{std::move(made.value()), 0};
+  return StreamedReportFile{0, !made.value().empty() && write(made.value())};
 }
 
 // The file of this name and kind, written where the user chooses, with owner as the owner of
@@ -80,8 +82,9 @@ Result<ReportFile> makeExportFile(const Book& book, std::string_view name, FileK
 void writeExportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
                      std::string_view name, FileKind kind) {
   if (!platform::passes(owner, exportGuard(shell.book(), name, kind))) return;
-  saveReportFile(shell, settings, owner, name, kind,
-                 [&] { return makeExportFile(shell.book(), name, kind, shell.mainWindow); });
+  saveStreamedReportFile(shell, settings, owner, name, kind, [&](const WriteBytes& write) {
+    return streamExportFile(shell.book(), name, kind, shell.mainWindow, write);
+  });
 }
 
 void previewReport(Shell& shell, const SettingsFile& settings, const ReportEntry& report) {
@@ -111,6 +114,19 @@ const ReportEntry* reportAt(int command, int first) {
 void saveReportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
                     std::string_view name, ReportFileKind kind,
                     const std::function<Result<ReportFile>()>& make) {
+  saveStreamedReportFile(
+      shell, settings, owner, name, kind,
+      [&make](const WriteBytes& write) -> Result<StreamedReportFile> {
+        const Result<ReportFile> made = make();
+        if (!made) return made.refusal();
+        const std::string& bytes = made.value().bytes;
+        return StreamedReportFile{made.value().pages, !bytes.empty() && write(bytes)};
+      });
+}
+
+void saveStreamedReportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
+                            std::string_view name, ReportFileKind kind,
+                            const StreamReportFile& stream) {
   const Book& book = shell.book();
   platform::FileDialogs& files = shell.platform.fileDialogs();
   const auto chosen =
@@ -131,17 +147,24 @@ void saveReportFile(Shell& shell, const SettingsFile& settings, platform::Window
   }
 
   owner.setCursor(platform::CursorShape::Wait);
-  const Result<ReportFile> made = make();
-  const bool written =
-      made && !made.value().bytes.empty() &&
-      replaceFileAtomically(path, made.value().bytes, SpecialTarget::WriteDirectly);
+  int pages = 0;
+  const Result<bool> written = writeStreamed(
+      [&path](const StreamedContent& content) {
+        return replaceFileFromStream(path, content, SpecialTarget::WriteDirectly);
+      },
+      [&](const WriteBytes& write) -> Result<bool> {
+        const Result<StreamedReportFile> made = stream(write);
+        if (!made) return made.refusal();
+        pages = made.value().pages;
+        return made.value().whole;
+      });
   owner.setCursor(platform::CursorShape::Arrow);
 
-  if (!made) {
-    platform::showRefusal(owner, made.refusal());
+  if (!written) {
+    platform::showRefusal(owner, written.refusal());
     return;
   }
-  if (!written) {
+  if (!written.value()) {
     owner.messageBox("Tiedoston tallettaminen epäonnistui!!!"_w, shown(path), MessageIcon::Stop,
                      MessageButtons::Ok);
     return;
@@ -152,7 +175,7 @@ void saveReportFile(Shell& shell, const SettingsFile& settings, platform::Window
     (void)settings.write(kExportSettingsSection, kExportFolderKey, folder);
   }
   std::string done = "Tiedosto " + shown(chosen->title) + " on talletettu";
-  if (kind == FileKind::Pdf) done += " " + pageCountText(made.value().pages);
+  if (kind == FileKind::Pdf) done += " " + pageCountText(pages);
   owner.messageBox(done + ".", "Tilivakka", MessageIcon::Information, MessageButtons::Ok);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/settings_file.h"
+#include "file/atomic_file.h"
 #include "model/refusal.h"
 #include "session/shell.h"
 
@@ -38,5 +39,23 @@ struct ReportFile {
 void saveReportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
                     std::string_view name, ReportFileKind kind,
                     const std::function<Result<ReportFile>()>& make);
+
+}  // namespace tilivakka
+
+namespace tilivakka {
+
+/// Makes a report file into write as it goes: the refusal that stops it, or its pages (for a
+/// PDF) and whether it was made whole (false for one that could not be finished).
+struct StreamedReportFile {
+  int pages = 0;
+  bool whole = false;
+};
+using StreamReportFile = std::function<Result<StreamedReportFile>(const WriteBytes& write)>;
+
+/// saveReportFile for a file streamed into its place as it is made, never held whole in memory:
+/// the same dialogs, refusals and boxes.
+void saveStreamedReportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
+                            std::string_view name, ReportFileKind kind,
+                            const StreamReportFile& stream);
 
 }  // namespace tilivakka

@@ -22,24 +22,27 @@ bool takesPreviousBook(const std::string& name) {
 int runPrint(const std::string& reportName, const std::string& bookPath, const std::string& output,
              platform::Window& console, const std::string& previousPath) {
   if (!isReportName(reportName)) return 1;
+  // The pages go out as they end, so that memory stays the same however long the report.
   if (const AssociationReportEntry* report = findAssociationReportByName(reportName)) {
     return runComparedBatchOutput(
         bookPath, previousPath, output, console, report->needs,
-        [report](Book& book, const Book* previous, platform::Window& owner) -> Result<std::string> {
-          platform::PdfPrinting printing;
+        [report](Book& book, const Book* previous, platform::Window& owner,
+                 const WriteBytes& write) -> Result<bool> {
+          platform::PdfPrinting printing(write);
           if (const Result<void> printed = report->make(book, previous, printing, owner);
               !printed) {
             return printed.refusal();
           }
-          return printing.takeDocument();
+          return printing.documentWhole();
         });
   }
-  return runBatchOutput(bookPath, output, console,
-                        [&reportName](Book& book, platform::Window& owner) -> Result<std::string> {
-                          Result<ReportPdf> made = makeReportPdf(reportName, book, owner);
-                          if (!made) return made.refusal();
-                          return std::move(made.value().pdf);
-                        });
+  return runBatchOutput(
+      bookPath, output, console,
+      [&reportName](Book& book, platform::Window& owner, const WriteBytes& write) -> Result<bool> {
+        const Result<StreamedPdf> made = streamReportPdf(reportName, book, owner, write);
+        if (!made) return made.refusal();
+        return made.value().whole;
+      });
 }
 
 }  // namespace tilivakka

@@ -1,5 +1,6 @@
 #include "app/report_archive.h"
 
+#include "app/batch_output.h"
 #include "file/atomic_file.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -34,12 +35,22 @@ std::string archiveTitle(const BookInfo& info) {
 
 }  // namespace
 
-Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owner) {
-  // All of them first, so that a refusal of the last costs no work on the others.
+namespace {
+
+// All of them first, so that a refusal of the last costs no work on the others.
+Result<void> archiveGuard(const Book& book) {
   for (const ReportEntry& report : reportCatalogue()) {
-    if (Result<void> guard = commandGuard(book, report.needs); !guard) return guard.refusal();
+    if (Result<void> guard = commandGuard(book, report.needs); !guard) return guard;
   }
-  platform::PdfBinderPrinting printing(archiveTitle(book.info),
+  return {};
+}
+
+}  // namespace
+
+Result<StreamedPdf> streamReportArchive(const Book& book, platform::Window& owner,
+                                        const WriteBytes& output) {
+  if (Result<void> guard = archiveGuard(book); !guard) return guard.refusal();
+  platform::PdfBinderPrinting printing(output, archiveTitle(book.info),
                                        trimmed(book.info.associationName.view()));
   for (const ReportEntry& report : reportCatalogue()) {
     printing.beginPart(report.title);
@@ -47,21 +58,41 @@ Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owne
       return printed.refusal();
     }
   }
+  const int pages = printing.pageCount();
+  if (!printing.end()) return printFailure("Raporttien tulostus epäonnistui."_w);
+  return StreamedPdf{pages, true};
+}
+
+Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owner) {
   ReportArchive archive;
-  archive.pages = printing.pageCount();
-  archive.pdf = printing.finish();
-  if (archive.pdf.empty()) return printFailure("Raporttien tulostus epäonnistui."_w);
+  const Result<StreamedPdf> made =
+      streamReportArchive(book, owner, [&archive](std::string_view bytes) {
+        archive.pdf.append(bytes);
+        return true;
+      });
+  if (!made) return made.refusal();
+  archive.pages = made.value().pages;
   return archive;
 }
 
 Result<int> writeReportArchive(const Book& book, const std::string& path, platform::Window& owner) {
-  Result<ReportArchive> archive = makeReportArchive(book, owner);
-  if (!archive) return archive.refusal();
-  if (!replaceFileAtomically(path, archive.value().pdf, SpecialTarget::WriteDirectly)) {
+  int pages = 0;
+  const Result<bool> written = writeStreamed(
+      [&path](const StreamedContent& content) {
+        return replaceFileFromStream(path, content, SpecialTarget::WriteDirectly);
+      },
+      [&](const WriteBytes& write) -> Result<bool> {
+        const Result<StreamedPdf> made = streamReportArchive(book, owner, write);
+        if (!made) return made.refusal();
+        pages = made.value().pages;
+        return made.value().whole;
+      });
+  if (!written) return written.refusal();
+  if (!written.value()) {
     return Refusal{"Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(path),
                    MessageIcon::Stop};
   }
-  return archive.value().pages;
+  return pages;
 }
 
 }  // namespace tilivakka

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/report_pdf.h"
+#include "file/atomic_file.h"
 #include "model/book.h"
 #include "model/refusal.h"
 #include "platform/window.h"
@@ -30,9 +32,16 @@ struct ReportArchive {
 /// not be finished.
 Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owner);
 
-/// makeReportArchive written to path, a file replaced whole or not at all (a device or pipe
-/// written as it is); its page count, or the refusal that stops it: "Tulostiedostoa ei voi
-/// kirjoittaa." captioned with path when the write fails, the path as it was.
+/// makeReportArchive written into output as its pages end, never held whole in memory: the same
+/// bytes, pages and refusals ("Raporttien tulostus epäonnistui." also when output failed; the
+/// guards refuse before anything is written).
+Result<StreamedPdf> streamReportArchive(const Book& book, platform::Window& owner,
+                                        const WriteBytes& output);
+
+/// makeReportArchive written to path, streamed into a file replaced whole or not at all (a device
+/// or pipe written as it is once the archive is whole: replaceFileFromStream); its page count, or
+/// the refusal that stops it: "Tulostiedostoa ei voi kirjoittaa." captioned with path when the
+/// write fails, the path as it was.
 Result<int> writeReportArchive(const Book& book, const std::string& path, platform::Window& owner);
 
 }  // namespace tilivakka

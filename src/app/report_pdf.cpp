@@ -9,12 +9,9 @@
 
 namespace tilivakka {
 
-Result<ReportPdf> makeReportPdf(std::string_view name, const Book& book, platform::Window& owner) {
-  if (name == kArchiveName) {
-    Result<ReportArchive> archive = makeReportArchive(book, owner);
-    if (!archive) return archive.refusal();
-    return ReportPdf{std::move(archive.value().pdf), archive.value().pages};
-  }
+Result<StreamedPdf> streamReportPdf(std::string_view name, const Book& book,
+                                    platform::Window& owner, const WriteBytes& output) {
+  if (name == kArchiveName) return streamReportArchive(book, owner, output);
   const ReportEntry* report = findReportByName(name);
   if (report == nullptr) {
     return Refusal{"Tuntematon raportti: " + std::string(name), "Tilivakka", MessageIcon::Stop};
@@ -22,12 +19,23 @@ Result<ReportPdf> makeReportPdf(std::string_view name, const Book& book, platfor
   if (const Result<void> guard = commandGuard(book, report->needs); !guard) {
     return guard.refusal();
   }
-  platform::PdfPrinting printing;
+  platform::PdfPrinting printing(output);
   if (const Result<void> printed = report->make(book, printing, owner); !printed) {
     return printed.refusal();
   }
-  const int pages = printing.pageCount();
-  return ReportPdf{printing.takeDocument(), pages};
+  return StreamedPdf{printing.pageCount(), printing.documentWhole()};
+}
+
+Result<ReportPdf> makeReportPdf(std::string_view name, const Book& book, platform::Window& owner) {
+  std::string pdf;
+  const Result<StreamedPdf> made =
+      streamReportPdf(name, book, owner, [&pdf](std::string_view bytes) {
+        pdf.append(bytes);
+        return true;
+      });
+  if (!made) return made.refusal();
+  if (!made.value().whole) pdf.clear();
+  return ReportPdf{std::move(pdf), made.value().pages};
 }
 
 }  // namespace tilivakka

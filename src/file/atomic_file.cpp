@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "file/path_names.h"
@@ -57,31 +59,36 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
   ::closedir(directory);
 }
 
+// Puts a content into the open descriptor from its current place; false when it failed.
+using FillDescriptor = std::function<bool(int fd)>;
+
 // A regular file reached this way is emptied first, as a redirection with ">" does.
-bool writeDirectly(const std::string& path, std::string_view bytes, bool regularFile = false) {
+bool writeDirectly(const std::string& path, const FillDescriptor& fill, bool regularFile = false) {
   const int fd =
       ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (regularFile ? O_TRUNC : 0));
   if (fd < 0) return false;
-  const bool written = writeAllTo(fd, bytes);
+  const bool written = fill(fd);
   return (::close(fd) == 0) && written;
 }
 
 // For a file that must keep its inode: the only way that cannot leave the old and new content
 // side by side, at the price that a failure part-way leaves the file cut.
-bool writeInPlace(const std::string& target, const struct stat& expected, std::string_view bytes,
-                  Durability durability) {
+bool writeInPlace(const std::string& target, const struct stat& expected,
+                  const FillDescriptor& fill, Durability durability) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat opened {};
   bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
             opened.st_ino == expected.st_ino && opened.st_dev == expected.st_dev;
-  ok = ok && writeAllTo(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  ok = ok && fill(fd);
+  const off_t end = ok ? ::lseek(fd, 0, SEEK_CUR) : -1;
+  ok = ok && end >= 0 && ::ftruncate(fd, end) == 0;
   if (ok && durability == Durability::Synced) ok = ::fsync(fd) == 0;
   return (::close(fd) == 0) && ok;
 }
 
-bool writeByRename(const std::string& target, const struct stat* existing, std::string_view bytes,
-                   Durability durability) {
+bool writeByRename(const std::string& target, const struct stat* existing,
+                   const FillDescriptor& fill, Durability durability) {
   const std::string folder = folderOf(target);
   const std::string prefix = temporaryPrefix(fileNameOf(target));
   removeStaleTemporaries(folder, prefix);
@@ -95,7 +102,7 @@ bool writeByRename(const std::string& target, const struct stat* existing, std::
   if (ok && existing != nullptr && ::geteuid() == 0) {
     (void)::fchown(fd, existing->st_uid, existing->st_gid);
   }
-  ok = ok && writeAllTo(fd, bytes);
+  ok = ok && fill(fd);
   if (ok && durability == Durability::Synced) ok = ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
@@ -105,6 +112,159 @@ bool writeByRename(const std::string& target, const struct stat* existing, std::
   }
   if (durability == Durability::Synced) syncFolder(folder);
   return true;
+}
+
+// How a replace of a path reaches its file, decided from what is there before anything is
+// written.
+struct Destination {
+  enum class Way {
+    Refused,
+    Directly,         // a device or pipe, written as it is
+    DirectlyEmptied,  // an open file without a name of its own
+    InPlace,
+    ByRename,
+  };
+  Way way = Way::Refused;
+  std::string path;  // the file written: for InPlace and ByRename the end of the links
+  struct stat existing {};
+  bool exists = false;
+};
+
+Destination destinationOf(const std::string& path, SpecialTarget special) {
+  using Way = Destination::Way;
+  Destination to;
+  to.path = path;
+  struct stat reached {};
+  const bool reachesAFile = ::stat(path.c_str(), &reached) == 0;
+  if (reachesAFile && !S_ISREG(reached.st_mode)) {
+    // A device or a pipe has no folder entry to replace; /dev/stdout is even a link the
+    // system makes for each process. What the user named is written as it is.
+    if (special == SpecialTarget::WriteDirectly && !S_ISDIR(reached.st_mode))
+      to.way = Way::Directly;
+    return to;
+  }
+  to.path = writeTargetOf(path);
+  if (to.path.empty()) return to;
+  to.exists = ::lstat(to.path.c_str(), &to.existing) == 0;
+  if (!to.exists && errno != ENOENT) return to;
+  if (reachesAFile && (!to.exists || to.existing.st_ino != reached.st_ino ||
+                       to.existing.st_dev != reached.st_dev)) {
+    // An open file that the system shows as a link of its own (/dev/stdout of a deleted or
+    // unnamed file): the name the link text gives is not that file's, and not ours to make.
+    if (special == SpecialTarget::WriteDirectly) {
+      to.way = Way::DirectlyEmptied;
+      to.path = path;
+    }
+    return to;
+  }
+  if (!to.exists) {
+    to.way = Way::ByRename;
+    return to;
+  }
+  if (!S_ISREG(to.existing.st_mode)) return to;  // changed under us since the stat above
+  // The rename would replace a file the user may not write; the folder's permission is not
+  // the file's.
+  if (::access(to.path.c_str(), W_OK) != 0) return to;
+  const std::string folder = folderOf(to.path);
+  // A rename would also make someone else's file ours (and a sticky folder forbids it): a file
+  // we may write but do not own keeps its owner only when written in place.
+  const bool othersFile = to.existing.st_uid != ::geteuid() && ::geteuid() != 0;
+  const bool keepsItsInode =
+      to.existing.st_nlink > 1 || othersFile || ::access(folder.c_str(), W_OK | X_OK) != 0;
+  to.way = keepsItsInode ? Way::InPlace : Way::ByRename;
+  return to;
+}
+
+bool writeTo(const Destination& to, const FillDescriptor& fill, Durability durability) {
+  using Way = Destination::Way;
+  switch (to.way) {
+    case Way::Refused:
+      return false;
+    case Way::Directly:
+      return writeDirectly(to.path, fill);
+    case Way::DirectlyEmptied:
+      return writeDirectly(to.path, fill, true);
+    case Way::InPlace:
+      return writeInPlace(to.path, to.existing, fill, durability);
+    case Way::ByRename:
+      return writeByRename(to.path, to.exists ? &to.existing : nullptr, fill, durability);
+  }
+  return false;
+}
+
+// Gathers a streamed content's many small pieces into writes of a useful size.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(kSize); }
+  bool write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kSize && !flush()) return false;
+    if (bytes.size() >= kSize) return writeAllTo(fd_, bytes);
+    buffer_.append(bytes);
+    return true;
+  }
+  bool flush() {
+    const bool written = writeAllTo(fd_, buffer_);
+    buffer_.clear();
+    return written;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 64 * 1024;
+  int fd_;
+  std::string buffer_;
+};
+
+bool streamInto(int fd, const StreamedContent& content) {
+  BufferedWriter writer(fd);
+  return content([&writer](std::string_view bytes) { return writer.write(bytes); }) &&
+         writer.flush();
+}
+
+// A file without a name, gone with its descriptor: the first of the folders that takes one.
+int unnamedTemporaryFile(const std::string& folder) {
+  std::vector<std::string> folders;
+  if (!folder.empty()) folders.push_back(folder);
+  if (const char* temporary = std::getenv("TMPDIR"); temporary != nullptr && *temporary != 0) {
+    folders.emplace_back(temporary);
+  }
+  folders.emplace_back("/tmp");
+  for (const std::string& candidate : folders) {
+    int fd = ::open(candidate.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    // A file system without O_TMPFILE: a named file, its name removed at once.
+    std::string name = candidate + "/.tilivakka-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) continue;
+    ::unlink(name.c_str());
+    return fd;
+  }
+  return -1;
+}
+
+// The whole of the file open as from, from its start, written to fd at its place.
+bool copyAll(int from, int fd) {
+  if (::lseek(from, 0, SEEK_SET) != 0) return false;
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!writeAllTo(fd, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+      return false;
+    }
+  }
+}
+
+// The content made whole into an unnamed file first; then fill gets to copy it out.
+bool spooled(const StreamedContent& content, const std::string& folder,
+             const std::function<bool(const FillDescriptor& fill)>& write) {
+  const int spool = unnamedTemporaryFile(folder);
+  if (spool < 0) return false;
+  const bool written =
+      streamInto(spool, content) && write([spool](int fd) { return copyAll(spool, fd); });
+  ::close(spool);
+  return written;
 }
 
 }  // namespace
@@ -161,38 +321,28 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 bool replaceFileAtomically(const std::string& path, std::string_view bytes, SpecialTarget special,
                            Durability durability) {
-  struct stat reached {};
-  const bool reachesAFile = ::stat(path.c_str(), &reached) == 0;
-  if (reachesAFile && !S_ISREG(reached.st_mode)) {
-    // A device or a pipe has no folder entry to replace; /dev/stdout is even a link the
-    // system makes for each process. What the user named is written as it is.
-    return special == SpecialTarget::WriteDirectly && !S_ISDIR(reached.st_mode) &&
-           writeDirectly(path, bytes);
+  return writeTo(
+      destinationOf(path, special), [bytes](int fd) { return writeAllTo(fd, bytes); }, durability);
+}
+
+bool replaceFileFromStream(const std::string& path, const StreamedContent& content,
+                           SpecialTarget special, Durability durability) {
+  using Way = Destination::Way;
+  const Destination to = destinationOf(path, special);
+  if (to.way == Way::Refused) return false;
+  if (to.way == Way::ByRename) {
+    return writeTo(
+        to, [&content](int fd) { return streamInto(fd, content); }, durability);
   }
-  const std::string target = writeTargetOf(path);
-  if (target.empty()) return false;
-  struct stat existing {};
-  const bool targetExists = ::lstat(target.c_str(), &existing) == 0;
-  if (!targetExists && errno != ENOENT) return false;
-  if (reachesAFile &&
-      (!targetExists || existing.st_ino != reached.st_ino || existing.st_dev != reached.st_dev)) {
-    // An open file that the system shows as a link of its own (/dev/stdout of a deleted or
-    // unnamed file): the name the link text gives is not that file's, and not ours to make.
-    return special == SpecialTarget::WriteDirectly && writeDirectly(path, bytes, true);
-  }
-  if (!targetExists) return writeByRename(target, nullptr, bytes, durability);
-  if (!S_ISREG(existing.st_mode)) return false;  // changed under us since the stat above
-  // The rename would replace a file the user may not write; the folder's permission is not
-  // the file's.
-  if (::access(target.c_str(), W_OK) != 0) return false;
-  const std::string folder = folderOf(target);
-  // A rename would also make someone else's file ours (and a sticky folder forbids it): a file
-  // we may write but do not own keeps its owner only when written in place.
-  const bool othersFile = existing.st_uid != ::geteuid() && ::geteuid() != 0;
-  if (existing.st_nlink > 1 || othersFile || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return writeInPlace(target, existing, bytes, durability);
-  }
-  return writeByRename(target, &existing, bytes, durability);
+  // In place the spool stays on the file's own file system where it can; a device's folder is
+  // no place for one.
+  const std::string folder = to.way == Way::InPlace ? folderOf(to.path) : std::string();
+  return spooled(content, folder,
+                 [&](const FillDescriptor& fill) { return writeTo(to, fill, durability); });
+}
+
+bool writeWholeTo(int fd, const StreamedContent& content, const std::string& folder) {
+  return spooled(content, folder, [fd](const FillDescriptor& fill) { return fill(fd); });
 }
 
 FileBytes::~FileBytes() {

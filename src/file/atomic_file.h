@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,30 @@ enum class Durability {
 bool replaceFileAtomically(const std::string& path, std::string_view bytes,
                            SpecialTarget special = SpecialTarget::Refuse,
                            Durability durability = Durability::Synced);
+
+/// Takes the next bytes of a content that is written as it is made; false when they could not be
+/// written, and the content should then give up.
+using WriteBytes = std::function<bool(std::string_view bytes)>;
+
+/// Makes a content, handing its bytes in order to write; false when it could not be made whole
+/// (a refusal, or write said false). What it wrote is then thrown away.
+using StreamedContent = std::function<bool(const WriteBytes& write)>;
+
+/// replaceFileAtomically for a content too large to hold whole in memory: the same targets, the
+/// same refusals (decided before the content is made, which a refused target never is) and the
+/// same permissions and durability. The content goes straight into the temporary file that the
+/// target's name is given at the end. Where there is no name to give it (a file written in place,
+/// a device, a pipe, an open file without a name) it goes into an unnamed temporary file (in the
+/// target's folder, else $TMPDIR, else /tmp), copied to the target once whole. A content that
+/// fails leaves the target as it was, a new file not even partly there.
+bool replaceFileFromStream(const std::string& path, const StreamedContent& content,
+                           SpecialTarget special = SpecialTarget::Refuse,
+                           Durability durability = Durability::Synced);
+
+/// Writes a streamed content to the open descriptor at its place only once it is whole: it goes
+/// into an unnamed temporary file (in folder, else $TMPDIR, else /tmp) first, so that a content
+/// that fails writes nothing. False when the content or a write failed.
+bool writeWholeTo(int fd, const StreamedContent& content, const std::string& folder = {});
 
 /// Writes all of bytes to the open descriptor at its place, again after an interrupted or short
 /// write; false on the first error.

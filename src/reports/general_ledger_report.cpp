@@ -202,16 +202,22 @@ std::vector<LedgerBlock> generalLedgerBlocks(const Book& book) {
 
 Result<void> printGeneralLedger(const Book& book, platform::Printing& printing,
                                 platform::Window& owner) {
-  const std::vector<LedgerBlock> blocks = generalLedgerBlocks(book);
-  return runPrintJob(printing, owner, "Tilivakka: pääkirja"_w, kFailure,
-                     [&](PrintSession& session) {
-                       session.useBodyFont();
-                       Pages pages{session, book.info};
-                       for (const LedgerBlock& block : blocks) {
-                         if (!printBlock(pages, block)) return false;
-                       }
-                       return !pages.open || session.endPage();
-                     });
+  const LedgerIndex index(book);
+  return runPrintJob(
+      printing, owner, "Tilivakka: pääkirja"_w, kFailure, [&](PrintSession& session) {
+        session.useBodyFont();
+        Pages pages{session, book.info};
+        // Each block is made as it is printed, so that the ledger's memory does
+        // not grow with it; the blocks are generalLedgerBlocks' own.
+        for (int i = 1; i <= book.accountCount(); ++i) {
+          const Tili& account = book.accounts[i];
+          if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) {
+            continue;
+          }
+          if (!printBlock(pages, ledgerBlock(book, index, i))) return false;
+        }
+        return !pages.open || session.endPage();
+      });
 }
 
 }  // namespace tilivakka

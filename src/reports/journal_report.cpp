@@ -52,42 +52,50 @@ float printEntry(PrintSession& session, const JournalEntry& entry, float y) {
   return advance(y, 2.4);
 }
 
+// The entry of the receipt in table slot r, made into entry (whose room is reused).
+void makeJournalEntry(const Book& book, const AccountSlots& slots, int r, JournalEntry& entry) {
+  const Kirjaus& receipt = book.receipts[r];
+  entry.receiptNumber = receipt.receiptNumber;
+  entry.date = receipt.date;
+  entry.text = receipt.text.str();
+  entry.lines.clear();
+  entry.debitTotal = 0;
+  entry.creditTotal = 0;
+  for (int k = 0; k < kPostingLines; ++k) {
+    const PostingLine line = postingLine(receipt, k);
+    if (line.empty()) continue;
+    // An account missing from the chart keeps its row, with no name.
+    const int slot = slots.find(line.account);
+    entry.lines.push_back({line.account, slot != 0 ? book.accounts[slot].name.str() : std::string(),
+                           line.debit, line.credit});
+    entry.debitTotal += line.debit;
+    entry.creditTotal += line.credit;
+  }
+}
+
 }  // namespace
 
 std::vector<JournalEntry> journalEntries(const Book& book) {
   const AccountSlots slots(book);
-  std::vector<JournalEntry> entries;
-  entries.reserve(static_cast<std::size_t>(book.receiptCount()));
+  std::vector<JournalEntry> entries(static_cast<std::size_t>(book.receiptCount()));
   for (int r = 1; r <= book.receiptCount(); ++r) {
-    const Kirjaus& receipt = book.receipts[r];
-    JournalEntry& entry = entries.emplace_back();
-    entry.receiptNumber = receipt.receiptNumber;
-    entry.date = receipt.date;
-    entry.text = receipt.text.str();
-    for (int k = 0; k < kPostingLines; ++k) {
-      const PostingLine line = postingLine(receipt, k);
-      if (line.empty()) continue;
-      // An account missing from the chart keeps its row, with no name.
-      const int slot = slots.find(line.account);
-      entry.lines.push_back({line.account,
-                             slot != 0 ? book.accounts[slot].name.str() : std::string(), line.debit,
-                             line.credit});
-      entry.debitTotal += line.debit;
-      entry.creditTotal += line.credit;
-    }
+    makeJournalEntry(book, slots, r, entries[static_cast<std::size_t>(r - 1)]);
   }
   return entries;
 }
 
 Result<void> printJournal(const Book& book, platform::Printing& printing, platform::Window& owner) {
-  const std::vector<JournalEntry> entries = journalEntries(book);
+  const AccountSlots slots(book);
+  // Each entry is made as it is placed, so that the journal's memory does not grow with it.
+  JournalEntry entry;
   return runPrintJob(
       printing, owner, "Tilivakka: päiväkirja"_w, kFailure, [&](PrintSession& session) {
         // Tested only before an entry starts, so an entry is never split over two pages.
         return placeListPages(session, book.info, "Päiväkirja"_w, printColumnHeadings,
-                              static_cast<int>(entries.size()), session.pageHeightMm() - 35,
+                              book.receiptCount(), session.pageHeightMm() - 35,
                               [&](PrintSession& s, int item, float y) {
-                                return printEntry(s, entries[static_cast<std::size_t>(item)], y);
+                                makeJournalEntry(book, slots, item + 1, entry);
+                                return printEntry(s, entry, y);
                               });
       });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/windows1252.h"
@@ -23,14 +24,18 @@ constexpr double kPageHeightMm = 297;
 constexpr double kMarginMm = 5;
 constexpr int kDotsPerInch = 300;
 
-// One PDF file made in memory: its surface and the bytes cairo has written of it so far.
+// One PDF file, written into its output as cairo makes it.
 class PdfFile {
  public:
-  PdfFile()
-      : surface_(cairo_pdf_surface_create_for_stream(write, this, kPageWidthMm * kPointsPerMm,
+  explicit PdfFile(PdfOutput output)
+      : output_(std::move(output)),
+        surface_(cairo_pdf_surface_create_for_stream(write, this, kPageWidthMm * kPointsPerMm,
                                                      kPageHeightMm * kPointsPerMm)) {}
-  // A surface destroyed unfinished still writes its end, into bytes_ that nobody takes.
-  ~PdfFile() { cairo_surface_destroy(surface_); }
+  // A surface destroyed unfinished still writes its end; a document given up gets none of it.
+  ~PdfFile() {
+    output_ = nullptr;
+    cairo_surface_destroy(surface_);
+  }
   PdfFile(const PdfFile&) = delete;
   PdfFile& operator=(const PdfFile&) = delete;
 
@@ -41,32 +46,30 @@ class PdfFile {
     cairo_pdf_surface_set_metadata(surface_, field, windows1252ToUtf8(text).c_str());
   }
 
-  // Writes the end of the file; false when cairo failed at any point.
+  // Writes the end of the file; false when cairo or the output failed at any point.
   bool finish() {
     cairo_surface_finish(surface_);
     return healthy();
   }
 
-  // The bytes written so far, which leaves none here.
-  std::string take() {
-    std::string taken;
-    taken.swap(bytes_);
-    return taken;
-  }
-
  private:
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
     auto* file = static_cast<PdfFile*>(closure);
+    if (!file->output_) return CAIRO_STATUS_SUCCESS;
     // No exception may cross cairo's C code.
     try {
-      file->bytes_.append(reinterpret_cast<const char*>(data), length);
+      if (!file->output_(std::string_view(reinterpret_cast<const char*>(data), length))) {
+        return CAIRO_STATUS_WRITE_ERROR;
+      }
     } catch (const std::bad_alloc&) {
       return CAIRO_STATUS_NO_MEMORY;
+    } catch (...) {
+      return CAIRO_STATUS_WRITE_ERROR;
     }
     return CAIRO_STATUS_SUCCESS;
   }
 
-  std::string bytes_;
+  PdfOutput output_;
   cairo_surface_t* surface_;
 };
 
@@ -265,20 +268,21 @@ class PdfDrawing : public PrintDevice {
 // A document of its own for every run.
 class PdfPrintDevice final : public PdfDrawing {
  public:
-  // finished gets the whole file at a successful endDocument, and only then; pages counts the
-  // pages ended.
-  PdfPrintDevice(std::string& finished, int& pages) : finished_(finished), pages_(pages) {}
+  PdfPrintDevice(PdfOutput output, PdfRun& run) : output_(std::move(output)), run_(run) {}
   ~PdfPrintDevice() override { endDrawing(); }
 
   bool startDocument(std::string_view documentName) override {
     endDrawing();
-    file_ = std::make_unique<PdfFile>();
+    file_.reset();
+    run_.whole = false;
+    ++run_.documents;
+    file_ = std::make_unique<PdfFile>(output_);
     file_->setMetadata(CAIRO_PDF_METADATA_TITLE, documentName);
     return beginDrawing(file_->surface());
   }
 
   bool endPage() override {
-    ++pages_;
+    ++run_.pages;
     return PdfDrawing::endPage();
   }
 
@@ -287,14 +291,14 @@ class PdfPrintDevice final : public PdfDrawing {
     showPageTexts();
     const bool written = file_->finish() && healthy();
     endDrawing();
-    if (written) finished_ = file_->take();
+    run_.whole = written;
     file_.reset();
     return written;
   }
 
  private:
-  std::string& finished_;
-  int& pages_;
+  PdfOutput output_;
+  PdfRun& run_;
   std::unique_ptr<PdfFile> file_;
 };
 
@@ -305,10 +309,13 @@ struct PdfBinderDocument {
     int firstPage;     // 1 for the document's first
   };
 
+  explicit PdfBinderDocument(PdfOutput output) : file(std::move(output)) {}
+
   PdfFile file;
   std::vector<Part> parts;
   int pages = 0;
   bool failed = false;
+  bool finished = false;
 };
 
 // A run on the binder's one document, after the runs before it.
@@ -345,7 +352,8 @@ class PdfBinderDevice final : public PdfDrawing {
 
 class CairoBinder final : public PdfBinderDrawing {
  public:
-  CairoBinder(std::string_view title, std::string_view author) {
+  CairoBinder(PdfOutput output, std::string_view title, std::string_view author)
+      : document_(std::move(output)) {
     if (!title.empty()) document_.file.setMetadata(CAIRO_PDF_METADATA_TITLE, title);
     if (!author.empty()) document_.file.setMetadata(CAIRO_PDF_METADATA_AUTHOR, author);
   }
@@ -360,7 +368,9 @@ class CairoBinder final : public PdfBinderDrawing {
 
   int pageCount() const override { return document_.pages; }
 
-  std::string finish() override {
+  bool finish() override {
+    if (document_.finished) return false;
+    document_.finished = true;
     PdfFile& file = document_.file;
     // Added once every page is there, since an entry can only point at a page that exists.
     const std::vector<PdfBinderDocument::Part>& parts = document_.parts;
@@ -373,8 +383,7 @@ class CairoBinder final : public PdfBinderDrawing {
                                     link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
     }
     document_.parts.clear();
-    if (!file.finish() || document_.failed) return {};
-    return file.take();
+    return file.finish() && !document_.failed;
   }
 
  private:
@@ -383,12 +392,12 @@ class CairoBinder final : public PdfBinderDrawing {
 
 class CairoPdfEngine final : public PdfEngine {
  public:
-  std::unique_ptr<PrintDevice> printDevice(std::string& finished, int& pages) const override {
-    return std::make_unique<PdfPrintDevice>(finished, pages);
+  std::unique_ptr<PrintDevice> printDevice(PdfOutput output, PdfRun& run) const override {
+    return std::make_unique<PdfPrintDevice>(std::move(output), run);
   }
-  std::unique_ptr<PdfBinderDrawing> binder(std::string_view title,
+  std::unique_ptr<PdfBinderDrawing> binder(PdfOutput output, std::string_view title,
                                            std::string_view author) const override {
-    return std::make_unique<CairoBinder>(title, author);
+    return std::make_unique<CairoBinder>(std::move(output), title, author);
   }
 };
 

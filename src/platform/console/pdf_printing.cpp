@@ -24,14 +24,50 @@ class UnavailableDevice final : public PrintDevice {
 
 std::unique_ptr<PrintDevice> PdfPrinting::choosePrinter(Window&) {
   document_.clear();
-  pages_ = 0;
+  run_ = {};
+  documentOfBytes_ = 0;
   const PdfEngine* engine = pdfEngine();
   if (engine == nullptr) return std::make_unique<UnavailableDevice>();
-  return engine->printDevice(document_, pages_);
+  if (output_) return engine->printDevice(output_, run_);
+  return engine->printDevice(
+      [this](std::string_view bytes) {
+        // A device that starts another document starts its bytes over.
+        if (documentOfBytes_ != run_.documents) {
+          document_.clear();
+          documentOfBytes_ = run_.documents;
+        }
+        document_.append(bytes);
+        return true;
+      },
+      run_);
+}
+
+const std::string& PdfPrinting::document() const {
+  static const std::string none;
+  return run_.whole && !output_ ? document_ : none;
+}
+
+std::string PdfPrinting::takeDocument() {
+  if (!run_.whole || output_) return {};
+  run_.whole = false;
+  return std::move(document_);
 }
 
 PdfBinderPrinting::PdfBinderPrinting(std::string_view title, std::string_view author) {
-  if (const PdfEngine* engine = pdfEngine()) document_ = engine->binder(title, author);
+  if (const PdfEngine* engine = pdfEngine()) {
+    document_ = engine->binder(
+        [this](std::string_view bytes) {
+          bytes_.append(bytes);
+          return true;
+        },
+        title, author);
+  }
+}
+
+PdfBinderPrinting::PdfBinderPrinting(PdfOutput output, std::string_view title,
+                                     std::string_view author) {
+  if (const PdfEngine* engine = pdfEngine())
+    document_ = engine->binder(std::move(output), title, author);
 }
 
 PdfBinderPrinting::~PdfBinderPrinting() = default;
@@ -49,8 +85,13 @@ int PdfBinderPrinting::pageCount() const {
   return document_ != nullptr ? document_->pageCount() : 0;
 }
 
+bool PdfBinderPrinting::end() {
+  return document_ != nullptr && document_->finish();
+}
+
 std::string PdfBinderPrinting::finish() {
-  return document_ != nullptr ? document_->finish() : std::string();
+  if (!end()) return {};
+  return std::move(bytes_);
 }
 
 }  // namespace tilivakka::platform
