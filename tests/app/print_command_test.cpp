@@ -15,8 +15,13 @@
 #include <thread>
 #include <tuple>
 
+#include "app/calculated_book.h"
+#include "app/report_pdf.h"
+#include "file/book_file.h"
+#include "platform/console/console_window.h"
 #include "resources/resources.h"
 #include "support/book_builder.h"
+#include "support/book_generator.h"
 #include "support/pdf_words.h"
 #include "support/process.h"
 #include "support/shell_fixture.h"
@@ -314,6 +319,60 @@ TEST(PrintCommand, WritesIntoANamedPipe) {
   EXPECT_TRUE(received.starts_with("%PDF-"));
   EXPECT_TRUE(received.ends_with("%%EOF\n"));
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kirja.tvk", "putki"}));
+}
+
+// Only the moment a PDF was made differs between two makings of it.
+std::string withoutCreationDate(std::string pdf) {
+  const std::string field = "/CreationDate (D:";
+  if (const auto at = pdf.find(field); at != std::string::npos) {
+    const auto end = pdf.find(')', at);
+    for (auto i = at + field.size(); i < end; ++i) pdf[i] = 'X';
+  }
+  return pdf;
+}
+
+// The pages go to every kind of output as they are made, through buffers, a temporary file and
+// copies: the file must be the very bytes of the PDF made whole in memory.
+TEST(PrintCommand, ThePdfIsTheSameBytesWhereverItGoes) {
+  TemporaryFolder folder;
+  const std::string book = folder.file("kirja.tvk");
+  // Long enough for many pages and a file of several hundred kilobytes.
+  ASSERT_TRUE(writeBookFile(
+      testing::generateBook({.seed = 3, .accounts = 60, .sumAccounts = 4, .receipts = 1500}), book,
+      BookFileContent::WholeBook));
+  CalculatedBook calculated = readCalculatedBook(book);
+  ASSERT_TRUE(calculated.book.ok());
+  platform::ConsoleWindow console(stderr, stderr);
+  for (const char* report : {"paivakirja", "kaikki"}) {
+    SCOPED_TRACE(report);
+    const Result<ReportPdf> made = makeReportPdf(report, calculated.book.value(), console);
+    ASSERT_TRUE(made.ok());
+    const std::string expected = withoutCreationDate(made.value().pdf);
+    ASSERT_GT(expected.size(), 300000u);
+
+    // A new file, a longer file replaced, one with a second name written in place, a link.
+    const std::string longer(expected.size() + 5000, 'v');
+    folder.write("vanha.pdf", longer);
+    folder.write("kaksi.pdf", longer);
+    ASSERT_EQ(::link(folder.file("kaksi.pdf").c_str(), folder.file("toinen.pdf").c_str()), 0);
+    ASSERT_EQ(::symlink("vanha.pdf", folder.file("linkki.pdf").c_str()), 0);
+    for (const char* output : {"uusi.pdf", "vanha.pdf", "kaksi.pdf", "linkki.pdf"}) {
+      const auto result =
+          runProcess(TILIVAKKA_BINARY, {"--print", report, book, "--output", folder.file(output)});
+      EXPECT_EQ(result.exitCode, 0) << output << ": " << result.errors;
+      EXPECT_TRUE(withoutCreationDate(TemporaryFolder::read(folder.file(output))) == expected)
+          << output;
+    }
+    EXPECT_TRUE(withoutCreationDate(TemporaryFolder::read(folder.file("toinen.pdf"))) == expected);
+    const auto toStandardOutput =
+        runProcess(TILIVAKKA_BINARY, {"--print", report, book, "--output", "-"});
+    EXPECT_EQ(toStandardOutput.exitCode, 0);
+    EXPECT_TRUE(withoutCreationDate(toStandardOutput.output) == expected) << "standard output";
+    for (const char* made : {"uusi.pdf", "vanha.pdf", "kaksi.pdf", "toinen.pdf", "linkki.pdf"}) {
+      std::filesystem::remove(folder.file(made));
+    }
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"});
+  }
 }
 
 TEST(PrintCommand, LeavesAnOutputItCannotWriteAsItWas) {

@@ -670,5 +670,220 @@ TEST(ReadWholeFile, KeepsTheBytesReadUntilTheNextReadSucceeds) {
   }
 }
 
+// ---- Streamed content ----
+
+namespace streamed {
+
+// A content of pieces as a PDF writer hands them: many tiny ones, and some larger than any
+// buffer, so that the pieces meet every edge of the writes they are gathered into.
+std::vector<std::string> piecesOf(std::size_t total) {
+  std::vector<std::string> pieces;
+  const std::size_t sizes[] = {1, 7, 300, 65535, 65536, 65537, 200000};
+  for (std::size_t made = 0, i = 0; made < total; ++i) {
+    const std::size_t size = std::min(sizes[i % std::size(sizes)], total - made);
+    std::string piece(size, '\0');
+    for (std::size_t k = 0; k < size; ++k) piece[k] = static_cast<char>('a' + (made + k) % 23);
+    pieces.push_back(std::move(piece));
+    made += size;
+  }
+  return pieces;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  return whole;
+}
+
+// The pieces handed over in turn; failsAfter pieces (none for never) the content gives up.
+StreamedContent contentOf(const std::vector<std::string>& pieces,
+                          std::optional<std::size_t> failsAfter = std::nullopt,
+                          int* calls = nullptr) {
+  return [&pieces, failsAfter, calls](const WriteBytes& write) {
+    if (calls != nullptr) ++*calls;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (failsAfter && i == *failsAfter) return false;
+      if (!write(pieces[i])) return false;
+    }
+    return true;
+  };
+}
+
+}  // namespace streamed
+
+// Each way a file is reached: by its own name, through a link, with a second name (written in
+// place), and a new one.
+TEST(ReplaceFileFromStream, GivesTheWholeContentOrLeavesTheFileAsItWas) {
+  const std::vector<std::string> pieces = streamed::piecesOf(700000);
+  const std::string whole = streamed::joined(pieces);
+  const struct Case {
+    const char* name;
+    Layout layout;
+    const char* written;     // the name the write is given
+    const char* reached;     // the file that gets the content
+    const char* secondName;  // another name of the same file, or none
+  } cases[] = {
+      {"a file by its own name",
+       {{{"ulos.pdf", "vanha tuloste"}}, {}},
+       "ulos.pdf",
+       "ulos.pdf",
+       nullptr},
+      {"a new file", {}, "uusi.pdf", "uusi.pdf", nullptr},
+      {"through a link",
+       {{{"a/ulos.pdf", "vanha tuloste"}}, {{"linkki.pdf", "/a/ulos.pdf"}}},
+       "linkki.pdf",
+       "a/ulos.pdf",
+       nullptr},
+      {"a file with two names",
+       {{{"ulos.pdf", "vanha ja pidempi tuloste"}}, {}},
+       "ulos.pdf",
+       "ulos.pdf",
+       "toinen.pdf"},
+  };
+  for (const Case& c : cases) {
+    for (const bool fails : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (fails ? ", the content failing" : ", written whole"));
+      TemporaryFolder folder;
+      lay(folder, c.layout);
+      const std::string reached = folder.file(c.reached);
+      if (c.secondName != nullptr) {
+        ASSERT_EQ(::link(reached.c_str(), folder.file(c.secondName).c_str()), 0);
+      }
+      const bool existed = fs::exists(reached);
+      const std::string before = existed ? TemporaryFolder::read(reached) : std::string();
+      const ino_t inode = existed ? statusOf(reached).st_ino : 0;
+      const std::set<std::string> entries = entriesBelow(folder.path());
+
+      const bool written = replaceFileFromStream(
+          folder.file(c.written),
+          streamed::contentOf(pieces, fails ? std::optional<std::size_t>(5) : std::nullopt),
+          SpecialTarget::WriteDirectly);
+      EXPECT_EQ(written, !fails);
+      if (fails && !existed) {
+        EXPECT_FALSE(fs::exists(reached));
+      } else {
+        EXPECT_TRUE(TemporaryFolder::read(reached) == (fails ? before : whole));
+      }
+      if (c.secondName != nullptr) {
+        EXPECT_TRUE(TemporaryFolder::read(folder.file(c.secondName)) == (fails ? before : whole));
+        EXPECT_EQ(statusOf(reached).st_ino, inode);
+      }
+      std::set<std::string> expected = entries;
+      if (written && !existed) expected.insert(c.reached);
+      EXPECT_EQ(entriesBelow(folder.path()), expected) << "no temporary file stays behind";
+      expectLinksKept(folder, c.layout);
+    }
+  }
+}
+
+TEST(ReplaceFileFromStream, KeepsThePermissionsOfTheFileItReplaces) {
+  TemporaryFolder folder;
+  const std::string file = folder.write("ulos.pdf", "vanha");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const std::vector<std::string> pieces = streamed::piecesOf(1000);
+  ASSERT_TRUE(replaceFileFromStream(file, streamed::contentOf(pieces)));
+  EXPECT_EQ(statusOf(file).st_mode & 07777, 0640u);
+  EXPECT_TRUE(TemporaryFolder::read(file) == streamed::joined(pieces));
+}
+
+// The refusals of replaceFileAtomically come before anything is made.
+TEST(ReplaceFileFromStream, ARefusedTargetNeverMakesTheContent) {
+  TemporaryFolder folder;
+  const Layout layout = {{}, {{"silmukka.pdf", "/toinen.pdf"}, {"toinen.pdf", "/silmukka.pdf"}}};
+  lay(folder, layout);
+  const struct Case {
+    const char* name;
+    std::string path;
+    SpecialTarget special;
+  } cases[] = {
+      {"a link loop", folder.file("silmukka.pdf"), SpecialTarget::WriteDirectly},
+      {"a folder", folder.path().string(), SpecialTarget::WriteDirectly},
+      {"a device that a book may not be", "/dev/null", SpecialTarget::Refuse},
+  };
+  const std::vector<std::string> pieces = streamed::piecesOf(100);
+  for (const Case& c : cases) {
+    int calls = 0;
+    EXPECT_FALSE(
+        replaceFileFromStream(c.path, streamed::contentOf(pieces, std::nullopt, &calls), c.special))
+        << c.name;
+    EXPECT_EQ(calls, 0) << c.name;
+  }
+  expectLinksKept(folder, layout);
+}
+
+TEST(ReplaceFileFromStream, AFileOfAClosedFolderIsWrittenInPlaceOnlyOnceTheContentIsWhole) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the content failing" : "written whole");
+    TemporaryFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const std::string closed = folder.file("kiinni");
+    ASSERT_EQ(::mkdir(closed.c_str(), 0755), 0);
+    const std::string file = folder.write("kiinni/ulos.pdf", "vanha tuloste");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+    const std::vector<std::string> pieces = streamed::piecesOf(200000);
+
+    const std::optional<int> result = runAsNormalUser([&] {
+      return replaceFileFromStream(
+                 file,
+                 streamed::contentOf(pieces, fails ? std::optional<std::size_t>(4) : std::nullopt))
+                 ? 1
+                 : 0;
+    });
+    ::chmod(closed.c_str(), 0755);
+    if (!result) GTEST_SKIP() << "cannot run as a user without privileges (nobody)";
+    EXPECT_EQ(*result, fails ? 0 : 1);
+    EXPECT_TRUE(TemporaryFolder::read(file) ==
+                (fails ? std::string("vanha tuloste") : streamed::joined(pieces)));
+    EXPECT_EQ(entriesBelow(closed), std::set<std::string>{"ulos.pdf"});
+  }
+}
+
+TEST(ReplaceFileFromStream, ADeviceOrAPipeGetsTheContentOnlyOnceItIsWhole) {
+  const std::vector<std::string> pieces = streamed::piecesOf(30000);  // fits the pipe
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the content failing" : "written whole");
+    TemporaryFolder folder;
+    const std::string fifo = folder.file("putki");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(
+        replaceFileFromStream(
+            fifo, streamed::contentOf(pieces, fails ? std::optional<std::size_t>(3) : std::nullopt),
+            SpecialTarget::WriteDirectly),
+        !fails);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(reader);
+    EXPECT_TRUE(received == (fails ? std::string() : streamed::joined(pieces)));
+    EXPECT_EQ(entriesBelow(folder.path()), std::set<std::string>{"putki"});
+  }
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(replaceFileFromStream("/dev/full", streamed::contentOf(pieces),
+                                       SpecialTarget::WriteDirectly));
+  }
+}
+
+TEST(WriteWholeTo, WritesAtTheDescriptorsPlaceOnlyOnceTheContentIsWhole) {
+  const std::vector<std::string> pieces = streamed::piecesOf(300000);
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the content failing" : "written whole");
+    TemporaryFolder folder;
+    const std::string path = folder.write("virta", "alku:");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(writeWholeTo(fd, streamed::contentOf(
+                                   pieces, fails ? std::optional<std::size_t>(6) : std::nullopt)),
+              !fails);
+    ::close(fd);
+    EXPECT_TRUE(TemporaryFolder::read(path) == "alku:" + (fails ? "" : streamed::joined(pieces)));
+    EXPECT_EQ(entriesBelow(folder.path()), std::set<std::string>{"virta"});
+  }
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
@@ -266,6 +269,111 @@ TEST_F(PdfPrintingTest, LeavesOutAnEmptyAuthor) {
   EXPECT_EQ(tilivakka::testing::pdfInfoField(path, "Author"), "");
   EXPECT_EQ(tilivakka::testing::pdfOutline(path),
             std::vector<tilivakka::testing::PdfOutlineEntry>{});
+}
+
+// The bytes of a document but the moment it was made.
+std::string withoutCreationDate(std::string pdf) {
+  const std::string field = "/CreationDate (D:";
+  if (const auto at = pdf.find(field); at != std::string::npos) {
+    for (auto i = at + field.size(); i < pdf.find(')', at); ++i) pdf[i] = 'X';
+  }
+  return pdf;
+}
+
+// What a streamed device writes as its pages end: the document made in memory, or, once the
+// output fails, a failed document that writes nothing more.
+TEST_F(PdfPrintingTest, StreamsTheDocumentAsItIsMadeAndFailsWithItsOutput) {
+  const std::vector<std::vector<std::string>> pages(
+      40, std::vector<std::string>{"Sivu", std::string("täynnä"_w), "sanoja"});
+  drawRun(*device(), pages, &kBody);
+  const std::string inMemory = withoutCreationDate(printing.document());
+  ASSERT_FALSE(inMemory.empty());
+
+  const struct Case {
+    const char* name;
+    std::optional<std::size_t> failsAt;  // the write that fails; none for none
+  } cases[] = {{"an output that takes every byte", std::nullopt},
+               {"an output that fails at its first write", 0},
+               {"an output that fails part-way", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string streamed;
+    std::size_t writes = 0;
+    std::size_t writesBeforeEnd = 0;
+    PdfPrinting streaming([&](std::string_view bytes) {
+      if (c.failsAt && writes++ >= *c.failsAt) return false;
+      streamed += bytes;
+      return true;
+    });
+    const auto printer = streaming.choosePrinter(owner);
+    ASSERT_TRUE(printer->startDocument("Tilivakka: osa"));
+    bool drawn = true;
+    for (const std::vector<std::string>& words : pages) {
+      drawn = drawn && printer->startPage();
+      printer->selectFont(kBody);
+      int y = 499;
+      for (const std::string& word : words) {
+        printer->text(236, y, TextAlign::Left, word);
+        printer->line(236, y + 20, 1948, y + 20);
+        y += 200;
+      }
+      drawn = printer->endPage() && drawn;
+      if (&words == &pages[pages.size() / 2]) writesBeforeEnd = streamed.size();
+    }
+    const bool ended = printer->endDocument();
+    EXPECT_EQ(ended, !c.failsAt);
+    EXPECT_EQ(streaming.documentWhole(), !c.failsAt);
+    EXPECT_EQ(streaming.document(), "") << "a streamed document is never held";
+    if (!c.failsAt) {
+      EXPECT_TRUE(withoutCreationDate(streamed) == inMemory);
+      EXPECT_GT(writesBeforeEnd, 0u) << "pages go out before the document ends";
+      EXPECT_EQ(streaming.pageCount(), 40);
+    } else {
+      EXPECT_FALSE(drawn && ended);
+    }
+  }
+}
+
+TEST_F(PdfPrintingTest, BindsRunsIntoAStreamAsIntoMemory) {
+  const auto bind = [this](PdfBinderPrinting& binder) {
+    for (const char* part : {"Yksi", "Kaksi"}) {
+      binder.beginPart(part);
+      drawRun(*binder.choosePrinter(owner), {{part, "sivu"}, {"toinen"}}, &kBody);
+    }
+  };
+  PdfBinderPrinting inMemory("Otsikko", "Kerho ry.");
+  bind(inMemory);
+  const std::string whole = withoutCreationDate(inMemory.finish());
+  ASSERT_FALSE(whole.empty());
+
+  for (const bool fails : {false, true}) {
+    std::string streamed;
+    PdfBinderPrinting streaming(
+        [&](std::string_view bytes) {
+          if (fails && !streamed.empty()) return false;
+          streamed += bytes;
+          return true;
+        },
+        "Otsikko", "Kerho ry.");
+    if (fails) {
+      // A failed output fails the run that meets it, or at the latest the document's end.
+      streaming.beginPart("Yksi");
+      const auto printer = streaming.choosePrinter(owner);
+      (void)printer->startDocument("x");
+      (void)printer->startPage();
+      printer->selectFont(kBody);
+      printer->text(236, 499, TextAlign::Left, "sivu");
+      (void)printer->endPage();
+      (void)printer->endDocument();
+      EXPECT_FALSE(streaming.end());
+      continue;
+    }
+    bind(streaming);
+    EXPECT_EQ(streaming.pageCount(), 4);
+    EXPECT_TRUE(streaming.end());
+    EXPECT_FALSE(streaming.end()) << "once only";
+    EXPECT_TRUE(withoutCreationDate(streamed) == whole);
+  }
 }
 
 }  // namespace
