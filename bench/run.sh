@@ -163,6 +163,41 @@ for run in "paivakirja max" "paakirja max" "paakirja wide" "tilikartta max" "til
 done
 
 echo
+echo "== Memory in the page count: --print paivakirja of books of growing size (median of 5 runs)"
+# Each book's own memory (its file mapped, its records) grows with it too, so the journal's
+# figure is its peak above the chart's of the same book, a report of a few pages.
+printf "%-16s %6s %12s %14s %14s %14s %12s\n" "book" "pages" "PDF bytes" "journal KiB" \
+  "to stdout KiB" "chart KiB" "above chart"
+first_pages="" first_above="" last_pages="" last_above=""
+for book in max-1024 max-4096 max-16384 max; do
+  pdf="$build/journal-$book.pdf"
+  read -r _ journal_kib < <(measure 5 "$build/tilivakka" --print paivakirja "$books/$book.tvk" \
+    --output "$pdf")
+  # Standard output is /dev/null here: written at its place once whole, as a pipe would be.
+  read -r _ stdout_kib < <(measure 5 "$build/tilivakka" --print paivakirja "$books/$book.tvk" \
+    --output -)
+  read -r _ chart_kib < <(measure 5 "$build/tilivakka" --print tilikartta "$books/$book.tvk" \
+    --output "$build/chart-$book.pdf")
+  pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+  above=$((journal_kib - chart_kib))
+  printf "%-16s %6s %12d %14d %14d %14d %12d\n" "$book.tvk" "${pages:-?}" "$(stat -c %s "$pdf")" \
+    "$journal_kib" "$stdout_kib" "$chart_kib" "$above"
+  if [ -n "$old" ]; then
+    read -r _ old_kib < <(measure 5 "$old/tilivakka" --print paivakirja "$books/$book.tvk" \
+      --output "$build/journal-$book-old.pdf")
+    read -r _ old_chart_kib < <(measure 5 "$old/tilivakka" --print tilikartta "$books/$book.tvk" \
+      --output "$build/chart-$book-old.pdf")
+    printf "%-16s %6s %12s %14d %14s %14d %12d\n" "  old" "" "" "$old_kib" "" "$old_chart_kib" \
+      $((old_kib - old_chart_kib))
+  fi
+  [ -z "$first_pages" ] && first_pages="${pages:-1}" && first_above="$above"
+  last_pages="${pages:-1}" last_above="$above"
+done
+ratio "journal KiB above the chart, per page" \
+  "$(awk -v a="$first_above" -v b="$last_above" -v p="$first_pages" -v q="$last_pages" \
+    'BEGIN { print (b - a) / (q - p) }')" below 0.25
+
+echo
 echo "== Exporting to CSV beside printing the same report (median of 5 runs each)"
 printf "%-34s %10s %8s %12s %14s\n" "run" "ms" "rows" "bytes" "peak RSS KiB"
 for run in "export paakirja max csv" "print paakirja max pdf" "export kuitit max csv"; do

@@ -167,7 +167,8 @@ TEST(WriteStreamed, AFailedWriteIsToldAsTheWritesFailure) {
       },
       [](const WriteBytes& write) -> Result<bool> {
         for (int i = 0; i < 10; ++i) {
-          if (!write("sivu")) return Refusal{"Tulostus epäonnistui.", "Tilivakka", MessageIcon::Stop};
+          if (!write("sivu"))
+            return Refusal{"Tulostus epäonnistui.", "Tilivakka", MessageIcon::Stop};
         }
         return true;
       });
