@@ -56,8 +56,10 @@ bool writeBatchOutput(const std::string& output, const std::string& bytes) {
 }
 
 bool writeBatchOutput(const std::string& output, const StreamedContent& content) {
-  if (const int stream = standardStreamOf(output); stream >= 0)
+  // A stream of ours has no name to replace, so the output waits whole in a temporary file.
+  if (const int stream = standardStreamOf(output); stream >= 0) {
     return writeWholeTo(stream, content);
+  }
   return replaceFileFromStream(output, content, SpecialTarget::WriteDirectly);
 }
 

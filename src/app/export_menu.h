@@ -40,16 +40,12 @@ void saveReportFile(Shell& shell, const SettingsFile& settings, platform::Window
                     std::string_view name, ReportFileKind kind,
                     const std::function<Result<ReportFile>()>& make);
 
-}  // namespace tilivakka
-
-namespace tilivakka {
-
-/// Makes a report file into write as it goes: the refusal that stops it, or its pages (for a
-/// PDF) and whether it was made whole (false for one that could not be finished).
+/// What a report file written as it was made came to.
 struct StreamedReportFile {
-  int pages = 0;
-  bool whole = false;
+  int pages = 0;       // of a PDF
+  bool whole = false;  // false for one that could not be finished
 };
+/// Makes a report file into write as it goes: the refusal that stops it, or how it went.
 using StreamReportFile = std::function<Result<StreamedReportFile>(const WriteBytes& write)>;
 
 /// saveReportFile for a file streamed into its place as it is made, never held whole in memory:
