@@ -10,6 +10,9 @@ namespace tilivakka {
 
 namespace {
 
+// Kept out of the function: clang 14 fails on this literal inside it.
+constexpr std::string_view kNoColumnChoice = "(ei mitään)"_w;
+
 // Longer header texts are cut in the drop-downs, which would otherwise widen the form.
 constexpr std::size_t kChoiceTextLength = 24;
 
@@ -148,7 +151,8 @@ void setCsvColumn(CsvColumns& columns, CsvField field, int column) {
 }
 
 std::vector<std::string> csvColumnChoices(const CsvPreview& preview) {
-  std::vector<std::string> choices{std::string("(ei mitään)"_w)};
+  std::vector<std::string> choices;
+  choices.emplace_back(kNoColumnChoice);
   choices.reserve(static_cast<std::size_t>(preview.columns) + 1);
   for (int column = 1; column <= preview.columns; ++column) {
     std::string choice = std::to_string(column);
