@@ -265,16 +265,131 @@ Result<void> checkOpeningBalances(const Book& book) {
   return {};
 }
 
+namespace {
+
+// Nets every account, the sum accounts with their totals, and puts the result on the result
+// account, as the steps after posting do one by one: in a chart in number order, the one pass
+// that gathers the running totals also nets each account once its figures are in them, so that
+// a wide chart is read twice instead of five times. A refusal is the one the steps would give:
+// the first sum account whose totals do not fit, else the first account whose net does not.
+Result<void> totalAndNetOrderedChart(Book& book, const std::vector<int>& sumSlots, int resultSlot) {
+  const int count = book.accountCount();
+  const auto accounts = book.accounts.all();
+  // Each sum account's range is the run of slots [from, to): the running totals are wanted
+  // after slot from and after slot to, nowhere else.
+  struct Boundary {
+    int slot;         // the totals of slots 1..slot
+    std::size_t sum;  // index in sumSlots
+    bool end;
+  };
+  std::vector<Boundary> boundaries;
+  boundaries.reserve(sumSlots.size() * 2);
+  for (std::size_t k = 0; k < sumSlots.size(); ++k) {
+    const Tili& sum = book.accounts[sumSlots[k]];
+    const auto from = std::lower_bound(accounts.begin(), accounts.end(), sum.rangeStart,
+                                       [](const Tili& account, std::int16_t number) {
+                                         return account.number < number;
+                                       }) -
+                      accounts.begin();
+    const auto to = std::upper_bound(accounts.begin(), accounts.end(), sum.rangeEnd,
+                                     [](std::int16_t number, const Tili& account) {
+                                       return number < account.number;
+                                     }) -
+                    accounts.begin();
+    const int first = static_cast<int>(from);
+    const int last = static_cast<int>(std::max(from, to));
+    boundaries.push_back({first, k, false});
+    boundaries.push_back({last, k, true});
+  }
+  std::sort(boundaries.begin(), boundaries.end(),
+            [](const Boundary& a, const Boundary& b) { return a.slot < b.slot; });
+  std::vector<Totals<4>> ranges(sumSlots.size());
+
+  Totals<4> running;
+  std::size_t next = 0;
+  const auto record = [&](int slot) {
+    for (; next < boundaries.size() && boundaries[next].slot == slot; ++next) {
+      Totals<4>& range = ranges[boundaries[next].sum];
+      if (boundaries[next].end) {
+        range.add(running);
+      } else {
+        range.subtract(running);
+      }
+    }
+  };
+  record(0);
+  int failedNet = 0;  // the first slot whose net does not fit; 0 for none
+  std::int64_t result = 0;
+  for (int i = 1; i <= count; ++i) {
+    Tili& account = book.accounts[i];
+    if (!account.hasType(AccountType::Sum)) {
+      running.add(Totals<4>{{account.openingDebit, account.openingCredit, account.balanceDebit,
+                             account.balanceCredit}});
+      const std::int64_t net = std::int64_t{account.balanceDebit} - account.balanceCredit;
+      if (!netBalance(net, account) && failedNet == 0) failedNet = i;
+      if (account.hasType(AccountType::Income) || account.hasType(AccountType::Expense)) {
+        result -= net;
+      }
+    }
+    record(i);
+  }
+
+  for (std::size_t k = 0; k < sumSlots.size(); ++k) {
+    Tili& sum = book.accounts[sumSlots[k]];
+    const Totals<4>& range = ranges[k];
+    if (!std::all_of(range.field.begin(), range.field.end(), fitsMoney)) {
+      return stop(std::string("Summatilin ") + accountLabel(sum) +
+                  "\nsummat kasvavat liian suuriksi!");
+    }
+    sum.openingDebit = static_cast<Money>(range.field[0]);
+    sum.openingCredit = static_cast<Money>(range.field[1]);
+    sum.balanceDebit = static_cast<Money>(range.field[2]);
+    sum.balanceCredit = static_cast<Money>(range.field[3]);
+  }
+  for (const int slot : sumSlots) {
+    Tili& sum = book.accounts[slot];
+    if (!netBalance(std::int64_t{sum.balanceDebit} - sum.balanceCredit, sum) &&
+        (failedNet == 0 || slot < failedNet)) {
+      failedNet = slot;
+    }
+  }
+  if (failedNet != 0) {
+    return stop(std::string("Tilin ") + accountLabel(book.accounts[failedNet]) +
+                "\nsaldo on liian suuri!");
+  }
+  // A profit stands on the debit side of the result account.
+  if (resultSlot != 0 && !netBalance(result, book.accounts[resultSlot])) {
+    return stop(std::string("Tilikauden tulos on liian suuri\ntulostilille ") +
+                accountLabel(book.accounts[resultSlot]) + "!");
+  }
+  return {};
+}
+
+}  // namespace
+
 Result<void> calculateBalances(Book& book) {
+  SumAccounts sums;
+  int resultSlot = 0;
   for (int i = 1; i <= book.accountCount(); ++i) {
     Tili& account = book.accounts[i];
     account.postingCount = 0;
-    if (!account.hasType(AccountType::Sum)) {
+    if (account.hasType(AccountType::Sum)) {
+      sums.slots.push_back(i);
+    } else {
       account.balanceDebit = account.openingDebit;
       account.balanceCredit = account.openingCredit;
     }
+    if (resultSlot == 0 && account.hasType(AccountType::Result)) resultSlot = i;
+    if (i > 1 && account.number < book.accounts[i - 1].number) sums.ordered = false;
   }
   if (Result<void> posted = postReceipts(book); !posted) return posted;
+  if (sums.ordered) {
+    if (Result<void> done = totalAndNetOrderedChart(book, sums.slots, resultSlot); !done) {
+      return done;
+    }
+    book.balancesCalculated = true;
+    return {};
+  }
   if (Result<void> totalled = totalSumAccounts(book); !totalled) return totalled;
 
   // The result: credits minus debits over income and expense accounts, opening figures included.
@@ -289,14 +404,10 @@ Result<void> calculateBalances(Book& book) {
       result -= net;
     }
   }
-  const auto accounts = book.accounts.all();
-  const auto resultAccount = std::find_if(accounts.begin(), accounts.end(), [](const Tili& a) {
-    return a.hasType(AccountType::Result);
-  });
   // A profit stands on the debit side of the result account.
-  if (resultAccount != accounts.end() && !netBalance(result, *resultAccount)) {
+  if (resultSlot != 0 && !netBalance(result, book.accounts[resultSlot])) {
     return stop(std::string("Tilikauden tulos on liian suuri\ntulostilille ") +
-                accountLabel(*resultAccount) + "!");
+                accountLabel(book.accounts[resultSlot]) + "!");
   }
 
   book.balancesCalculated = true;

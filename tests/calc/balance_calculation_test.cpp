@@ -312,6 +312,19 @@ TEST_F(Calculation, FiguresBeyondMoneyStopTheCalculationNamingTheAccount) {
       {"a netted balance",
        [](Book& book, Money m) { addAccount(book, 1000, AccountType::Asset, "Kassa", m, -20); },
        "Tilin 1000 Kassa\nsaldo on liian suuri!"},
+      // Of the balances that do not net, the first in the chart's order is named.
+      {"a sum account's net before an account's",
+       [](Book& book, Money m) {
+         addAccount(book, 500, AccountType::Sum, "Alku", 0, 0, 1000, 1899);
+         addAccount(book, 1000, AccountType::Asset, "Kassa", m, -20);
+       },
+       "Tilin 500 Alku\nsaldo on liian suuri!"},
+      {"an account's net before a sum account's",
+       [](Book& book, Money m) {
+         addAccount(book, 1000, AccountType::Asset, "Kassa", m, -20);
+         addAccount(book, 1900, AccountType::Sum, "Vastaavaa", 0, 0, 1000, 1899);
+       },
+       "Tilin 1000 Kassa\nsaldo on liian suuri!"},
       {"the period's result",
        [](Book& book, Money m) {
          addAccount(book, 3100, AccountType::Income, "", 0, m);
