@@ -36,8 +36,7 @@ bool addChecked(Money& balance, Money amount) {
   return true;
 }
 
-Result<void> postReceipts(Book& book) {
-  const AccountSlots index(book);
+Result<void> postReceipts(Book& book, const AccountSlots& index) {
   for (int r = 1; r <= book.receiptCount(); ++r) {
     const Kirjaus& receipt = book.receipts[r];
     for (int k = 0; k < kPostingLines; ++k) {
@@ -370,8 +369,10 @@ Result<void> totalAndNetOrderedChart(Book& book, const std::vector<int>& sumSlot
 Result<void> calculateBalances(Book& book) {
   SumAccounts sums;
   int resultSlot = 0;
+  AccountSlots index;
   for (int i = 1; i <= book.accountCount(); ++i) {
     Tili& account = book.accounts[i];
+    index.add(account.number, i);
     account.postingCount = 0;
     if (account.hasType(AccountType::Sum)) {
       sums.slots.push_back(i);
@@ -382,7 +383,7 @@ Result<void> calculateBalances(Book& book) {
     if (resultSlot == 0 && account.hasType(AccountType::Result)) resultSlot = i;
     if (i > 1 && account.number < book.accounts[i - 1].number) sums.ordered = false;
   }
-  if (Result<void> posted = postReceipts(book); !posted) return posted;
+  if (Result<void> posted = postReceipts(book, index); !posted) return posted;
   if (sums.ordered) {
     if (Result<void> done = totalAndNetOrderedChart(book, sums.slots, resultSlot); !done) {
       return done;

@@ -21,6 +21,15 @@ class AccountSlots {
       if (number != 0) (*slots_)[key(number)] = static_cast<std::int16_t>(i);
     }
   }
+  /// None yet: the accounts come with add, in slot order, from a walk over the chart that has
+  /// other work to do, so that the chart is not read once more for the index alone.
+  AccountSlots() : slots_(std::make_unique<Slots>()) { slots_->fill(0); }
+  /// The account in this slot; slots come in ascending order, so the first slot of a number
+  /// stays.
+  void add(std::int16_t number, int slot) {
+    std::int16_t& kept = (*slots_)[key(number)];
+    if (number != 0 && kept == 0) kept = static_cast<std::int16_t>(slot);
+  }
   /// The slot (1..accountCount) of the first account with this number; 0 for none.
   int find(std::int16_t number) const { return (*slots_)[key(number)]; }
 
