@@ -202,16 +202,12 @@ std::vector<Totals<N>> rangeTotals(const Book& book, const SumAccounts& sums,
                       : totalsInUnorderedChart<N>(book, sums.slots, figuresOf);
 }
 
-Result<void> totalSumAccounts(Book& book) {
-  const SumAccounts sums = sumAccountsOf(book);
-  if (sums.slots.empty()) return {};
-  const std::vector<Totals<4>> totals = rangeTotals<4>(book, sums, [&book](int slot) {
-    const Tili& account = book.accounts[slot];
-    return Totals<4>{
-        {account.openingDebit, account.openingCredit, account.balanceDebit, account.balanceCredit}};
-  });
-  for (std::size_t k = 0; k < sums.slots.size(); ++k) {
-    Tili& sum = book.accounts[sums.slots[k]];
+// Puts each sum account's totals (in the order of sumSlots) on it; refused at the first that
+// does not fit Money.
+Result<void> storeSumTotals(Book& book, const std::vector<int>& sumSlots,
+                            const std::vector<Totals<4>>& totals) {
+  for (std::size_t k = 0; k < sumSlots.size(); ++k) {
+    Tili& sum = book.accounts[sumSlots[k]];
     const Totals<4>& range = totals[k];
     if (!std::all_of(range.field.begin(), range.field.end(), fitsMoney)) {
       return stop(std::string("Summatilin ") + accountLabel(sum) +
@@ -223,6 +219,17 @@ Result<void> totalSumAccounts(Book& book) {
     sum.balanceCredit = static_cast<Money>(range.field[3]);
   }
   return {};
+}
+
+Result<void> totalSumAccounts(Book& book) {
+  const SumAccounts sums = sumAccountsOf(book);
+  if (sums.slots.empty()) return {};
+  const std::vector<Totals<4>> totals = rangeTotals<4>(book, sums, [&book](int slot) {
+    const Tili& account = book.accounts[slot];
+    return Totals<4>{
+        {account.openingDebit, account.openingCredit, account.balanceDebit, account.balanceCredit}};
+  });
+  return storeSumTotals(book, sums.slots, totals);
 }
 
 // Nets one side against the other; false when the net does not fit Money.
@@ -333,18 +340,7 @@ Result<void> totalAndNetOrderedChart(Book& book, const std::vector<int>& sumSlot
     record(i);
   }
 
-  for (std::size_t k = 0; k < sumSlots.size(); ++k) {
-    Tili& sum = book.accounts[sumSlots[k]];
-    const Totals<4>& range = ranges[k];
-    if (!std::all_of(range.field.begin(), range.field.end(), fitsMoney)) {
-      return stop(std::string("Summatilin ") + accountLabel(sum) +
-                  "\nsummat kasvavat liian suuriksi!");
-    }
-    sum.openingDebit = static_cast<Money>(range.field[0]);
-    sum.openingCredit = static_cast<Money>(range.field[1]);
-    sum.balanceDebit = static_cast<Money>(range.field[2]);
-    sum.balanceCredit = static_cast<Money>(range.field[3]);
-  }
+  if (Result<void> stored = storeSumTotals(book, sumSlots, ranges); !stored) return stored;
   for (const int slot : sumSlots) {
     Tili& sum = book.accounts[slot];
     if (!netBalance(std::int64_t{sum.balanceDebit} - sum.balanceCredit, sum) &&
