@@ -103,6 +103,11 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
     platform::showRefusal(shell.mainWindow, statement->refusal());
     return;
   }
+  if (statement->value().rows.empty() && statement->value().problems.empty()) {
+    shell.mainWindow.messageBox("Tiliotteella ei ole tapahtumia.", kCaption,
+                                MessageIcon::Information, platform::MessageButtons::Ok);
+    return;
+  }
   Result<ImportRules> rules = rulesOf(shell.state);
   if (!rules) {
     platform::showRefusal(shell.mainWindow, rules.refusal());

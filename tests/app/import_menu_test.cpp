@@ -171,6 +171,14 @@ TEST_F(ImportMenu, CancelOrARefusalChangesNothing) {
   importFile(folder.file("puuttuu.xml"));
   EXPECT_EQ(lastMessage().text, "Tiliotetta ei voi lukea.");
 
+  // A statement of a month without transactions says so and shows no list.
+  const std::size_t entries = kStatement.find("<Ntry>");
+  const std::size_t statementEnd = kStatement.find("</Stmt>");
+  importFile(
+      folder.write("tyhja.xml", kStatement.substr(0, entries) + kStatement.substr(statementEnd)));
+  EXPECT_EQ(lastMessage().text, "Tiliotteella ei ole tapahtumia.");
+  EXPECT_EQ(windows.listsShown, 1);
+
   EXPECT_EQ(book().receiptCount(), 0);
   EXPECT_FALSE(book().modified);
   EXPECT_FALSE(std::filesystem::exists(rulesPathFor(bookPath)));
