@@ -53,7 +53,9 @@ std::string csvStatement() {
   return csv;
 }
 
-// The largest book, its first asset account as the bank, and rules for most of the parties.
+// A book of the largest kind, its first asset account as the bank, and rules for most of the
+// parties: in max all to its first expense account, in wide (32767 accounts) each party to an
+// account of its own, spread over the accounts a receipt can take (1000 to 9999).
 struct Setting {
   Book book;
   std::int16_t bank = 0;
@@ -61,27 +63,45 @@ struct Setting {
   ImportRules rules;
 };
 
-const Setting& setting() {
-  static const Setting made = [] {
-    Setting s;
-    s.book = testing::generateBook(testing::BookGeneratorSettings{
-        .seed = 1, .accounts = 300, .sumAccounts = 10, .receipts = kMaxRecords - kTransactions});
-    for (const Tili& account : s.book.accounts.all()) {
-      if (s.bank == 0 && account.hasType(AccountType::Asset)) s.bank = account.number;
-      if (s.counter == 0 && account.hasType(AccountType::Expense)) s.counter = account.number;
+Setting makeSetting(bool wide) {
+  Setting s;
+  s.book = testing::generateBook(
+      testing::BookGeneratorSettings{.seed = 1,
+                                     .accounts = wide ? kMaxRecords : 300,
+                                     .sumAccounts = wide ? 1000 : 10,
+                                     .receipts = kMaxRecords - kTransactions,
+                                     .numbering = wide ? testing::AccountNumbering::Consecutive
+                                                       : testing::AccountNumbering::Typical});
+  std::vector<std::int16_t> counters;  // the accounts the rules may give
+  for (const Tili& account : s.book.accounts.all()) {
+    // A receipt's lines take the numbers the receipt dialog takes.
+    if (account.number < 1000 || account.number > 9999) continue;
+    if (s.bank == 0 && account.hasType(AccountType::Asset)) {
+      s.bank = account.number;
+    } else if (wide ? !account.hasType(AccountType::Sum) && !account.hasType(AccountType::Result)
+                    : account.hasType(AccountType::Expense)) {
+      counters.push_back(account.number);
     }
-    for (int k = 0; k < kParties * 9 / 10; ++k) {
-      BankTransaction row;
-      row.counterparty = partyName(k);
-      s.rules.learn(row, s.counter);
-    }
-    return s;
-  }();
-  return made;
+  }
+  s.counter = counters.front();
+  for (int k = 0; k < kParties * 9 / 10; ++k) {
+    BankTransaction row;
+    row.counterparty = partyName(k);
+    const std::size_t spread = counters.size() * static_cast<std::size_t>(k) / kParties;
+    s.rules.learn(row, wide ? counters[spread] : s.counter);
+  }
+  return s;
 }
 
-void importList(benchmark::State& state, const std::string& bytes) {
-  const Setting& s = setting();
+const Setting& setting(bool wide = false) {
+  static const Setting max = makeSetting(false);
+  if (!wide) return max;
+  static const Setting widest = makeSetting(true);
+  return widest;
+}
+
+void importList(benchmark::State& state, const std::string& bytes, bool wide = false) {
+  const Setting& s = setting(wide);
   const CsvFormat format{{.date = 1, .amount = 2, .party = 3, .message = 4, .reference = 5}};
   for (auto _ : state) {
     Result<Statement> statement =
@@ -108,14 +128,21 @@ void camtList(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
+// The same statement into the widest chart: what the rules suggest is looked up among 32767
+// accounts.
+void camtListWide(benchmark::State& state) {
+  static const std::string bytes = camtStatement();
+  importList(state, bytes, true);
+}
+
 void csvList(benchmark::State& state) {
   static const std::string bytes = csvStatement();
   importList(state, bytes);
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-void addTheReceipts(benchmark::State& state) {
-  const Setting& s = setting();
+void addTheReceipts(benchmark::State& state, bool wide) {
+  const Setting& s = setting(wide);
   static const std::string bytes = camtStatement();
   std::vector<ImportRow> rows =
       importRows(s.book, readCamtStatement(bytes).value(), s.bank, s.rules, s.counter);
@@ -124,14 +151,16 @@ void addTheReceipts(benchmark::State& state) {
     Book book = s.book;
     state.ResumeTiming();
     const Result<int> added = addReceipts(book, s.bank, rows);
-    if (!added) state.SkipWithError("refused");
+    if (!added) state.SkipWithError(added.refusal().text.c_str());
     benchmark::DoNotOptimize(book.receipts.all().data());
   }
 }
 
 BENCHMARK(camtList)->Unit(benchmark::kMillisecond);
+BENCHMARK(camtListWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(csvList)->Unit(benchmark::kMillisecond);
-BENCHMARK(addTheReceipts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(addTheReceipts, max, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(addTheReceipts, wide, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tilivakka

@@ -16,7 +16,6 @@ namespace tilivakka {
 
 namespace {
 
-constexpr std::string_view kSection = "Tiliotteet";
 constexpr const char* kCaption = "Tiliotteen tuonti";
 // No bank sends a statement this large; the limit keeps a wrong file from filling the memory.
 constexpr std::streamoff kLargestStatementBytes = 256 * 1024 * 1024;
@@ -75,13 +74,13 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
 
 std::optional<std::string> SettingsFileImportSettings::recall(std::string_view key) const {
   // A value never holds a blank line, so an empty text is as good as none.
-  std::string value = file_.readText(kSection, key, "");
+  std::string value = file_.readText(kImportSettingsSection, key, "");
   if (value.empty()) return std::nullopt;
   return value;
 }
 
 void SettingsFileImportSettings::remember(std::string_view key, std::string_view value) {
-  file_.write(kSection, key, value);
+  file_.write(kImportSettingsSection, key, value);
 }
 
 int runImport(const ImportOptions& options, const ImportSettings& settings,

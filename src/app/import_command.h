@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/settings_file.h"
 #include "bankimport/csv_statement.h"
@@ -24,7 +25,10 @@ struct ImportOptions {
   char csvDecimal = 0;
 };
 
-/// The import's settings in the program's settings file, in the section "Tiliotteet".
+/// The section of the program's settings file that keeps what the import remembers.
+inline constexpr std::string_view kImportSettingsSection = "Tiliotteet";
+
+/// The import's settings in the program's settings file, in its own section.
 class SettingsFileImportSettings final : public ImportSettings {
  public:
   explicit SettingsFileImportSettings(const SettingsFile& file) : file_(file) {}

@@ -18,7 +18,6 @@ namespace tilivakka {
 namespace {
 
 constexpr const char* kCaption = "Tiliotteen tuonti";
-constexpr std::string_view kSection = "Tiliotteet";
 constexpr std::string_view kFolderKey = "Kansio";
 
 void refuse(Shell& shell, std::string text, std::string caption = kCaption) {
@@ -28,14 +27,14 @@ void refuse(Shell& shell, std::string text, std::string caption = kCaption) {
 
 std::optional<platform::ChosenFile> chooseStatement(Shell& shell, const SettingsFile& settings) {
   platform::FileDialogSettings dialog;
-  dialog.initialFolder = settings.readText(kSection, kFolderKey, "");
+  dialog.initialFolder = settings.readText(kImportSettingsSection, kFolderKey, "");
   if (dialog.initialFolder.empty()) dialog.initialFolder = fileDialogFolder(shell.state);
   dialog.fileMustExist = true;
   dialog.fileTypeName = "Tiliotteet";
   dialog.fileTypePattern = "*.xml *.csv *.txt";
   dialog.defaultSuffix = "";
   auto chosen = shell.platform.fileDialogs().chooseFileToOpen(shell.mainWindow, dialog);
-  if (chosen) settings.write(kSection, kFolderKey, folderOf(chosen->path));
+  if (chosen) settings.write(kImportSettingsSection, kFolderKey, folderOf(chosen->path));
   return chosen;
 }
 

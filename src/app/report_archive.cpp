@@ -2,6 +2,7 @@
 
 #include "app/batch_output.h"
 #include "file/atomic_file.h"
+#include "model/blanks.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
@@ -12,24 +13,17 @@ namespace tilivakka {
 
 namespace {
 
-// The fixed-width fields of the book's header may end in blanks.
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string archiveTitle(const BookInfo& info) {
   std::string title = "Kaikki raportit, ";
-  if (const std::string_view association = trimmed(info.associationName.view());
+  if (const std::string_view association = withoutBlanksAround(info.associationName.view());
       !association.empty()) {
     title += association;
     title += ", ";
   }
   title += "tilikausi ";
-  title += trimmed(info.periodStart.view());
+  title += withoutBlanksAround(info.periodStart.view());
   title += " - ";
-  title += trimmed(info.periodEnd.view());
+  title += withoutBlanksAround(info.periodEnd.view());
   return title;
 }
 
@@ -51,7 +45,7 @@ Result<StreamedPdf> streamReportArchive(const Book& book, platform::Window& owne
                                         const WriteBytes& output) {
   if (Result<void> guard = archiveGuard(book); !guard) return guard.refusal();
   platform::PdfBinderPrinting printing(output, archiveTitle(book.info),
-                                       trimmed(book.info.associationName.view()));
+                                       withoutBlanksAround(book.info.associationName.view()));
   for (const ReportEntry& report : reportCatalogue()) {
     printing.beginPart(report.title);
     if (Result<void> printed = report.make(book, printing, owner); !printed) {

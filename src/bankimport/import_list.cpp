@@ -4,22 +4,13 @@
 #include <cctype>
 #include <charconv>
 
+#include "model/blanks.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
 
 namespace {
-
-Refusal listRefusal(std::string text) {
-  return {std::move(text), "Tiliotteen tuonti", MessageIcon::Stop};
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 std::string countText(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
@@ -55,6 +46,7 @@ ImportList::ImportList(const Book& book, Statement statement, const ImportRules&
                        std::int16_t bankAccount, std::int16_t defaultAccount)
     : book_(book),
       rules_(rules),
+      slots_(book),
       statement_(std::move(statement)),
       defaultAccount_(defaultAccount),
       bankAccounts_(tilivakka::bankAccountChoices(book)),
@@ -90,12 +82,12 @@ void ImportList::setIncluded(int index, bool included) {
 }
 
 Result<void> ImportList::setAccountText(int index, std::string_view typed) {
-  const std::string_view text = trimmed(typed);
+  const std::string_view text = withoutBlanksAround(typed);
   if (text.empty()) return setAccount(index, 0);
   int number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (error != std::errc{} || end != text.data() + text.size() || number < 1000 || number > 9999) {
-    return listRefusal(std::string("Tilinumero on väärin: "_w) + std::string(text) + ".");
+    return statementRefusal(std::string("Tilinumero on väärin: "_w) + std::string(text) + ".");
   }
   return setAccount(index, static_cast<std::int16_t>(number));
 }
@@ -107,20 +99,26 @@ Result<void> ImportList::setAccount(int index, std::int16_t account) {
     row.source = AccountSource::None;
     return {};
   }
-  if (findAccount(book_, account) == nullptr) {
-    return listRefusal(std::string("Tiliä "_w) + std::to_string(account) + " ei ole tilikartassa.");
+  if (this->account(account) == nullptr) {
+    return statementRefusal(std::string("Tiliä "_w) + std::to_string(account) +
+                            " ei ole tilikartassa.");
   }
   if (account == bankAccount_) {
-    return listRefusal("Tili " + std::to_string(account) +
-                       " on pankkitili, jolle tiliote tuodaan; valitse vastatili.");
+    return statementRefusal("Tili " + std::to_string(account) +
+                            " on pankkitili, jolle tiliote tuodaan; valitse vastatili.");
   }
   row.account = account;
   row.source = AccountSource::Chosen;
   return {};
 }
 
+const Tili* ImportList::account(std::int16_t number) const {
+  const int slot = slots_.find(number);
+  return slot != 0 ? &book_.accounts[slot] : nullptr;
+}
+
 std::string ImportList::accountLabel(std::int16_t account) const {
-  const Tili* found = findAccount(book_, account);
+  const Tili* found = this->account(account);
   if (found == nullptr) return {};
   return std::to_string(account) + ' ' + std::string(found->name.view());
 }
@@ -143,7 +141,7 @@ std::string ImportList::cell(int index, ImportColumn column) const {
     case ImportColumn::Account:
       return row.account != 0 ? std::to_string(row.account) : std::string();
     case ImportColumn::AccountName: {
-      const Tili* account = row.account != 0 ? findAccount(book_, row.account) : nullptr;
+      const Tili* account = this->account(row.account);
       return account != nullptr ? std::string(account->name.view()) : std::string();
     }
     case ImportColumn::Note:
@@ -203,11 +201,12 @@ Result<void> ImportList::checkChosen() const {
     any = true;
     const ImportRow& row = this->row(i);
     if (row.account == 0) {
-      return listRefusal(rowProblemText(row.row.number, row.row.line,
-                                        "vastatili puuttuu. Anna tili tai jätä rivi pois."_w));
+      return statementRefusal(rowProblemText(row.row.number, row.row.line,
+                                             "vastatili puuttuu. Anna tili tai jätä rivi pois."_w));
     }
   }
-  if (!any) return listRefusal(std::string("Yhtään tiliotteen riviä ei ole valittu tuotavaksi."_w));
+  if (!any)
+    return statementRefusal(std::string("Yhtään tiliotteen riviä ei ole valittu tuotavaksi."_w));
   return {};
 }
 
@@ -231,8 +230,9 @@ std::int16_t proposedBankAccount(const Book& book, std::int16_t remembered) {
   const std::vector<std::int16_t> choices = bankAccountChoices(book);
   if (choices.empty()) return 0;
   if (std::find(choices.begin(), choices.end(), remembered) != choices.end()) return remembered;
+  const AccountSlots slots(book);
   for (const std::int16_t number : choices) {
-    std::string name(findAccount(book, number)->name.view());
+    std::string name(book.accounts[slots.find(number)].name.view());
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (name.find("pankki") != std::string::npos) return number;

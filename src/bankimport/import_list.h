@@ -11,6 +11,7 @@
 #include "bankimport/import_rules.h"
 #include "bankimport/statement.h"
 #include "bankimport/statement_import.h"
+#include "model/account_slots.h"
 #include "model/book.h"
 #include "model/refusal.h"
 
@@ -89,8 +90,11 @@ class ImportList {
   std::vector<ImportRow> chosenRows() const;
 
  private:
+  const Tili* account(std::int16_t number) const;
+
   const Book& book_;
   const ImportRules& rules_;
+  AccountSlots slots_;  // the book's accounts by number: a wide chart is not walked per cell
   Statement statement_;
   std::int16_t defaultAccount_ = 0;
   std::vector<std::int16_t> bankAccounts_;

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "model/account_slots.h"
 #include "model/windows1252.h"
 #include "receipts/receipt_date.h"
 #include "receipts/receipt_fields.h"
@@ -48,10 +49,6 @@ ReceiptFields fieldsOf(const ImportRow& row, std::int16_t bankAccount, std::int1
   return fields;
 }
 
-Refusal importRefusal(std::string text) {
-  return {std::move(text), "Tiliotteen tuonti", MessageIcon::Stop};
-}
-
 }  // namespace
 
 std::string receiptTextOf(const BankTransaction& row) {
@@ -77,12 +74,12 @@ std::vector<std::int16_t> bankAccountChoices(const Book& book) {
 Result<void> checkBankAccount(const Book& book, std::int16_t bankAccount) {
   const Tili* account = findAccount(book, bankAccount);
   if (account == nullptr) {
-    return importRefusal(std::string("Tiliä "_w) + std::to_string(bankAccount) +
-                         " ei ole tilikartassa.");
+    return statementRefusal(std::string("Tiliä "_w) + std::to_string(bankAccount) +
+                            " ei ole tilikartassa.");
   }
   if (!account->hasType(AccountType::Asset)) {
-    return importRefusal("Tili " + std::to_string(bankAccount) +
-                         std::string(" ei ole omaisuustili; tiliote tuodaan pankkitilille."_w));
+    return statementRefusal("Tili " + std::to_string(bankAccount) +
+                            std::string(" ei ole omaisuustili; tiliote tuodaan pankkitilille."_w));
   }
   return {};
 }
@@ -91,6 +88,7 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
                                   std::int16_t bankAccount, const ImportRules& rules,
                                   std::int16_t defaultAccount) {
   const std::unordered_set<std::string> existing = bookKeys(book, bankAccount);
+  const AccountSlots slots(book);
   std::vector<ImportRow> rows;
   rows.reserve(statement.rows.size());
   for (const BankTransaction& statementRow : statement.rows) {
@@ -118,7 +116,7 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
                       "selitteeksi."_w));
     }
     const std::int16_t suggested = rules.suggest(statementRow);
-    if (suggested != 0 && findAccount(book, suggested) != nullptr) {
+    if (suggested != 0 && slots.find(suggested) != 0) {
       row.account = suggested;
       row.source = AccountSource::Rule;
     } else if (defaultAccount != 0) {
@@ -137,20 +135,21 @@ Result<int> addReceipts(Book& book, std::int16_t bankAccount, const std::vector<
     return checked.refusal();
   }
   if (book.receiptCount() + static_cast<std::int64_t>(rows.size()) > kMaxRecords) {
-    return importRefusal(
+    return statementRefusal(
         std::string("Kirjanpitoon mahtuu enintään 32767 kuittia; tuotavia on "_w
                     "liikaa."_w));
   }
   // Every receipt is made before the first is added, so that a refusal leaves the book as it was.
+  const AccountSlots slots(book);
   std::vector<Kirjaus> receipts;
   receipts.reserve(rows.size());
   for (const ImportRow& row : rows) {
     const auto refused = [&row](std::string_view reason) {
-      return importRefusal(rowProblemText(row.row.number, row.row.line, reason));
+      return statementRefusal(rowProblemText(row.row.number, row.row.line, reason));
     };
-    if (!row.problem.empty()) return importRefusal(row.problem);
+    if (!row.problem.empty()) return statementRefusal(row.problem);
     if (row.account == 0) return refused("vastatili puuttuu.");
-    if (findAccount(book, row.account) == nullptr) {
+    if (slots.find(row.account) == 0) {
       return refused(std::string("tiliä "_w) + std::to_string(row.account) +
                      " ei ole tilikartassa.");
     }

@@ -117,6 +117,24 @@ SumAccounts sumAccountsOf(const Book& book) {
   return sums;
 }
 
+// In a chart in number order, the run of slots a sum account's range holds: 0-based, from `from`
+// up to but not including `to`; empty when to <= from.
+struct SlotRun {
+  int from = 0;
+  int to = 0;
+};
+
+SlotRun rangeSlots(const Book& book, const Tili& sum) {
+  const auto accounts = book.accounts.all();
+  const auto from = std::lower_bound(
+      accounts.begin(), accounts.end(), sum.rangeStart,
+      [](const Tili& account, std::int16_t number) { return account.number < number; });
+  const auto to = std::upper_bound(
+      accounts.begin(), accounts.end(), sum.rangeEnd,
+      [](std::int16_t number, const Tili& account) { return number < account.number; });
+  return {static_cast<int>(from - accounts.begin()), static_cast<int>(to - accounts.begin())};
+}
+
 // In a chart in number order, as the program always keeps it, a range is one run of slots:
 // running totals over the slots give each sum account's figures at once. figuresOf(slot) gives
 // the figures of the account in a slot.
@@ -129,26 +147,14 @@ std::vector<Totals<N>> totalsInOrderedChart(const Book& book, const std::vector<
     running[i] = running[i - 1];
     if (!book.accounts[i].hasType(AccountType::Sum)) running[i].add(figuresOf(i));
   }
-  const auto byNumber = [](const Tili& account, std::int16_t number) {
-    return account.number < number;
-  };
   std::vector<Totals<N>> totals;
   totals.reserve(sums.size());
   for (const int s : sums) {
-    const Tili& sum = book.accounts[s];
-    const auto accounts = book.accounts.all();
-    const auto first = accounts.begin();
-    const auto last = accounts.end();
-    const auto from = std::lower_bound(first, last, sum.rangeStart, byNumber) - first;
-    const auto to = std::upper_bound(first, last, sum.rangeEnd,
-                                     [](std::int16_t number, const Tili& account) {
-                                       return number < account.number;
-                                     }) -
-                    first;
+    const SlotRun run = rangeSlots(book, book.accounts[s]);
     Totals<N> range;
-    if (from < to) {
-      range = running[static_cast<std::size_t>(to)];
-      range.subtract(running[static_cast<std::size_t>(from)]);
+    if (run.from < run.to) {
+      range = running[static_cast<std::size_t>(run.to)];
+      range.subtract(running[static_cast<std::size_t>(run.from)]);
     }
     totals.push_back(range);
   }
@@ -280,9 +286,8 @@ namespace {
 // the first sum account whose totals do not fit, else the first account whose net does not.
 Result<void> totalAndNetOrderedChart(Book& book, const std::vector<int>& sumSlots, int resultSlot) {
   const int count = book.accountCount();
-  const auto accounts = book.accounts.all();
-  // Each sum account's range is the run of slots [from, to): the running totals are wanted
-  // after slot from and after slot to, nowhere else.
+  // Each sum account's range is a run of slots: the running totals are wanted after slot from
+  // and after slot to, nowhere else.
   struct Boundary {
     int slot;         // the totals of slots 1..slot
     std::size_t sum;  // index in sumSlots
@@ -291,21 +296,9 @@ Result<void> totalAndNetOrderedChart(Book& book, const std::vector<int>& sumSlot
   std::vector<Boundary> boundaries;
   boundaries.reserve(sumSlots.size() * 2);
   for (std::size_t k = 0; k < sumSlots.size(); ++k) {
-    const Tili& sum = book.accounts[sumSlots[k]];
-    const auto from = std::lower_bound(accounts.begin(), accounts.end(), sum.rangeStart,
-                                       [](const Tili& account, std::int16_t number) {
-                                         return account.number < number;
-                                       }) -
-                      accounts.begin();
-    const auto to = std::upper_bound(accounts.begin(), accounts.end(), sum.rangeEnd,
-                                     [](std::int16_t number, const Tili& account) {
-                                       return number < account.number;
-                                     }) -
-                    accounts.begin();
-    const int first = static_cast<int>(from);
-    const int last = static_cast<int>(std::max(from, to));
-    boundaries.push_back({first, k, false});
-    boundaries.push_back({last, k, true});
+    const SlotRun run = rangeSlots(book, book.accounts[sumSlots[k]]);
+    boundaries.push_back({run.from, k, false});
+    boundaries.push_back({std::max(run.from, run.to), k, true});
   }
   std::sort(boundaries.begin(), boundaries.end(),
             [](const Boundary& a, const Boundary& b) { return a.slot < b.slot; });

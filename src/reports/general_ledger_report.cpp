@@ -189,13 +189,20 @@ LedgerBlock ledgerBlock(const Book& book, const LedgerIndex& index, int slot) {
   return block;
 }
 
+namespace {
+
+// Sum accounts and the result account take no postings, so the ledger has no block for them.
+bool hasLedgerBlock(const Tili& account) {
+  return !account.hasType(AccountType::Sum) && !account.hasType(AccountType::Result);
+}
+
+}  // namespace
+
 std::vector<LedgerBlock> generalLedgerBlocks(const Book& book) {
   const LedgerIndex index(book);
   std::vector<LedgerBlock> blocks;
   for (int i = 1; i <= book.accountCount(); ++i) {
-    const Tili& account = book.accounts[i];
-    if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) continue;
-    blocks.push_back(ledgerBlock(book, index, i));
+    if (hasLedgerBlock(book.accounts[i])) blocks.push_back(ledgerBlock(book, index, i));
   }
   return blocks;
 }
@@ -210,11 +217,9 @@ Result<void> printGeneralLedger(const Book& book, platform::Printing& printing,
         // Each block is made as it is printed, so that the ledger's memory does
         // not grow with it; the blocks are generalLedgerBlocks' own.
         for (int i = 1; i <= book.accountCount(); ++i) {
-          const Tili& account = book.accounts[i];
-          if (account.hasType(AccountType::Sum) || account.hasType(AccountType::Result)) {
-            continue;
+          if (hasLedgerBlock(book.accounts[i]) && !printBlock(pages, ledgerBlock(book, index, i))) {
+            return false;
           }
-          if (!printBlock(pages, ledgerBlock(book, index, i))) return false;
         }
         return !pages.open || session.endPage();
       });

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/blanks.h"
+
 namespace tilivakka {
 
 namespace {
@@ -30,12 +32,6 @@ int daysInMonth(int month, int year) {
   return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The digits at the front of text, taken off it.
 std::optional<std::pair<int, std::size_t>> takeNumber(std::string_view& text,
                                                       std::size_t maxDigits) {
@@ -51,7 +47,7 @@ std::optional<std::pair<int, std::size_t>> takeNumber(std::string_view& text,
 }
 
 std::optional<DateText> readDate(std::string_view text) {
-  text = trimmed(text);
+  text = withoutBlanksAround(text);
   DateText date;
   const auto day = takeNumber(text, 2);
   if (!day || text.empty() || text.front() != '.') return std::nullopt;
