@@ -1,7 +1,5 @@
 #include "app/import_command.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "app/batch_output.h"
@@ -18,19 +16,12 @@ namespace {
 
 constexpr const char* kCaption = "Tiliotteen tuonti";
 // No bank sends a statement this large; the limit keeps a wrong file from filling the memory.
-constexpr std::streamoff kLargestStatementBytes = 256 * 1024 * 1024;
+constexpr std::size_t kLargestStatementBytes = 256 * 1024 * 1024;
 
 }  // namespace
 
-std::optional<std::string> readStatementFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kLargestStatementBytes) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return std::nullopt;
-  return bytes;
+bool readStatementFile(const std::string& path, FileBytes& bytes) {
+  return readWholeFile(path, bytes, kLargestStatementBytes);
 }
 
 namespace {
@@ -51,7 +42,7 @@ std::string describedRow(const ImportRow& row) {
 }
 
 Result<Statement> readStatement(const ImportOptions& options, const ImportSettings& settings,
-                                const std::string& bytes, bool& unknownColumns) {
+                                std::string_view bytes, bool& unknownColumns) {
   if (looksLikeXml(bytes)) return readCamtStatement(bytes);
   std::optional<CsvFormat> format;
   if (options.csvColumns) {
@@ -85,8 +76,8 @@ void SettingsFileImportSettings::remember(std::string_view key, std::string_view
 
 int runImport(const ImportOptions& options, const ImportSettings& settings,
               platform::Window& console, std::FILE* report) {
-  const std::optional<std::string> bytes = readStatementFile(options.statementPath);
-  if (!bytes) {
+  FileBytes file;
+  if (!readStatementFile(options.statementPath, file)) {
     refuse(console, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(options.statementPath));
     return 2;
   }
@@ -102,7 +93,7 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     return 2;
   }
   bool unknownColumns = false;
-  const Result<Statement> statement = readStatement(options, settings, *bytes, unknownColumns);
+  const Result<Statement> statement = readStatement(options, settings, file.view(), unknownColumns);
   if (!statement) {
     platform::showRefusal(console, statement.refusal());
     return unknownColumns ? 1 : 2;

@@ -8,6 +8,7 @@
 
 #include "app/settings_file.h"
 #include "bankimport/csv_statement.h"
+#include "file/atomic_file.h"
 #include "platform/window.h"
 
 namespace tilivakka {
@@ -39,8 +40,9 @@ class SettingsFileImportSettings final : public ImportSettings {
   const SettingsFile& file_;
 };
 
-/// The statement file's bytes; none when it cannot be read or is larger than any statement.
-std::optional<std::string> readStatementFile(const std::string& path);
+/// Reads the statement file whole into bytes; false when it cannot be read, is no regular file
+/// or is larger than any statement.
+bool readStatementFile(const std::string& path, FileBytes& bytes);
 
 /// `tilivakka --import STATEMENT --book BOOK --bank-account N --output NEW.tvk [--rules FILE]
 /// [--default-account N] [--csv-columns ...]`: reads the statement and the book, adds a receipt

@@ -42,8 +42,7 @@ std::optional<platform::ChosenFile> chooseStatement(Shell& shell, const Settings
 // asked again when they read no row at all, as when the bank changed its export.
 std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
                                          ImportSettings& importSettings,
-                                         const platform::ChosenFile& file,
-                                         const std::string& bytes) {
+                                         const platform::ChosenFile& file, std::string_view bytes) {
   std::optional<CsvFormat> format = rememberedCsvFormat(importSettings, bytes);
   if (format) {
     Result<Statement> read = readCsvStatement(bytes, *format);
@@ -85,17 +84,18 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   }
   const std::optional<platform::ChosenFile> file = chooseStatement(shell, settings);
   if (!file) return;
-  const std::optional<std::string> bytes = readStatementFile(file->path);
-  if (!bytes) {
+  FileBytes fileBytes;
+  if (!readStatementFile(file->path, fileBytes)) {
     refuse(shell, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(file->path));
     return;
   }
+  const std::string_view bytes = fileBytes.view();
   SettingsFileImportSettings importSettings(settings);
   std::optional<Result<Statement>> statement;
-  if (looksLikeXml(*bytes)) {
-    statement = readCamtStatement(*bytes);
+  if (looksLikeXml(bytes)) {
+    statement = readCamtStatement(bytes);
   } else {
-    statement = readCsv(windows, importSettings, *file, *bytes);
+    statement = readCsv(windows, importSettings, *file, bytes);
     if (!statement) return;
   }
   if (!*statement) {
@@ -114,9 +114,9 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   }
 
   // A CSV export names no account; its header line stands for the bank's account instead.
-  const std::string iban = !statement->value().account.empty() || looksLikeXml(*bytes)
+  const std::string iban = !statement->value().account.empty() || looksLikeXml(bytes)
                                ? statement->value().account
-                               : csvMappingKey(csvHeaderLine(*bytes));
+                               : csvMappingKey(csvHeaderLine(bytes));
   const std::int16_t bankAccount =
       proposedBankAccount(book, rememberedBankAccount(importSettings, iban));
   ImportList list(book, std::move(statement->value()), rules.value(), bankAccount);
