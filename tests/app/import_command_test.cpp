@@ -1,6 +1,7 @@
 #include "app/import_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -174,12 +175,16 @@ TEST(SettingsFileImportSettings, KeepTheImportsValuesInTheirOwnSection) {
 TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
   const std::string broken = folder.write("rikki.xml", kStatement.substr(0, 400));
   folder.write("huono.saannot", "abc\n");
+  const std::string fifo = folder.file("putki.xml");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const struct Case {
     const char* name;
     std::vector<std::string> arguments;
     std::string errors;
   } cases[] = {
       {"no statement", importing(folder.file("puuttuu.xml")), "Tiliotetta ei voi lukea.\n"},
+      // Refused at once: no writer is waited for.
+      {"a FIFO", importing(fifo), "Tiliotetta ei voi lukea.\n"},
       {"a cut statement", importing(broken),
        "Tiliote on katkennut: tiedosto loppuu kesken rivillä 6. Mitään ei tuotu.\n"},
       {"no book",
