@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <random>
 
-#include "app/file_commands.h"
-#include "app/main_window_procedure.h"
+#include "app/menus/file_commands.h"
+#include "app/menus/main_window_procedure.h"
 #include "platform/script/script_platform.h"
 #include "receipts/receipt_dialog.h"
 #include "receipts/renumbering.h"

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/batch_output.h"
-#include "app/check_command.h"
-#include "app/export_command.h"
-#include "app/import_command.h"
+#include "app/commands/check_command.h"
+#include "app/commands/export_command.h"
+#include "app/commands/import_command.h"
+#include "app/commands/next_period_command.h"
+#include "app/commands/print_command.h"
 #include "app/instance_lock.h"
-#include "app/next_period_command.h"
-#include "app/print_command.h"
 #include "app/second_start.h"
+#include "app/shared/batch_output.h"
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"

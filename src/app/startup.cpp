@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "app/file_commands.h"
-#include "app/main_window_procedure.h"
+#include "app/menus/file_commands.h"
+#include "app/menus/main_window_procedure.h"
 #include "model/money.h"
 #include "resources/icon.h"
 #include "resources/resources.h"

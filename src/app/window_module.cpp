@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/second_start.h"
-#include "app/settings_file.h"
+#include "app/shared/settings_file.h"
 #include "app/startup.h"
 #include "desktop/book_view_windows.h"
 #include "desktop/import_list_window.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/instance_lock.h"
-#include "app/settings_file.h"
+#include "app/shared/settings_file.h"
 #include "file/book_file.h"
 #include "platform/script/script_platform.h"
 #include "resources/resources.h"

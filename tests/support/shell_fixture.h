@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/file_commands.h"
-#include "app/main_window_procedure.h"
+#include "app/menus/file_commands.h"
+#include "app/menus/main_window_procedure.h"
 #include "platform/script/script_platform.h"
 #include "support/scripted_ui.h"
 #include "support/temporary_folder.h"

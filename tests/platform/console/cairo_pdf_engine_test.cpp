@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/calculated_book.h"
+#include "app/shared/calculated_book.h"
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
 #include "platform/console/pdf_printing.h"

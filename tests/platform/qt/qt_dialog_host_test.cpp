@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/about_box.h"
+#include "app/dialogs/about_box.h"
 #include "model/windows1252.h"
 #include "platform/control_labels.h"
 #include "platform/qt/qt_icon.h"

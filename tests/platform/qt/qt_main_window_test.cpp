@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/file_commands.h"
-#include "app/main_window_procedure.h"
-#include "app/settings_file.h"
+#include "app/menus/file_commands.h"
+#include "app/menus/main_window_procedure.h"
+#include "app/shared/settings_file.h"
 #include "model/windows1252.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_test_application.h"

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <functional>
 
-#include "app/main_window_procedure.h"
+#include "app/menus/main_window_procedure.h"
 #include "platform/qt/qt_test_application.h"
 #include "platform/qt/qt_text.h"
 

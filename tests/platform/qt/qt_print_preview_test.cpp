@@ -11,7 +11,7 @@
 #include <QToolBar>
 #include <cmath>
 
-#include "app/calculated_book.h"
+#include "app/shared/calculated_book.h"
 #include "platform/console/console_window.h"
 #include "platform/console/pdf_printing.h"
 #include "platform/qt/qt_printing.h"

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/file_commands.h"
-#include "app/main_window_procedure.h"
+#include "app/menus/file_commands.h"
+#include "app/menus/main_window_procedure.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_test_application.h"

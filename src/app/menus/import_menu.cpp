@@ -1,0 +1,162 @@
+#include "app/menus/import_menu.h"
+
+#include <unistd.h>
+
+#include "app/menus/file_commands.h"
+#include "app/shared/import_settings.h"
+#include "bankimport/camt_statement.h"
+#include "bankimport/csv_format_form.h"
+#include "bankimport/import_list.h"
+#include "bankimport/import_rules.h"
+#include "file/path_names.h"
+#include "model/windows1252.h"
+#include "resources/resource_ids.h"
+#include "session/record_picker.h"
+
+namespace tilivakka {
+
+namespace {
+
+constexpr const char* kCaption = "Tiliotteen tuonti";
+constexpr std::string_view kFolderKey = "Kansio";
+
+void refuse(Shell& shell, std::string text, std::string caption = kCaption) {
+  platform::showRefusal(shell.mainWindow,
+                        Refusal{std::move(text), std::move(caption), MessageIcon::Stop});
+}
+
+std::optional<platform::ChosenFile> chooseStatement(Shell& shell, const SettingsFile& settings) {
+  platform::FileDialogSettings dialog;
+  dialog.initialFolder = settings.readText(kImportSettingsSection, kFolderKey, "");
+  if (dialog.initialFolder.empty()) dialog.initialFolder = fileDialogFolder(shell.state);
+  dialog.fileMustExist = true;
+  dialog.fileTypeName = "Tiliotteet";
+  dialog.fileTypePattern = "*.xml *.csv *.txt";
+  dialog.defaultSuffix = "";
+  auto chosen = shell.platform.fileDialogs().chooseFileToOpen(shell.mainWindow, dialog);
+  if (chosen) settings.write(kImportSettingsSection, kFolderKey, folderOf(chosen->path));
+  return chosen;
+}
+
+// The columns of a CSV file: remembered for its header line, else asked. The remembered ones are
+// asked again when they read no row at all, as when the bank changed its export.
+std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
+                                         ImportSettings& importSettings,
+                                         const platform::ChosenFile& file, std::string_view bytes) {
+  std::optional<CsvFormat> format = rememberedCsvFormat(importSettings, bytes);
+  if (format) {
+    Result<Statement> read = readCsvStatement(bytes, *format);
+    if (read && !read.value().rows.empty()) return read;
+  }
+  const std::optional<CsvFormat> asked =
+      windows.askCsvFormat({file.title, bytes, format.value_or(proposeCsvFormat(bytes))});
+  if (!asked) return std::nullopt;
+  Result<Statement> read = readCsvStatement(bytes, *asked);
+  if (read) rememberCsvFormat(importSettings, bytes, *asked);
+  return read;
+}
+
+std::string rulesPathOf(const Book& book) {
+  return book.untitled ? std::string() : rulesPathFor(book.filePath);
+}
+
+Result<ImportRules> rulesOf(const ProgramState& state) {
+  if (!state.book.untitled) return readImportRules(rulesPathOf(state.book));
+  if (state.pendingImportRules.empty()) return ImportRules{};
+  return parseImportRules(state.pendingImportRules);
+}
+
+}  // namespace
+
+bool runImportMenuCommand(Shell& shell, const SettingsFile& settings,
+                          StatementImportWindows* windows, int command) {
+  if (command != resources::kCommandImportStatement) return false;
+  if (windows != nullptr) importStatement(shell, settings, *windows);
+  return true;
+}
+
+void importStatement(Shell& shell, const SettingsFile& settings, StatementImportWindows& windows) {
+  Book& book = shell.book();
+  if (bankAccountChoices(book).empty()) {
+    refuse(shell, std::string("Tilikartassa ei ole omaisuustiliä, jolle tiliotteen voisi "_w
+                              "tuoda."));
+    return;
+  }
+  const std::optional<platform::ChosenFile> file = chooseStatement(shell, settings);
+  if (!file) return;
+  FileBytes fileBytes;
+  if (!readStatementFile(file->path, fileBytes)) {
+    refuse(shell, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(file->path));
+    return;
+  }
+  const std::string_view bytes = fileBytes.view();
+  SettingsFileImportSettings importSettings(settings);
+  std::optional<Result<Statement>> statement;
+  if (looksLikeXml(bytes)) {
+    statement = readCamtStatement(bytes);
+  } else {
+    statement = readCsv(windows, importSettings, *file, bytes);
+    if (!statement) return;
+  }
+  if (!*statement) {
+    platform::showRefusal(shell.mainWindow, statement->refusal());
+    return;
+  }
+  if (statement->value().rows.empty() && statement->value().problems.empty()) {
+    shell.mainWindow.messageBox("Tiliotteella ei ole tapahtumia.", kCaption,
+                                MessageIcon::Information, platform::MessageButtons::Ok);
+    return;
+  }
+  Result<ImportRules> rules = rulesOf(shell.state);
+  if (!rules) {
+    platform::showRefusal(shell.mainWindow, rules.refusal());
+    return;
+  }
+
+  // A CSV export names no account; its header line stands for the bank's account instead.
+  const std::string iban = !statement->value().account.empty() || looksLikeXml(bytes)
+                               ? statement->value().account
+                               : csvMappingKey(csvHeaderLine(bytes));
+  const std::int16_t bankAccount =
+      proposedBankAccount(book, rememberedBankAccount(importSettings, iban));
+  ImportList list(book, std::move(statement->value()), rules.value(), bankAccount);
+  const auto pickAccount = [&shell, &book]() -> std::int16_t {
+    const int slot =
+        pickRecord(shell.platform.dialogs(), shell.mainWindow, book, PickerList::Accounts);
+    return slot == 0 ? std::int16_t{0} : book.accounts[slot].number;
+  };
+  if (!windows.chooseRows(list, pickAccount)) return;
+
+  ImportRules learnt = rules.value();
+  const Result<int> added = importChosenRows(book, list, learnt);
+  if (!added) {
+    platform::showRefusal(shell.mainWindow, added.refusal());
+    return;
+  }
+  rememberBankAccount(importSettings, iban, list.bankAccount());
+  shell.bookChanged();
+  if (book.untitled) {
+    shell.state.pendingImportRules = formatImportRules(learnt);
+  } else if (!writeImportRules(learnt, rulesPathOf(book))) {
+    // The receipts are in the book; only the suggestions of the next import are lost.
+    shell.mainWindow.messageBox(
+        std::string("Tuonnin sääntöjä ei voitu tallettaa; seuraava tuonti ei ehdota niitä."_w),
+        utf8ToWindows1252Lossy(rulesPathOf(book)), MessageIcon::Information,
+        platform::MessageButtons::Ok);
+  }
+}
+
+bool keepPendingImportRules(ProgramState& state, const std::string& bookPath) {
+  if (state.pendingImportRules.empty()) return true;
+  Result<ImportRules> pending = parseImportRules(state.pendingImportRules);
+  state.pendingImportRules.clear();
+  if (!pending) return true;
+  const std::string path = rulesPathFor(bookPath);
+  // A rules file already there keeps its rules; the pending ones are newer where both know a row.
+  Result<ImportRules> kept = readImportRules(path);
+  if (!kept) return false;
+  for (const ImportRule& rule : pending.value().rules()) kept.value().set(rule);
+  return writeImportRules(kept.value(), path);
+}
+
+}  // namespace tilivakka

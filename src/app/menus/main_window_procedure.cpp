@@ -1,0 +1,236 @@
+#include "app/menus/main_window_procedure.h"
+
+#include <cstdio>
+
+#include "accounts/account_dialog.h"
+#include "app/dialogs/about_box.h"
+#include "app/dialogs/general_info_dialog.h"
+#include "app/menus/association_statements_menu.h"
+#include "app/menus/export_menu.h"
+#include "app/menus/export_names.h"
+#include "app/menus/file_commands.h"
+#include "app/menus/import_menu.h"
+#include "app/menus/year_end_menu.h"
+#include "calc/balance_calculation.h"
+#include "model/command_guard.h"
+#include "model/windows1252.h"
+#include "platform/mul_div.h"
+#include "receipts/receipt_dialog.h"
+#include "receipts/renumbering.h"
+#include "reports/report_catalogue.h"
+#include "resources/resources.h"
+#include "session/record_picker.h"
+#include "session/recovery_file.h"
+
+namespace tilivakka {
+
+namespace {
+
+namespace ids = resources;
+using platform::CursorShape;
+using platform::mulDiv;
+
+}  // namespace
+
+platform::FontDescription summaryFont(int logicalPixelsY) {
+  return {"Times New Roman", -mulDiv(16, logicalPixelsY, 72), 700};
+}
+
+void paintSummary(const Book& book, const platform::FontDescription& font,
+                  platform::Painter& painter) {
+  painter.selectFont(font);
+  painter.setTransparentBackground();
+  painter.setTextColor({0, 0, 0});
+  const std::string summary =
+      "Tilit:\t\t" + std::to_string(book.accountCount()) + " kpl\nKuitit:\t\t" +
+      std::to_string(book.receiptCount()) + " kpl\n\nNimi:\t\t" + book.info.associationName.str() +
+      "\nTilikausi:\t" + book.info.periodStart.str() + " - " + book.info.periodEnd.str();
+  painter.drawTextExpandingTabs({30, 20, 610, 200}, summary);
+  if (book.modified) {
+    painter.setTextColor({100, 0, 0});
+    painter.textOut(30, 250, "(Muutokset tallettamatta)");
+  }
+}
+
+void MainWindowProcedure::command(int id) {
+  run(id);
+  // Whatever the command did, the summary shows the book as it now is, and so do the views and
+  // the copy that a crash would leave.
+  shell().bookChanged();
+  window_->redraw();
+}
+
+void MainWindowProcedure::editAccount(int accountSlot) {
+  accountOfView_ = accountSlot;
+  window_->postCommand(ids::kCommandEditAccountOfView);
+}
+
+void MainWindowProcedure::editReceipt(int receiptSlot) {
+  receiptOfView_ = receiptSlot;
+  window_->postCommand(ids::kCommandEditReceiptOfView);
+}
+
+void MainWindowProcedure::startedAgain(const std::string& bookPath) {
+  window_->bringToFront();
+  if (bookPath.empty()) return;
+  booksOfSecondStarts_.push_back(bookPath);
+  window_->postCommand(ids::kCommandOpenBookOfSecondStart);
+}
+
+void MainWindowProcedure::showView(BookView view) {
+  if (state_.views != nullptr) state_.views->show(view);
+}
+
+void MainWindowProcedure::run(int id) {
+  Shell shell = this->shell();
+  Book& book = state_.book;
+  platform::MainWindow& window = *window_;
+  const auto withWaitCursor = [&window](auto&& work) {
+    window.setCursor(CursorShape::Wait);
+    work();
+    window.setCursor(CursorShape::Arrow);
+  };
+  switch (id) {
+    case ids::kCommandNewBook:
+      if (confirmDiscard(shell)) newBook(shell);
+      break;
+    case ids::kCommandOpenBook:
+      if (confirmDiscard(shell)) {
+        newBook(shell);
+        openBook(shell);
+      }
+      break;
+    case ids::kCommandOpenBookOfSecondStart: {
+      if (booksOfSecondStarts_.empty()) break;
+      const std::string path = std::move(booksOfSecondStarts_.front());
+      booksOfSecondStarts_.pop_front();
+      if (confirmDiscard(shell)) {
+        newBook(shell);
+        openBookFile(shell, path);
+      }
+      break;
+    }
+    case ids::kCommandSave:
+      saveBook(shell);
+      break;
+    case ids::kCommandSaveAs:
+      saveBookAs(shell, BookFileContent::WholeBook);
+      break;
+    case ids::kCommandSaveChart:
+      saveBookAs(shell, BookFileContent::ChartOfAccounts);
+      break;
+    case ids::kCommandQuit:
+      if (confirmDiscard(shell)) {
+        platform_.help().quit();
+        window.close();
+      }
+      break;
+    case ids::kCommandNewReceipt:
+      openReceiptDialog(shell, EditorMode::Enter, 0);
+      break;
+    case ids::kCommandChangeReceipt:
+      if (passes(window, commandGuard(book, kNeedReceipts))) {
+        const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Receipts);
+        if (index != 0) openReceiptDialog(shell, EditorMode::Browse, index);
+      }
+      break;
+    case ids::kCommandRenumberReceipts:
+      if (passes(window, commandGuard(book, kNeedReceipts))) {
+        withWaitCursor([&] { renumberReceipts(book, window); });
+      }
+      break;
+    case ids::kCommandNewAccount:
+      openAccountDialog(shell, EditorMode::Enter, 0);
+      break;
+    case ids::kCommandChangeAccount:
+      if (passes(window, commandGuard(book, kNeedAccounts))) {
+        const int index = pickRecord(platform_.dialogs(), window, book, PickerList::Accounts);
+        if (index != 0) openAccountDialog(shell, EditorMode::Browse, index);
+      }
+      break;
+    case ids::kCommandCalculate:
+      if (passes(window, checkOpeningBalances(book))) {
+        withWaitCursor([&] {
+          const Result<void> calculated = calculateBalances(book);
+          showRefusal(window, calculated ? calculationDoneMessage() : calculated.refusal());
+        });
+      }
+      break;
+    case ids::kCommandGeneralInfo:
+      editGeneralInfo(platform_.dialogs(), platform_.help(), window, book);
+      break;
+    case ids::kCommandShowBalances:
+      showView(BookView::Balances);
+      break;
+    case ids::kCommandShowReceiptList:
+      showView(BookView::ReceiptList);
+      break;
+    case ids::kCommandShowAccountPostings:
+      showView(BookView::AccountPostings);
+      break;
+    // A view shows the book as it was when the user chose; a record gone since is not opened.
+    case ids::kCommandEditAccountOfView:
+      if (accountOfView_ >= 1 && accountOfView_ <= book.accountCount()) {
+        openAccountDialog(shell, EditorMode::Browse, accountOfView_);
+      }
+      break;
+    case ids::kCommandEditReceiptOfView:
+      if (receiptOfView_ >= 1 && receiptOfView_ <= book.receiptCount()) {
+        openReceiptDialog(shell, EditorMode::Browse, receiptOfView_);
+      }
+      break;
+    case ids::kCommandHelp:
+      platform_.help().showIndex(window);
+      break;
+    case ids::kCommandAbout:
+      showAbout(platform_.dialogs(), window);
+      break;
+    default:
+      if (runExportMenuCommand(shell, settings_, id) ||
+          runYearEndMenuCommand(shell, settings_, id)) {
+        break;
+      }
+      if (runAssociationStatementCommand(shell, settings_, id) ||
+          runImportMenuCommand(shell, settings_, importWindows_, id)) {
+        break;
+      }
+      if (const ReportEntry* report = findReportByCommand(id)) {
+        if (passes(window, commandGuard(book, report->needs))) {
+          platform_.printing().suggestOutputFile(printToFilePath(state_, report->name));
+          withWaitCursor([&] { passes(window, report->make(book, platform_.printing(), window)); });
+        }
+      }
+      break;
+  }
+}
+
+void MainWindowProcedure::paint(platform::Painter& painter) {
+  paintSummary(state_.book, font_, painter);
+}
+
+void MainWindowProcedure::positionChanged(int x, int y, int width, int) {
+  // A minimised window reports a tiny width; its position is not the one to keep.
+  if (width <= 36) return;
+  state_.windowX = x;
+  state_.windowY = y;
+  state_.positionChanged = true;
+}
+
+bool MainWindowProcedure::closeRequested() {
+  Shell shell = this->shell();
+  if (!confirmDiscard(shell)) return false;
+  platform_.help().quit();
+  return true;
+}
+
+void MainWindowProcedure::destroyed() {
+  // The run ends as the user chose: whatever was unsaved was given up at the question, and
+  // nothing of this run is copied any more.
+  if (state_.recovery != nullptr) state_.recovery->remove();
+  state_.recovery = nullptr;
+  if (!state_.positionChanged) return;
+  settings_.write("Tilivakka", "X", std::to_string(state_.windowX));
+  settings_.write("Tilivakka", "Y", std::to_string(state_.windowY));
+}
+
+}  // namespace tilivakka

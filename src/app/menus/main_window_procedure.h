@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/shared/settings_file.h"
+#include "bankimport/import_windows.h"
+#include "session/book_views.h"
+#include "session/shell.h"
+
+namespace tilivakka {
+
+/// The summary font: Times New Roman, 16 points, bold, for a screen of this many pixels per
+/// inch down.
+platform::FontDescription summaryFont(int logicalPixelsY);
+
+/// Paints the book's summary: the counts, the association and the period, and the unsaved
+/// mark in dark red while there are changes.
+void paintSummary(const Book& book, const platform::FontDescription& font,
+                  platform::Painter& painter);
+
+/// The main window's procedure: dispatches the menu commands, paints the summary, keeps the
+/// window's position and writes it to the settings file at the end. Opens the records the views
+/// ask for as the picker would, each as a command of its own.
+class MainWindowProcedure final : public platform::MainWindowProcedure, public BookViewRequests {
+ public:
+  MainWindowProcedure(ProgramState& state, platform::Platform& platform, SettingsFile settings,
+                      platform::FontDescription font)
+      : state_(state), platform_(platform), settings_(std::move(settings)), font_(font) {}
+
+  /// The window the procedure belongs to, once it has been created.
+  void attach(platform::MainWindow& window) { window_ = &window; }
+  /// The windows "Tuo tiliote..." shows its steps in; none leaves it doing nothing.
+  void useImportWindows(StatementImportWindows* windows) { importWindows_ = windows; }
+  Shell shell() { return Shell{state_, platform_, *window_}; }
+
+  void command(int id) override;
+  void paint(platform::Painter& painter) override;
+  void positionChanged(int x, int y, int width, int height) override;
+  bool closeRequested() override;
+  void destroyed() override;
+
+  void editAccount(int accountSlot) override;
+  void editReceipt(int receiptSlot) override;
+
+  /// A later start of the program: brings the window to the front and, for a book (an
+  /// absolute path; empty for none), opens it as "Hae levyltä" would, after the question of
+  /// unsaved changes, once the running command has ended.
+  void startedAgain(const std::string& bookPath);
+
+ private:
+  void run(int id);
+  void showView(BookView view);
+
+  ProgramState& state_;
+  platform::Platform& platform_;
+  SettingsFile settings_;
+  platform::FontDescription font_;
+  platform::MainWindow* window_ = nullptr;
+  StatementImportWindows* importWindows_ = nullptr;
+  int accountOfView_ = 0;  // the slots the views asked for last
+  int receiptOfView_ = 0;
+  std::deque<std::string> booksOfSecondStarts_;  // oldest first
+};
+
+}  // namespace tilivakka

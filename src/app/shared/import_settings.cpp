@@ -1,0 +1,27 @@
+#include "app/shared/import_settings.h"
+
+namespace tilivakka {
+
+namespace {
+
+// No bank sends a statement this large; the limit keeps a wrong file from filling the memory.
+constexpr std::size_t kLargestStatementBytes = 256 * 1024 * 1024;
+
+}  // namespace
+
+bool readStatementFile(const std::string& path, FileBytes& bytes) {
+  return readWholeFile(path, bytes, kLargestStatementBytes);
+}
+
+std::optional<std::string> SettingsFileImportSettings::recall(std::string_view key) const {
+  // A value never holds a blank line, so an empty text is as good as none.
+  std::string value = file_.readText(kImportSettingsSection, key, "");
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+void SettingsFileImportSettings::remember(std::string_view key, std::string_view value) {
+  file_.write(kImportSettingsSection, key, value);
+}
+
+}  // namespace tilivakka

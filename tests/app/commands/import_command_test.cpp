@@ -1,0 +1,245 @@
+#include "app/commands/import_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "file/book_file.h"
+#include "support/ansi.h"
+#include "support/process.h"
+#include "support/temporary_folder.h"
+
+namespace tilivakka {
+namespace {
+
+using testing::ansi;
+using testing::runProcess;
+using testing::TemporaryFolder;
+
+const std::string kBook =
+    "Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n"
+    "5\r\n"
+    "1000 2       10000           0     0     0 Kassa\r\n"
+    "1910 2      100000           0     0     0 Pankkitili\r\n"
+    "2000 3           0      110000     0     0 Oma pääoma\r\n"
+    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
+    "4100 1           0           0     0     0 Sähkö\r\n"
+    "1\r\n 1 1 23585 1 Aiempi\r\n1 1000 500 0\r\n2 3000 0 500\r\n#\r\n";
+
+const std::string kStatement = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt><Stmt>
+<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>
+<Ntry><Amt Ccy="EUR">25.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-01-05</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Matti Meikäläinen</Nm></Dbtr></RltdPties>
+<RmtInf><Strd><CdtrRefInf><Ref>1232</Ref></CdtrRefInf></Strd></RmtInf></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">80.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2026-01-07</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Cdtr><Nm>Sähkö Oy</Nm></Cdtr></RltdPties>
+<RmtInf><Ustrd>Lasku 44</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="USD">10.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2026-01-08</Dt></BookgDt></Ntry>
+</Stmt></BkToCstmrStmt></Document>
+)";
+
+const std::string kCsv =
+    "Kirjauspäivä;Määrä;Saaja/Maksaja;Viesti\n"
+    "5.1.2026;25,00;Matti Meikäläinen;Jäsenmaksu\n"
+    "7.1.2026;-80,00;Sähkö Oy;Lasku 44\n";
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  ImportCommand()
+      : book(folder.write("kassa.tvk", ansi(kBook))),
+        statement(folder.write("tiliote.xml", kStatement)),
+        output(folder.file("uusi.tvk")) {}
+
+  testing::ProcessResult run(std::vector<std::string> arguments) const {
+    return runProcess(TILIVAKKA_BINARY, arguments,
+                      {"LC_ALL=C", "HOME=" + folder.path().string(),
+                       "XDG_CONFIG_HOME=" + folder.file("asetukset")});
+  }
+  std::vector<std::string> importing(const std::string& from,
+                                     std::vector<std::string> more = {}) const {
+    std::vector<std::string> arguments = {"--import",       from,   "--book",   book,
+                                          "--bank-account", "1910", "--output", output};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  }
+  static Book read(const std::string& path) {
+    Book read;
+    EXPECT_TRUE(readBookFile(read, path));
+    return read;
+  }
+
+  TemporaryFolder folder;
+  std::string book;
+  std::string statement;
+  std::string output;
+};
+
+TEST_F(ImportCommand, AddsTheRowsWithRulesAndTellsWhatItAddedAndLeftOut) {
+  folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  const auto result = run(importing(statement));
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output,
+            "Kuitti 2  05.01.2026  25,00  1910/3000  Matti Meikäläinen 1232\n"
+            "Kuitti 3  07.01.2026  -80,00  1910/4100  Sähkö Oy Lasku 44\n"
+            "Tuotu 2 kuittia.\n");
+  EXPECT_EQ(result.errors,
+            "Ohitettu: Tapahtuma 3 (rivi 10): valuutta on USD; vain euromääräiset tapahtumat voi "
+            "tuoda.\n");
+  const Book imported = read(output);
+  ASSERT_EQ(imported.receiptCount(), 3);
+  EXPECT_EQ(imported.receipts[3].text, ansi("Sähkö Oy Lasku 44"));
+  EXPECT_EQ(imported.receipts[3].credit[0], 8000);
+  EXPECT_EQ(imported.receipts[3].debit[1], 8000);
+  // The book itself is as it was, and the batch learns nothing into the rules.
+  EXPECT_EQ(TemporaryFolder::read(book), ansi(kBook));
+  EXPECT_EQ(TemporaryFolder::read(folder.file("kassa.saannot")),
+            "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+
+  // The same statement again: every row is in the new book already.
+  const std::string again = folder.file("uudestaan.tvk");
+  const auto repeated = run({"--import", statement, "--book", output, "--bank-account", "1910",
+                             "--output", again, "--rules", folder.file("kassa.saannot")});
+  EXPECT_EQ(repeated.exitCode, 0) << repeated.errors;
+  EXPECT_EQ(repeated.output, "Tuotu 0 kuittia.\n");
+  EXPECT_NE(repeated.errors.find("Ohitettu, on jo kirjanpidossa: Tapahtuma 1 (rivi 4): "
+                                 "05.01.2026  25,00  Matti Meikäläinen 1232\n"),
+            std::string::npos)
+      << repeated.errors;
+}
+
+TEST_F(ImportCommand, RowsWithoutAnAccountStopItWithTheirListAndNoFile) {
+  folder.write("omat.saannot", "3000\tMatti Meikäläinen\n");
+  const auto result = run(importing(statement, {"--rules", folder.file("omat.saannot")}));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_NE(result.errors.find("Näillä tapahtumilla ei ole vastatiliä; anna niille sääntö "
+                               "(--rules) tai oletustili (--default-account). Mitään ei tuotu:\n"
+                               "  Tapahtuma 2 (rivi 7): 07.01.2026  -80,00  Sähkö Oy Lasku 44\n"),
+            std::string::npos)
+      << result.errors;
+  EXPECT_FALSE(std::filesystem::exists(output));
+
+  const auto defaulted = run(importing(statement, {"--default-account", "4100"}));
+  EXPECT_EQ(defaulted.exitCode, 0) << defaulted.errors;
+  EXPECT_EQ(read(output).receipts[2].account[1], 4100);
+}
+
+TEST_F(ImportCommand, ACsvStatementTakesItsColumnsFromTheCommandLineOrTheSettings) {
+  const std::string csv = folder.write("tiliote.csv", kCsv);
+  const auto unknown = run(importing(csv, {"--default-account", "3000"}));
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(unknown.errors,
+            "CSV-tiedoston sarakkeita ei tunneta: anna ne valitsimella --csv-columns, esimerkiksi "
+            "--csv-columns date=1,amount=2,party=3,message=4.\n");
+  EXPECT_FALSE(std::filesystem::exists(output));
+
+  const auto given = run(importing(
+      csv, {"--default-account", "3000", "--csv-columns", "date=1,amount=2,party=3,message=4",
+            "--csv-separator", ";", "--csv-decimal", ","}));
+  EXPECT_EQ(given.exitCode, 0) << given.errors;
+  EXPECT_EQ(given.output,
+            "Kuitti 2  05.01.2026  25,00  1910/3000  Matti Meikäläinen Jäsenmaksu\n"
+            "Kuitti 3  07.01.2026  -80,00  1910/3000  Sähkö Oy Lasku 44\n"
+            "Tuotu 2 kuittia.\n");
+
+  // What the window remembered for this header line.
+  std::filesystem::create_directories(folder.file("asetukset"));
+  folder.write("asetukset/KOLMU.INI",
+               "[Tiliotteet]\n" + csvMappingKey(csvHeaderLine(kCsv)) +
+                   "=date=1,amount=2,party=3,message=4,separator=semicolon\n");
+  std::filesystem::remove(output);
+  const auto remembered = run(importing(csv, {"--default-account", "3000"}));
+  EXPECT_EQ(remembered.exitCode, 0) << remembered.errors;
+  EXPECT_EQ(remembered.output, given.output);
+}
+
+TEST(SettingsFileImportSettings, KeepTheImportsValuesInTheirOwnSection) {
+  const TemporaryFolder folder;
+  const SettingsFile file(folder.file("KOLMU.INI"));
+  ASSERT_TRUE(file.write("Tilivakka", "X", "120"));
+  SettingsFileImportSettings settings(file);
+  EXPECT_EQ(settings.recall("tili-FI2112345600000785"), std::nullopt);
+  rememberBankAccount(settings, "FI2112345600000785", 1910);
+  rememberCsvFormat(settings, kCsv, CsvFormat{{.date = 1, .amount = 2, .party = 3}, ';', ','});
+  EXPECT_EQ(rememberedBankAccount(settings, "FI2112345600000785"), 1910);
+  EXPECT_EQ(rememberedCsvFormat(settings, kCsv),
+            (CsvFormat{{.date = 1, .amount = 2, .party = 3}, ';', ','}));
+  EXPECT_EQ(TemporaryFolder::read(folder.file("KOLMU.INI")),
+            "[Tilivakka]\nX=120\n[Tiliotteet]\ntili-FI2112345600000785=1910\n" +
+                csvMappingKey(csvHeaderLine(kCsv)) +
+                "=date=1,amount=2,party=3,separator=semicolon,decimal=comma\n");
+}
+
+TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
+  const std::string broken = folder.write("rikki.xml", kStatement.substr(0, 400));
+  folder.write("huono.saannot", "abc\n");
+  const std::string fifo = folder.file("putki.xml");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string errors;
+  } cases[] = {
+      {"no statement", importing(folder.file("puuttuu.xml")), "Tiliotetta ei voi lukea.\n"},
+      // Refused at once: no writer is waited for.
+      {"a FIFO", importing(fifo), "Tiliotetta ei voi lukea.\n"},
+      {"a cut statement", importing(broken),
+       "Tiliote on katkennut: tiedosto loppuu kesken rivillä 6. Mitään ei tuotu.\n"},
+      {"no book",
+       {"--import", statement, "--book", folder.file("puuttuu.tvk"), "--bank-account", "1910",
+        "--output", output},
+       "Tiedoston lukeminen epäonnistui!!!\n"},
+      {"bad rules", importing(statement, {"--rules", folder.file("huono.saannot")}),
+       "Tiliöintisääntöjen rivi 1: tilin numero on 1000 - 9999, ja sen jälkeen sarkain.\n"},
+  };
+  for (const Case& c : cases) {
+    const auto result = run(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.name;
+    EXPECT_EQ(result.errors, c.errors) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
+  }
+}
+
+TEST_F(ImportCommand, AWrongAccountEndsItWithOneAndWrongOptionsWithUsage) {
+  const auto notAsset = run({"--import", statement, "--book", book, "--bank-account", "3000",
+                             "--output", output, "--default-account", "4100"});
+  EXPECT_EQ(notAsset.exitCode, 1);
+  EXPECT_EQ(notAsset.errors, "Tili 3000 ei ole omaisuustili; tiliote tuodaan pankkitilille.\n");
+  const auto noDefault = run(importing(statement, {"--default-account", "5000"}));
+  EXPECT_EQ(noDefault.exitCode, 1);
+  EXPECT_EQ(noDefault.errors, "Oletustiliä 5000 ei ole tilikartassa.\n");
+
+  const struct Case {
+    std::vector<std::string> arguments;
+    const char* problem;
+  } cases[] = {
+      {{"--import", statement, "--book", book, "--output", output},
+       "--import tarvitsee valitsimet --book, --bank-account ja --output"},
+      {{"--import", statement, book, "--bank-account", "1910", "--output", output},
+       "--import tarvitsee valitsimet --book, --bank-account ja --output"},
+      {{"--check", "--book", book},
+       "--book, --bank-account, --default-account, --rules ja "
+       "--csv-* kuuluvat valitsimelle --import"},
+      {importing(statement, {"--csv-columns", "date=1"}),
+       "--csv-columns: Sarakkeiden määritys on väärin: summan sarake (amount, tai in ja out) "
+       "puuttuu."},
+      {importing(statement, {"--csv-separator", "x"}), "--csv-separator on ; , | tai tab"},
+      {importing(statement, {"--bank-account", "19"}),
+       "--bank-account: tilin numeron on oltava 1000 - 9999: 19"},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", book},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto result = run(c.arguments);
+    EXPECT_EQ(result.exitCode, 64) << c.arguments.back();
+    const std::string problem =
+        c.problem != nullptr ? c.problem : "tuloste ei voi korvata kirjanpitotiedostoa: " + book;
+    EXPECT_TRUE(result.errors.starts_with("tilivakka: " + problem + "\n")) << result.errors;
+  }
+  EXPECT_EQ(TemporaryFolder::read(book), ansi(kBook));
+}
+
+}  // namespace
+}  // namespace tilivakka

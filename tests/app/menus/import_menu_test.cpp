@@ -1,0 +1,273 @@
+#include "app/menus/import_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/menus/year_end_menu.h"
+#include "bankimport/import_list.h"
+#include "bankimport/import_rules.h"
+#include "resources/resources.h"
+#include "support/shell_fixture.h"
+
+namespace tilivakka {
+namespace {
+
+namespace ids = resources;
+using platform::DialogDriver;
+using platform::MessageAnswer;
+using testing::ansi;
+
+const std::string kBook =
+    "Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n"
+    "6\r\n"
+    "1000 2           0           0     0     0 Kassa\r\n"
+    "1910 2           0           0     0     0 Pankkitili\r\n"
+    "2000 3           0           0     0     0 Oma pääoma\r\n"
+    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
+    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
+    "4100 1           0           0     0     0 Sähkö\r\n"
+    "0\r\n#\r\n";
+
+const std::string kStatement = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt><Stmt>
+<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>
+<Ntry><Amt Ccy="EUR">25.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-01-05</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Matti Meikäläinen</Nm></Dbtr></RltdPties>
+<RmtInf><Strd><CdtrRefInf><Ref>1232</Ref></CdtrRefInf></Strd></RmtInf></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">120.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2026-01-07</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Cdtr><Nm>Sähkö Oy</Nm></Cdtr></RltdPties>
+<RmtInf><Ustrd>Lasku 4411</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>
+</Stmt></BkToCstmrStmt></Document>
+)";
+
+const std::string kCsv =
+    "Kirjauspäivä;Määrä;Saaja/Maksaja;Viesti\n"
+    "5.1.2026;25,00;Matti Meikäläinen;Jäsenmaksu\n"
+    "7.1.2026;-120,00;Sähkö Oy;Lasku 4411\n";
+
+// Stands in for the windows: each step plays what the test gives it, and counts its calls.
+class PlayedImportWindows final : public StatementImportWindows {
+ public:
+  std::function<std::optional<CsvFormat>(const CsvFormatQuestion&)> csvAnswer;
+  std::function<bool(ImportList&, const std::function<std::int16_t()>&)> listPlay;
+  int csvQuestions = 0;
+  int listsShown = 0;
+
+  std::optional<CsvFormat> askCsvFormat(const CsvFormatQuestion& question) override {
+    ++csvQuestions;
+    return csvAnswer ? csvAnswer(question) : std::nullopt;
+  }
+  bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pick) override {
+    ++listsShown;
+    return listPlay ? listPlay(list, pick) : false;
+  }
+};
+
+class ImportMenu : public testing::ShellTest {
+ protected:
+  ImportMenu() { procedure.useImportWindows(&windows); }
+
+  std::string openBook(const std::string& name = "kassa-2026.tvk") {
+    const std::string path = folder.write(name, ansi(kBook));
+    Shell shell = procedure.shell();
+    openBookFile(shell, path);
+    return path;
+  }
+
+  void importFile(const std::string& path) {
+    platform.answerFileDialog(path);
+    choose(ids::kCommandImportStatement);
+  }
+
+  std::string rulesText(const std::string& bookPath) {
+    return testing::TemporaryFolder::read(rulesPathFor(bookPath));
+  }
+
+  PlayedImportWindows windows;
+  SettingsFile settings{folder.file("KOLMU.INI")};
+};
+
+TEST_F(ImportMenu, AddsTheChosenRowsLearnsTheirAccountsAndSuggestsThemNextTime) {
+  const std::string bookPath = openBook();
+  const std::string statement = folder.write("tammikuu.xml", kStatement);
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>& pick) {
+    EXPECT_EQ(list.bankAccount(), 1910);  // the account named as a bank's
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.row(0).source, AccountSource::None);
+    EXPECT_TRUE(list.setAccountText(0, "3000"));
+    // "?": the picker over the chart, its line giving the account's number.
+    platform.expectDialog(ids::kPickerDialog, [](DialogDriver& d) {
+      EXPECT_EQ(d.listLines(ids::kPickerList).size(), 6u);
+      d.chooseLine(ids::kPickerList, 5);
+      d.click(ids::kPickerOk);
+    });
+    EXPECT_EQ(pick(), 4100);
+    EXPECT_TRUE(list.setAccount(1, 4100));
+    return true;
+  };
+  importFile(statement);
+
+  EXPECT_EQ(windows.listsShown, 1);
+  ASSERT_EQ(book().receiptCount(), 2);
+  EXPECT_TRUE(book().modified);
+  EXPECT_EQ(book().receipts[1].text, ansi("Matti Meikäläinen 1232"));
+  EXPECT_EQ(book().receipts[2].account, (std::array<std::int16_t, 4>{1910, 4100, 0, 0}));
+  EXPECT_EQ(platform.fileDialogSettings().back().fileTypePattern, "*.xml *.csv *.txt");
+  EXPECT_NE(rulesText(bookPath).find("3000\tMatti Meikäläinen\t1232"), std::string::npos);
+  EXPECT_EQ(settings.readText("Tiliotteet", "Kansio", ""), folder.path().string());
+
+  // The same statement again: the book has both rows, and the rules know both parties.
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    for (int i = 0; i < list.rowCount(); ++i) {
+      EXPECT_TRUE(list.row(i).duplicate);
+      EXPECT_FALSE(list.included(i));
+      EXPECT_EQ(list.row(i).source, AccountSource::Rule);
+    }
+    EXPECT_EQ(list.row(1).account, 4100);
+    return false;
+  };
+  importFile(statement);
+  EXPECT_EQ(windows.listsShown, 2);
+  EXPECT_EQ(book().receiptCount(), 2);
+}
+
+TEST_F(ImportMenu, RemembersTheBankAccountOfTheStatementsAccount) {
+  const std::string bookPath = openBook();
+  const std::string statement = folder.write("tammikuu.xml", kStatement);
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    list.setBankAccount(1000);
+    EXPECT_TRUE(list.setAccountText(0, "3000"));
+    EXPECT_TRUE(list.setAccountText(1, "4100"));
+    return true;
+  };
+  importFile(statement);
+  ASSERT_EQ(book().receiptCount(), 2);
+  EXPECT_EQ(book().receipts[1].account[0], 1000);
+
+  std::int16_t proposed = 0;
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    proposed = list.bankAccount();
+    return false;
+  };
+  importFile(statement);
+  EXPECT_EQ(proposed, 1000);
+}
+
+TEST_F(ImportMenu, CancelOrARefusalChangesNothing) {
+  const std::string bookPath = openBook();
+  const std::string statement = folder.write("tammikuu.xml", kStatement);
+
+  importFile(statement);  // "Peruuta" in the list
+  EXPECT_EQ(windows.listsShown, 1);
+  platform.answerFileDialog(std::nullopt);  // Cancel in the file dialog
+  choose(ids::kCommandImportStatement);
+  EXPECT_EQ(windows.listsShown, 1);
+
+  importFile(folder.write("rikki.xml", kStatement.substr(0, kStatement.size() / 2)));
+  EXPECT_EQ(windows.listsShown, 1);
+  EXPECT_EQ(lastMessage().caption, "Tiliotteen tuonti");
+
+  importFile(folder.file("puuttuu.xml"));
+  EXPECT_EQ(lastMessage().text, "Tiliotetta ei voi lukea.");
+
+  // A statement of a month without transactions says so and shows no list.
+  const std::size_t entries = kStatement.find("<Ntry>");
+  const std::size_t statementEnd = kStatement.find("</Stmt>");
+  importFile(
+      folder.write("tyhja.xml", kStatement.substr(0, entries) + kStatement.substr(statementEnd)));
+  EXPECT_EQ(lastMessage().text, "Tiliotteella ei ole tapahtumia.");
+  EXPECT_EQ(windows.listsShown, 1);
+
+  EXPECT_EQ(book().receiptCount(), 0);
+  EXPECT_FALSE(book().modified);
+  EXPECT_FALSE(std::filesystem::exists(rulesPathFor(bookPath)));
+  EXPECT_EQ(settings.readText("Tiliotteet", "FI2112345600000785", ""), "");
+}
+
+TEST_F(ImportMenu, ABookWithoutAnAssetAccountIsRefusedBeforeAnyFileIsAsked) {
+  choose(ids::kCommandImportStatement);
+  EXPECT_EQ(lastMessage().text, ansi("Tilikartassa ei ole omaisuustiliä, jolle tiliotteen voisi "
+                                     "tuoda."));
+  EXPECT_TRUE(platform.fileDialogsShown().empty());
+}
+
+TEST_F(ImportMenu, AsksACsvFilesColumnsOnceAndAgainWhenTheyReadNoRow) {
+  openBook();
+  const std::string statement = folder.write("tapahtumat.csv", kCsv);
+  windows.csvAnswer = [](const CsvFormatQuestion& question) -> std::optional<CsvFormat> {
+    EXPECT_EQ(question.fileName, "tapahtumat.csv");
+    EXPECT_EQ(question.bytes, kCsv);
+    return CsvFormat{{.date = 1, .amount = 2, .party = 3, .message = 4}, ';', ','};
+  };
+  int rows = 0;
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    rows = list.rowCount();
+    list.setBankAccount(1000);
+    EXPECT_TRUE(list.setAccountText(0, "3000"));
+    EXPECT_TRUE(list.setAccountText(1, "4100"));
+    return true;
+  };
+  importFile(statement);
+  EXPECT_EQ(windows.csvQuestions, 1);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(book().receiptCount(), 2);
+  // The columns and the bank account are remembered by the header line.
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    EXPECT_EQ(list.bankAccount(), 1000);
+    return false;
+  };
+  importFile(statement);
+  EXPECT_EQ(windows.csvQuestions, 1);
+  EXPECT_EQ(windows.listsShown, 2);
+
+  // The bank's export changed under the same header: the columns are asked again, the old ones
+  // shown first; "Peruuta" ends the import.
+  const std::string changed = folder.write(
+      "helmikuu.csv", "Kirjauspäivä;Määrä;Saaja/Maksaja;Viesti\n25,00;5.2.2026;Matti;Maksu\n");
+  windows.csvAnswer = [](const CsvFormatQuestion& question) -> std::optional<CsvFormat> {
+    EXPECT_EQ(question.proposed.columns.date, 1);
+    return std::nullopt;
+  };
+  importFile(changed);
+  EXPECT_EQ(windows.csvQuestions, 2);
+  EXPECT_EQ(windows.listsShown, 2);
+}
+
+TEST_F(ImportMenu, TheRulesOfAnUntitledBookAndOfTheNextPeriodGoBesideItAtItsFirstSave) {
+  // A book saved once, its rules learnt, then closed into the next period.
+  const std::string bookPath = openBook();
+  folder.write("kassa-2026.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  choose(ids::kCommandCalculate);
+  platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
+    d.chooseLine(ids::kNextPeriodResultAccount, 0);
+    d.click(ids::kNextPeriodOk);
+  });
+  choose(ids::kCommandNextPeriod);
+  ASSERT_TRUE(book().untitled);
+
+  // The next period's first import knows the parties before its book has a file.
+  const std::string statement = folder.write("tammikuu.xml", kStatement);
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    EXPECT_EQ(list.row(0).account, 3000);
+    EXPECT_EQ(list.row(1).account, 4100);
+    return false;
+  };
+  importFile(statement);
+  EXPECT_EQ(windows.listsShown, 1);
+
+  const std::string nextPath = folder.file("kassa-2027.tvk");
+  platform.answerFileDialog(nextPath);
+  choose(ids::kCommandSaveAs);
+  ASSERT_FALSE(book().untitled);
+  const Result<ImportRules> carried = readImportRules(rulesPathFor(nextPath));
+  ASSERT_TRUE(carried);
+  EXPECT_EQ(carried.value().rules().size(), 2u);
+
+  // "Uusi" forgets what an untitled book was given.
+  choose(ids::kCommandNewBook);
+  EXPECT_TRUE(state.pendingImportRules.empty());
+}
+
+}  // namespace
+}  // namespace tilivakka
