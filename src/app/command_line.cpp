@@ -9,6 +9,7 @@
 #include "app/commands/import_command.h"
 #include "app/commands/next_period_command.h"
 #include "app/commands/print_command.h"
+#include "app/commands/reference_command.h"
 #include "app/instance_lock.h"
 #include "app/second_start.h"
 #include "app/shared/batch_output.h"
@@ -122,6 +123,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       if (i + 1 >= arguments.size()) return usage("--import tarvitsee tiliotteen");
       line.action = CommandLine::Action::Import;
       line.statementPath = arguments[++i];
+    } else if (argument == "--reference") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      if (i + 1 >= arguments.size()) return usage("--reference tarvitsee viitenumeron perusosan");
+      line.action = CommandLine::Action::Reference;
+      line.referenceBase = arguments[++i];
     } else if (argument == "--book") {
       if (i + 1 >= arguments.size()) return usage("--book tarvitsee kirjanpitotiedoston");
       if (!line.bookPath.empty()) return usage("ylimääräinen argumentti: " + arguments[i + 1]);
@@ -160,6 +166,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else {
       return usage("ylimääräinen argumentti: " + argument);
     }
+  }
+  if (line.action == CommandLine::Action::Reference && !line.bookPath.empty()) {
+    return usage("ylimääräinen argumentti: " + line.bookPath);
   }
   if (line.action == CommandLine::Action::Check && line.bookPath.empty()) {
     return usage("--check tarvitsee kirjanpitotiedoston");
@@ -242,6 +251,9 @@ std::string usageText() {
          "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
          "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
          "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
+         "  tilivakka --reference PERUSOSA\n"
+         "                               tulostaa jäsenen viitenumeron perusosasta (3 - 19\n"
+         "                               numeroa): kotimaisen viitteen ja RF-viitteen\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -315,6 +327,8 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
            line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
           settings, console, report);
     }
+    case CommandLine::Action::Reference:
+      return runReference(line.referenceBase, stdout, stderr);
     case CommandLine::Action::OpenWindow:
       break;
   }
