@@ -6,9 +6,15 @@ namespace tilivakka::members {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool isAlphanumeric(char c) { return isDigit(c) || isLetter(c); }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isAlphanumeric(char c) {
+  return isDigit(c) || isLetter(c);
+}
 
 }  // namespace
 
@@ -27,7 +33,8 @@ std::optional<std::string> compactIban(std::string_view text) {
   const std::string moved = iban.substr(4) + iban.substr(0, 4);
   int remainder = 0;
   for (const char c : moved) {
-    remainder = isDigit(c) ? (remainder * 10 + (c - '0')) % 97 : (remainder * 100 + (c - 'A' + 10)) % 97;
+    remainder =
+        isDigit(c) ? (remainder * 10 + (c - '0')) % 97 : (remainder * 100 + (c - 'A' + 10)) % 97;
   }
   if (remainder != 1) return std::nullopt;
   return iban;

@@ -62,7 +62,8 @@ std::optional<QrMatrix> qrCode(const std::string& text) {
   if (!code || code->width <= 0) return std::nullopt;
   QrMatrix matrix;
   matrix.size = code->width;
-  const std::size_t count = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
+  const std::size_t count =
+      static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
   matrix.modules.resize(count);
   for (std::size_t i = 0; i < count; ++i) matrix.modules[i] = (code->data[i] & 1) != 0;
   return matrix;

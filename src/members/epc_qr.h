@@ -12,12 +12,12 @@ namespace tilivakka::members {
 
 /// What the code carries; texts UTF-8.
 struct QrPayment {
-  std::string bic;        // may be empty
-  std::string payee;      // the association; cut to 70 characters
-  std::string iban;       // compact
-  std::int64_t cents = 0; // 1 to 99999999999; another amount is left out for the payer
-  std::string reference;  // structured (RF or national); empty for none
-  std::string message;    // used when there is no reference; cut to 140 characters
+  std::string bic;         // may be empty
+  std::string payee;       // the association; cut to 70 characters
+  std::string iban;        // compact
+  std::int64_t cents = 0;  // 1 to 99999999999; another amount is left out for the payer
+  std::string reference;   // structured (RF or national); empty for none
+  std::string message;     // used when there is no reference; cut to 140 characters
 };
 
 /// The code's text: "BCD", version "002", "1" (UTF-8), "SCT", the BIC, the payee, the IBAN,

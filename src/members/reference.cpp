@@ -10,8 +10,12 @@ constexpr std::size_t kMinBaseDigits = 3;
 constexpr std::size_t kMaxBaseDigits = 19;
 constexpr std::size_t kMaxRfReference = 21;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isUpperLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
@@ -84,7 +88,8 @@ bool isRfReference(std::string_view reference) {
     return false;
   }
   const std::string_view body = reference.substr(4);
-  if (!std::all_of(body.begin(), body.end(), [](char c) { return isDigit(c) || isUpperLetter(c); })) {
+  if (!std::all_of(body.begin(), body.end(),
+                   [](char c) { return isDigit(c) || isUpperLetter(c); })) {
     return false;
   }
   return rfRemainder(body, reference.substr(2, 2)) == 1;
@@ -101,8 +106,7 @@ std::string canonicalReference(std::string_view text) {
   if (firstSignificant == std::string::npos) return {};
   // A reference written with leading zeros is the same reference: its zeros weigh nothing.
   const std::string significant = compact.substr(firstSignificant);
-  if (allDigits(compact) && compact.size() <= kMaxBaseDigits + 1 &&
-      significant.size() >= 2 &&
+  if (allDigits(compact) && compact.size() <= kMaxBaseDigits + 1 && significant.size() >= 2 &&
       finnishCheckDigit(std::string_view(significant).substr(0, significant.size() - 1)) ==
           significant.back()) {
     return significant;

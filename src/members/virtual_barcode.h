@@ -14,10 +14,10 @@ namespace tilivakka::members {
 
 /// What the barcode carries.
 struct BarcodePayment {
-  std::string iban;       // compact, a Finnish one ("FI" and 16 digits)
-  std::int64_t cents = 0; // 0 to 99999999; a larger amount is left for the payer to type
-  std::string reference;  // canonical (members/reference.h): national, or RF with digits only
-  PackedDate due = 0;     // 0 for none
+  std::string iban;        // compact, a Finnish one ("FI" and 16 digits)
+  std::int64_t cents = 0;  // 0 to 99999999; a larger amount is left for the payer to type
+  std::string reference;   // canonical (members/reference.h): national, or RF with digits only
+  PackedDate due = 0;      // 0 for none
 };
 
 /// The 54 digits: version 4 for a national reference, 5 for an RF one. Version 4 is "4", the

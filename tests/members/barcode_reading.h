@@ -31,8 +31,8 @@ inline void writePbm(const std::string& path, int width, int height,
 /// The bytes of the codes zbarimg reads in a picture, as they are (no guessing of their
 /// character set, no line ends); empty when it finds nothing.
 inline std::string readCodes(const std::string& picture) {
-  const ProcessResult result =
-      runProcess(programOnPath("zbarimg"), {"--quiet", "--raw", "-Sbinary", picture}, {"LC_ALL=C.UTF-8"});
+  const ProcessResult result = runProcess(
+      programOnPath("zbarimg"), {"--quiet", "--raw", "-Sbinary", picture}, {"LC_ALL=C.UTF-8"});
   return result.output;
 }
 

@@ -10,12 +10,9 @@ TEST(FinnishReference, ChecksKnownBasesByTheWeightsSevenThreeOne) {
     const char* base;
     const char* reference;
   } cases[] = {
-      {"123", "1232"},
-      {"100", "1009"},
-      {"1000", "10003"},
-      {"1234567", "12345672"},
-      {"2023001", "20230012"},
-      {"9999999999999999999", "99999999999999999993"},  // the longest base
+      {"123", "1232"},         {"100", "1009"},
+      {"1000", "10003"},       {"1234567", "12345672"},
+      {"2023001", "20230012"}, {"9999999999999999999", "99999999999999999993"},  // the longest base
   };
   for (const Case& c : cases) {
     EXPECT_EQ(finnishReference(c.base), c.reference) << c.base;
@@ -24,7 +21,8 @@ TEST(FinnishReference, ChecksKnownBasesByTheWeightsSevenThreeOne) {
 }
 
 TEST(FinnishReference, RefusesBasesOfOtherLengthsAndNonDigits) {
-  for (const char* base : {"", "1", "12", "12345678901234567890", "12a4", "12 34", "-123", "+123"}) {
+  for (const char* base :
+       {"", "1", "12", "12345678901234567890", "12a4", "12 34", "-123", "+123"}) {
     EXPECT_FALSE(finnishReference(base)) << '"' << base << '"';
   }
   for (const char* reference : {"1233", "123", "123456789012345678901", "12x2", ""}) {
