@@ -6,15 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "companion/member_records.h"
+
 namespace tilivakka::members {
-
-/// An account the members pay to: its IBAN without blanks, in upper case, and its bank's BIC.
-struct BankAccount {
-  std::string iban;
-  std::string bic;
-
-  friend bool operator==(const BankAccount&, const BankAccount&) = default;
-};
 
 /// The IBAN as typed, made compact (blanks dropped, letters in upper case) when it is one: a
 /// country code, two check digits and 11 to 30 letters or digits that check by mod 97. None

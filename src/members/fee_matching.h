@@ -33,7 +33,8 @@ struct FeeMatch {
   std::int16_t account = 0;  // the member's fee class's account
   FeeAmount amount = FeeAmount::Full;
   /// For the import list's note (Windows-1252): "Ehdotus: jäsenmaksu, Matti Meikäläinen", with
-  /// "(jo maksettu)", "(liikaa maksettu)" or "(osamaksu)" after it; "Jäsenmaksu? Matti Meikäläinen" for an offer.
+  /// "(jo maksettu)", "(liikaa maksettu)" or "(osamaksu)" after it; "Jäsenmaksu? Matti Meikäläinen"
+  /// for an offer.
   std::string note;
 };
 
@@ -55,7 +56,6 @@ FeeMatch matchFee(const MemberRegister& members, const Book& book, const BankTra
 bool sameName(std::string_view payer, std::string_view member);
 
 /// The payment "Tuo" made for a member out of a receipt's date, text and amount.
-FeePayment paymentOf(const FeeMatch& match, PackedDate date, std::string receiptText,
-                     Money amount);
+FeePayment paymentOf(const FeeMatch& match, PackedDate date, std::string receiptText, Money amount);
 
 }  // namespace tilivakka::members

@@ -1,7 +1,7 @@
 #pragma once
 
-// The association's members and their fees as values: who pays, which class of fee, by which
-// reference, and the payments booked for each. The companion keeps them beside the book.
+// The association's members and their fees: references given, members checked, and each fee's
+// state from the payments and the receipts the book still has.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/member_records.h"
 #include "members/bank_account.h"
 #include "model/book.h"
 #include "model/money.h"
@@ -16,61 +17,6 @@
 #include "model/refusal.h"
 
 namespace tilivakka::members {
-
-/// Limits of the members' texts, so that a name fits a receipt's text beside its prefix and a
-/// request's line.
-inline constexpr std::size_t kMemberNameLength = 60;
-inline constexpr std::size_t kEmailLength = 100;
-inline constexpr std::size_t kAddressLength = 200;
-inline constexpr std::size_t kFeeClassNameLength = 32;
-
-/// A class of fee: "Varsinainen", its amount and the income account it is booked to.
-struct FeeClass {
-  std::int64_t id = 0;
-  std::string name;  // Windows-1252
-  Money amount = 0;  // cents, above 0
-  std::int16_t account = 0;
-
-  friend bool operator==(const FeeClass&, const FeeClass&) = default;
-};
-
-/// A member. Texts are Windows-1252; the address may hold line breaks ("\n").
-struct Member {
-  std::int64_t id = 0;
-  std::string name;
-  std::string email;
-  std::string address;
-  std::int64_t feeClass = 0;  // a FeeClass's id
-  std::string reference;      // the national reference, canonical (members/reference.h)
-
-  friend bool operator==(const Member&, const Member&) = default;
-};
-
-/// A fee paid, as the receipt that "Tuo" made of it: the state follows that receipt, so
-/// deleting the receipt from the book reopens the fee.
-struct FeePayment {
-  std::int64_t member = 0;
-  PackedDate date = 0;
-  Money amount = 0;          // cents credited to the fee's account
-  std::int16_t account = 0;  // the fee class's account the receipt credits
-  std::string receiptText;   // Windows-1252, as the receipt keeps it
-
-  friend bool operator==(const FeePayment&, const FeePayment&) = default;
-};
-
-/// Everything of the members that the companion keeps for one book.
-struct MemberRegister {
-  std::vector<FeeClass> classes;
-  std::vector<Member> members;
-  std::vector<BankAccount> bankAccounts;
-  std::vector<FeePayment> payments;
-  /// The base of the last reference given; the next member's is one more, so a removed
-  /// member's reference is never given again.
-  std::int64_t lastReferenceBase = 0;
-  /// The id given last; ids are not given again either, so that nothing kept of a removed
-  /// member can be taken for a new one.
-  std::int64_t lastMemberId = 0;
-};
 
 const FeeClass* findFeeClass(const MemberRegister& members, std::int64_t id);
 const Member* findMember(const MemberRegister& members, std::int64_t id);
@@ -96,9 +42,9 @@ void removeMember(MemberRegister& members, std::int64_t id);
 struct FeeState {
   enum class Kind { Open, Partial, Paid };
   Kind kind = Kind::Open;
-  Money due = 0;             // the class's amount
-  std::int64_t paid = 0;     // what the receipts still in the book bring
-  PackedDate paidOn = 0;     // the last of those receipts' dates; 0 when none
+  Money due = 0;          // the class's amount
+  std::int64_t paid = 0;  // what the receipts still in the book bring
+  PackedDate paidOn = 0;  // the last of those receipts' dates; 0 when none
   std::int64_t open() const { return paid >= due ? 0 : due - paid; }
 };
 

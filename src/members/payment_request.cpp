@@ -116,7 +116,8 @@ bool placeLetter(PrintSession& session, const FeeLetters& letters, const FeeLett
 
   if (const std::optional<QrMatrix> code = qrCode(letterQrPayload(letters, letter))) {
     placeQrCode(session, *code);
-    session.textRight(kQrLeftMm + kQrSizeMm, kQrTopMm + kQrSizeMm + 5, "QR-koodi pankkisovellukselle"_w);
+    session.textRight(kQrLeftMm + kQrSizeMm, kQrTopMm + kQrSizeMm + 5,
+                      "QR-koodi pankkisovellukselle"_w);
   }
   const std::string digits = letterBarcode(letters, letter);
   if (!digits.empty()) {
@@ -154,8 +155,8 @@ Result<FeeLetters> feeLetters(const MemberRegister& members, const Book& book, L
       return lettersRefusal("Viitenumero puuttuu: " + member.name);
     }
     const FeeState state = feeState(members, member, book);
-    FeeLetter letter{member.name, member.address, feeClass->name, feeClass->amount, 0,
-                     member.reference};
+    FeeLetter letter{member.name, member.address,  feeClass->name, feeClass->amount,
+                     0,           member.reference};
     if (kind == LetterKind::Reminder) {
       if (state.open() == 0) continue;
       letter.amount = state.open();

@@ -34,8 +34,8 @@ TEST(FeeMatching, ByReferenceFullPartialDoubleAndUnknown) {
     FeeAmount amount;
     std::string_view note;
   } cases[] = {
-      {"the whole fee", payment("MEIKALAINEN MATTI", 3000, "10003"), FeeMatch::Kind::ByReference,
-       1, testing::kFees, FeeAmount::Full, "Ehdotus: jäsenmaksu, Matti Meikäläinen"_w},
+      {"the whole fee", payment("MEIKALAINEN MATTI", 3000, "10003"), FeeMatch::Kind::ByReference, 1,
+       testing::kFees, FeeAmount::Full, "Ehdotus: jäsenmaksu, Matti Meikäläinen"_w},
       {"in RF form, another payer's name", payment("Pekka", 4500, "RF0810016"),
        FeeMatch::Kind::ByReference, 2, testing::kFamilyFees, FeeAmount::Full,
        "Ehdotus: jäsenmaksu, Maija Virtanen"_w},
@@ -48,8 +48,8 @@ TEST(FeeMatching, ByReferenceFullPartialDoubleAndUnknown) {
        testing::kFees, FeeAmount::Over, "Ehdotus: jäsenmaksu, Ville Vallaton (jo maksettu)"_w},
       {"no member's reference", payment("Sähkö Oy"_w, 3000, "1232"), FeeMatch::Kind::None, 0, 0,
        FeeAmount::Full, ""},
-      {"money out with a member's reference", payment("", -3000, "10003"), FeeMatch::Kind::None,
-       0, 0, FeeAmount::Full, ""},
+      {"money out with a member's reference", payment("", -3000, "10003"), FeeMatch::Kind::None, 0,
+       0, FeeAmount::Full, ""},
   };
   for (const Case& c : cases) {
     const FeeMatch match = matchFee(members, book, c.row);
@@ -82,8 +82,7 @@ TEST(FeeMatching, WithoutAReferenceOnlyTheNameAndTheOpenAmountOfferAMember) {
   for (const Case& c : cases) {
     const FeeMatch match = matchFee(members, book, c.row);
     EXPECT_EQ(match.member, c.member) << c.name;
-    EXPECT_EQ(match.kind, c.member == 0 ? FeeMatch::Kind::None : FeeMatch::Kind::Offered)
-        << c.name;
+    EXPECT_EQ(match.kind, c.member == 0 ? FeeMatch::Kind::None : FeeMatch::Kind::Offered) << c.name;
   }
   EXPECT_EQ(matchFee(members, book, payment("Matti Meikäläinen"_w, 3000, "")).note,
             "Jäsenmaksu? Matti Meikäläinen"_w);

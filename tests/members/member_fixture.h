@@ -33,9 +33,10 @@ inline MemberRegister feeRegister() {
   MemberRegister members;
   members.classes = {{1, "Varsinainen", 3000, kFees}, {2, "Perhe", 4500, kFamilyFees}};
   members.bankAccounts = {{"FI2112345600000785", "NDEAFIHH"}};
-  for (const auto& [name, feeClass] : {std::pair<std::string, std::int64_t>{"Matti Meikäläinen"_w, 1},
-                                       {"Maija Virtanen", 2},
-                                       {"Ville Vallaton", 1}}) {
+  for (const auto& [name, feeClass] :
+       {std::pair<std::string, std::int64_t>{"Matti Meikäläinen"_w, 1},
+        {"Maija Virtanen", 2},
+        {"Ville Vallaton", 1}}) {
     Member member;
     member.name = name;
     member.feeClass = feeClass;

@@ -69,7 +69,8 @@ TEST(Members, AChangeKeepsTheReferenceAndRemovalTakesThePayments) {
 
 TEST(Members, AreFoundByTheirReferenceInEitherFormAsBanksWriteIt) {
   const MemberRegister members = feeRegister();
-  for (const char* written : {"10016", "1 0016", "00000000000000010016", "RF0810016", "rf08 10016"}) {
+  for (const char* written :
+       {"10016", "1 0016", "00000000000000010016", "RF0810016", "rf08 10016"}) {
     const Member* found = findMemberByReference(members, written);
     ASSERT_NE(found, nullptr) << written;
     EXPECT_EQ(found->name, "Maija Virtanen") << written;

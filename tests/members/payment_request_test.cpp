@@ -78,7 +78,8 @@ TEST(FeeLetters, NameWhatIsMissing) {
        "Pankkitili puuttuu: anna yhdistyksen IBAN ja BIC ikkunassa Jäsenmaksut."_w},
       {"an IBAN that does not check",
        [](MemberRegister& m) { m.bankAccounts[0].iban = "FI2112345600000786"; }, kDue,
-       LetterKind::Request, "Pankkitili puuttuu: anna yhdistyksen IBAN ja BIC ikkunassa Jäsenmaksut."_w},
+       LetterKind::Request,
+       "Pankkitili puuttuu: anna yhdistyksen IBAN ja BIC ikkunassa Jäsenmaksut."_w},
       {"no due date", [](MemberRegister&) {}, 0, LetterKind::Request, "Eräpäivä puuttuu."_w},
       {"a member without a reference", [](MemberRegister& m) { m.members[1].reference.clear(); },
        kDue, LetterKind::Request, "Viitenumero puuttuu: Maija Virtanen"},
@@ -141,13 +142,13 @@ TEST(FeeLetters, RfFormMakesVersionFiveAndTheQrCarriesTheSameReference) {
 // The printed PDF read as a scanner and a phone would read the paper: the barcode's strip and
 // the QR code's square cut out of the page, each decoded alone.
 TEST(FeeLetters, TheCodesOfThePrintedPdfReadBack) {
-  if (tilivakka::testing::programOnPath("zbarimg").empty()) GTEST_SKIP() << tilivakka::testing::kNoZbar;
+  if (tilivakka::testing::programOnPath("zbarimg").empty())
+    GTEST_SKIP() << tilivakka::testing::kNoZbar;
   if (tilivakka::testing::programOnPath("pdftoppm").empty()) {
     GTEST_SKIP() << "pdftoppm is not installed; install poppler-utils to draw the PDF's pages";
   }
   const MemberRegister members = feeRegister();
-  const FeeLetters letters =
-      feeLetters(members, feeBook(), LetterKind::Request, kDue, {1}).value();
+  const FeeLetters letters = feeLetters(members, feeBook(), LetterKind::Request, kDue, {1}).value();
   tilivakka::testing::ScriptedUi ui;
   platform::PdfPrinting printing;
   ASSERT_TRUE(printFeeLetters(letters, printing, ui.mainWindow));
