@@ -33,8 +33,9 @@ Refusal damaged(const CompanionStore& store, std::string_view table) {
 Result<MemberRegister> readMemberRegister(CompanionStore& store) {
   MemberRegister members;
   {
-    CompanionStatement rows = store.prepare("SELECT id, name, amount, account FROM fee_classes "
-                                            "ORDER BY id");
+    CompanionStatement rows = store.prepare(
+        "SELECT id, name, amount, account FROM fee_classes "
+        "ORDER BY id");
     if (!rows.ok()) return store.failure("Jäsenrekisterin lukeminen epäonnistui."_w);
     for (CompanionStatement::Step step; (step = rows.step()) != CompanionStatement::Step::Done;) {
       if (step == CompanionStatement::Step::Failed) return damaged(store, "fee_classes");
@@ -44,8 +45,8 @@ Result<MemberRegister> readMemberRegister(CompanionStore& store) {
       if (!name || amount < 0 || !fitsMoney(amount) || !isAccount(account)) {
         return damaged(store, "fee_classes");
       }
-      members.classes.push_back({rows.integer(0), *name, static_cast<Money>(amount),
-                                 static_cast<std::int16_t>(account)});
+      members.classes.push_back(
+          {rows.integer(0), *name, static_cast<Money>(amount), static_cast<std::int16_t>(account)});
     }
   }
   {
@@ -169,8 +170,10 @@ Result<> writeMemberRegister(CompanionStore& store, const MemberRegister& member
         return false;
       }
     }
-    return db.prepare("INSERT INTO member_counters(id, last_reference_base, last_member_id) "
-                      "VALUES (1, ?, ?)")
+    return db
+        .prepare(
+            "INSERT INTO member_counters(id, last_reference_base, last_member_id) "
+            "VALUES (1, ?, ?)")
         .bind(1, members.lastReferenceBase)
         .bind(2, members.lastMemberId)
         .run();
