@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "app/instance_lock.h"
@@ -80,6 +82,18 @@ TEST_F(Startup, ABookOnTheCommandLineOpensAsAfterTheOpenDialog) {
   EXPECT_EQ(ui.script.messages().back().caption, broken);
 }
 
+// The recovery copies in the state folder, as a start would look for them.
+std::vector<std::string> copiesIn(const std::string& stateFolder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(stateFolder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(stateFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("palautus") && !name.ends_with(".lukko")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // What a run that crashed with unsaved changes leaves behind: the book of kassa.tvk with a
 // receipt that never reached the file.
 void leaveCopyOfACrashedRun(const std::string& stateFolder, const std::string& bookPath) {
@@ -120,7 +134,7 @@ TEST_F(Startup, ACopyLeftByACrashIsOfferedAndYesBringsItBackUnsavedUnderItsOwnNa
   Book saved;
   ASSERT_TRUE(readBookFile(saved, book));
   EXPECT_EQ(saved.receiptCount(), 1);
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.tvk"));
+  EXPECT_EQ(copiesIn(stateFolder), std::vector<std::string>{});
 }
 
 TEST_F(Startup, NoDropsTheCopyAndTheGivenBookOpens) {
@@ -132,18 +146,32 @@ TEST_F(Startup, NoDropsTheCopyAndTheGivenBookOpens) {
   platform.setSession([&](ScriptMainWindow& window) { title = window.title(); });
   run(given);
   EXPECT_EQ(title, "Tilivakka-ohjelma  -  muu.tvk");
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.tvk"));
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.polku"));
+  EXPECT_EQ(copiesIn(stateFolder), std::vector<std::string>{});
 }
 
-TEST_F(Startup, ACopyThatCannotBeReadIsDroppedWithoutAQuestion) {
+TEST_F(Startup, ACopyThatCannotBeReadIsKeptAndToldOnceAndTheNextCopyIsStillOffered) {
   stateFolder = folder.file("tila");
   std::filesystem::create_directories(stateFolder);
+  std::filesystem::permissions(stateFolder, std::filesystem::perms::owner_all);
+  // The one copy an earlier version kept, cut short, and another of a crashed run.
   folder.write("tila/palautus.tvk", "katkennut");
+  folder.write("tila/palautus-ab12CD.tvk", "katkennut");
+  std::filesystem::last_write_time(
+      stateFolder + "/palautus.tvk",
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  leaveCopyOfACrashedRun(stateFolder, folder.file("kassa.tvk"));
+  ui.script.answer(MessageAnswer::No);
   platform.setSession([](ScriptMainWindow&) {});
   run();
-  EXPECT_TRUE(ui.script.messages().empty());
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.tvk"));
+  ASSERT_EQ(ui.messageTexts().size(), 2u);
+  EXPECT_EQ(ui.messageTexts()[0],
+            "Edellisen istunnon palautustiedostoa ei voi lukea.\nSe jätetään paikalleen.");
+  EXPECT_EQ(ui.script.messages()[0].caption, stateFolder + "/palautus.tvk");
+  EXPECT_EQ(ui.messageTexts()[1],
+            "Edellinen istunto päättyi tallettamatta.\nPalautetaanko tallettamattomat muutokset?");
+  EXPECT_EQ(copiesIn(stateFolder),
+            (std::vector<std::string>{"palautus-ab12CD.tvk", "palautus.tvk"}));
+  EXPECT_EQ(TemporaryFolder::read(stateFolder + "/palautus.tvk"), "katkennut");
 }
 
 TEST(InstanceLock, OnlyOneHolderAtATimeAndFreeAgainAfterwards) {
