@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +65,25 @@ TEST_F(Startup, TheSavedPositionPlacesTheWindowAndTheFirstShowingIsWrittenBack) 
   run();
   EXPECT_EQ(x, 300);
   EXPECT_EQ(TemporaryFolder::read(settingsPath), "[Tilivakka]\nX=300\nY=200\n");
+}
+
+TEST_F(Startup, ASettingsFileThatCannotBeReadIsToldAndLeftAsItIs) {
+  std::filesystem::create_directories(folder.file("config"));
+  ASSERT_EQ(::mkfifo(settingsPath.c_str(), 0600), 0);
+  std::vector<std::string> seen;
+  platform.setSession([&](ScriptMainWindow& window) {
+    seen.push_back(window.title());
+    EXPECT_EQ(window.spec().x, 75);
+    window.move(140, 60);
+    window.chooseMenuCommand(resources::kCommandQuit);
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"Tilivakka-ohjelma  -  UUSI"});
+  EXPECT_EQ(ui.messageTexts(),
+            std::vector<std::string>{"Asetustiedostoa ei voi lukea.\nOhjelma käyttää "
+                                     "oletusasetuksia eikä kirjoita tiedostoon tällä kerralla."});
+  EXPECT_EQ(ui.script.messages()[0].caption, settingsPath);
+  EXPECT_TRUE(std::filesystem::is_fifo(settingsPath));
 }
 
 TEST_F(Startup, ABookOnTheCommandLineOpensAsAfterTheOpenDialog) {
