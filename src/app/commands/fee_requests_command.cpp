@@ -16,8 +16,8 @@ constexpr int kExitUnreadable = 2;
 
 // The members of the class named as the user typed it, without regard to case; none chosen
 // when no class has that name.
-std::optional<std::vector<std::int64_t>> membersOfClass(const members::MemberRegister& memberRegister,
-                                                        const std::string& name) {
+std::optional<std::vector<std::int64_t>> membersOfClass(
+    const members::MemberRegister& memberRegister, const std::string& name) {
   const std::optional<std::string> wanted = utf8ToWindows1252(name);
   if (!wanted) return std::nullopt;
   for (const members::FeeClass& feeClass : memberRegister.classes) {
@@ -51,18 +51,17 @@ int runFeeRequests(const FeeRequestsOptions& options, platform::Window& console)
     const std::optional<std::vector<std::int64_t>> ofClass =
         membersOfClass(memberRegister.value(), options.feeClass);
     if (!ofClass) {
-      platform::showRefusal(
-          console, {std::string("Jäsenmaksuluokkaa ei ole: "_w) +
-                        utf8ToWindows1252Lossy(options.feeClass),
-                    std::string("Jäsenmaksut"_w), MessageIcon::Stop});
+      platform::showRefusal(console, {std::string("Jäsenmaksuluokkaa ei ole: "_w) +
+                                          utf8ToWindows1252Lossy(options.feeClass),
+                                      std::string("Jäsenmaksut"_w), MessageIcon::Stop});
       return kExitRefused;
     }
     chosen = *ofClass;
   }
   const Result<members::FeeLetters> letters = members::feeLetters(
       memberRegister.value(), book,
-      options.reminders ? members::LetterKind::Reminder : members::LetterKind::Request,
-      options.due, chosen);
+      options.reminders ? members::LetterKind::Reminder : members::LetterKind::Request, options.due,
+      chosen);
   if (!letters) {
     platform::showRefusal(console, letters.refusal());
     return kExitRefused;
@@ -73,7 +72,8 @@ int runFeeRequests(const FeeRequestsOptions& options, platform::Window& console)
       },
       [&](const WriteBytes& write) -> Result<bool> {
         platform::PdfPrinting printing(write);
-        if (const Result<void> printed = members::printFeeLetters(letters.value(), printing, console);
+        if (const Result<void> printed =
+                members::printFeeLetters(letters.value(), printing, console);
             !printed) {
           return printed.refusal();
         }

@@ -12,7 +12,7 @@ struct FeeRequestsOptions {
   std::string bookPath;
   std::string output;
   PackedDate due = 0;
-  std::string feeClass;  // UTF-8 as typed: only that class's members; empty for everyone
+  std::string feeClass;    // UTF-8 as typed: only that class's members; empty for everyone
   bool reminders = false;  // --reminders: only the fees still open, for what is open of them
 };
 

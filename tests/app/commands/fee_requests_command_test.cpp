@@ -54,8 +54,8 @@ TEST_F(FeeRequestsCommand, WritesAPagePerMemberOrPerMemberOfTheClass) {
   };
   for (const Case& c : cases) {
     const std::string output = folder.file("pyynnot.pdf");
-    std::vector<std::string> arguments{"--fee-requests", book, "--due", "31.3.2026", "--output",
-                                       output};
+    std::vector<std::string> arguments{"--fee-requests", book,       "--due",
+                                       "31.3.2026",      "--output", output};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     const testing::ProcessResult result = run(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -79,15 +79,17 @@ TEST_F(FeeRequestsCommand, NamesWhatIsMissingAndWritesNothing) {
       {"no bank account", noAccount, {}, "Pankkitili puuttuu"},
       {"no companion, so no bank account either", std::nullopt, {}, "Pankkitili puuttuu"},
       {"no members", noMembers, {}, "Ei jäseniä."},
-      {"no such class", members::testing::feeRegister(), {"--class", "Kannatus"},
+      {"no such class",
+       members::testing::feeRegister(),
+       {"--class", "Kannatus"},
        "Jäsenmaksuluokkaa ei ole: Kannatus"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(companionPathOf(book));
     if (c.kept) keep(*c.kept);
     const std::string output = folder.file("pyynnot.pdf");
-    std::vector<std::string> arguments{"--fee-requests", book, "--due", "31.3.2026", "--output",
-                                       output};
+    std::vector<std::string> arguments{"--fee-requests", book,       "--due",
+                                       "31.3.2026",      "--output", output};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     const testing::ProcessResult result = run(arguments);
     EXPECT_EQ(result.exitCode, 1) << c.name;
@@ -109,8 +111,7 @@ TEST_F(FeeRequestsCommand, RefusesWrongOptionsAndInputsAsOutput) {
       {{"--check", book, "--due", "31.3.2026"}, 64},
       {{"--fee-requests", book, "--due", "31.3.2026", "--output", book}, 64},
       {{"--fee-requests", book, "--due", "31.3.2026", "--output", companionPathOf(book)}, 64},
-      {{"--fee-requests", folder.file("puuttuu.tvk"), "--due", "31.3.2026", "--output", output},
-       2},
+      {{"--fee-requests", folder.file("puuttuu.tvk"), "--due", "31.3.2026", "--output", output}, 2},
   };
   for (const Case& c : cases) {
     const testing::ProcessResult result = run(c.arguments);
