@@ -68,6 +68,7 @@ void readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
+  shell.state.undo.restart(book);
 }
 
 }  // namespace
@@ -79,6 +80,7 @@ std::string windowTitle(const Book& book) {
 
 void newBook(Shell& shell) {
   clearBook(shell.book());
+  shell.state.undo.restart(shell.book());
   shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
@@ -112,6 +114,7 @@ void saveBook(Shell& shell) {
   }
   if (writeBook(shell, book.filePath, BookFileContent::WholeBook)) {
     book.modified = false;
+    shell.state.undo.saved();
   } else {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, book.filePath);
   }
@@ -158,6 +161,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
+  shell.state.undo.saved();
   if (firstSave && !keepPendingImportRules(shell.state, chosen->path)) {
     shell.mainWindow.messageBox("Tuonnin sääntöjä ei voitu tallettaa kirjanpidon viereen."_w,
                                 shown(rulesPathFor(chosen->path)), MessageIcon::Information,
@@ -184,6 +188,7 @@ bool offerRecoveredBook(Shell& shell) {
   }
   shell.state.book = std::move(recovered);
   Book& book = shell.book();
+  shell.state.undo.restart(book);
   if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
   shell.mainWindow.setTitle(windowTitle(book));
   return true;
