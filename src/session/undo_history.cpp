@@ -16,8 +16,8 @@ std::vector<std::shared_ptr<const std::vector<Record>>> blocksOf(
   std::vector<std::shared_ptr<const std::vector<Record>>> blocks;
   const auto records = table.all();
   for (std::size_t start = 0, index = 0; start < records.size(); start += kBlockRecords, ++index) {
-    const auto part = records.subspan(start, std::min<std::size_t>(kBlockRecords,
-                                                                    records.size() - start));
+    const auto part =
+        records.subspan(start, std::min<std::size_t>(kBlockRecords, records.size() - start));
     if (like != nullptr && index < like->size()) {
       const auto& candidate = (*like)[index];
       if (std::equal(part.begin(), part.end(), candidate->begin(), candidate->end())) {
