@@ -1,6 +1,6 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation
-  libcairo2-dev libpugixml-dev)
+  libcairo2-dev libpugixml-dev libsqlite3-dev)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
   clang clang-format libclang-rt-14-dev poppler-utils xvfb xdotool
   # A window manager as Debian ships it and xprop: what the windows tell a window manager is read

@@ -12,6 +12,7 @@
 #include "app/instance_lock.h"
 #include "app/second_start.h"
 #include "app/shared/batch_output.h"
+#include "bankimport/import_rules.h"
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"
@@ -55,6 +56,10 @@ std::string wholePath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(path, error);
   return error ? path : whole.lexically_normal().string();
+}
+
+AssociationStatementOptions zeroLinesOf(const CommandLine& line) {
+  return {line.keepZeroLines ? ZeroLines::Keep : ZeroLines::LeaveOut};
 }
 
 }  // namespace
@@ -117,6 +122,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--compare tarvitsee kirjanpitotiedoston");
       }
       line.comparePath = arguments[++i];
+    } else if (argument == "--keep-zero-lines") {
+      line.keepZeroLines = true;
     } else if (argument == "--import") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       if (i + 1 >= arguments.size()) return usage("--import tarvitsee tiliotteen");
@@ -201,7 +208,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!line.comparePath.empty() &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
-    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys ja tase-yhdistys");
+    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+  }
+  if (line.keepZeroLines &&
+      !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+        takesPreviousBook(line.report))) {
+    return usage(
+        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
   }
   return line;
 }
@@ -221,6 +234,9 @@ std::string usageText() {
          "                               yhdistyksen tuloslaskelma jaoteltuna tilikartan\n"
          "                               summatilien mukaan; --compare tuo edellisen\n"
          "                               tilikauden luvut rinnalle; samoin tase-yhdistys\n"
+         "                               ja kaikki (joka päättyy näihin kahteen);\n"
+         "                               nollarivit jätetään pois, ellei anneta\n"
+         "                               --keep-zero-lines\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
@@ -262,17 +278,44 @@ std::string versionText() {
   return "tilivakka " TILIVAKKA_VERSION "\n";
 }
 
+namespace {
+
+// Why the command's output would replace one of the files it reads; empty when it would not.
+std::string outputOverAnInput(const CommandLine& line) {
+  using Action = CommandLine::Action;
+  if (line.action != Action::Print && line.action != Action::Export &&
+      line.action != Action::NextPeriod && line.action != Action::Import) {
+    return {};
+  }
+  if (outputIsTheBook(line.bookPath, line.output) ||
+      (!line.comparePath.empty() && outputIsTheBook(line.comparePath, line.output))) {
+    return "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
+  }
+  const auto sameAs = [&line](const std::string& what, const std::string& input) {
+    return "tuloste ei voi korvata " + what + ": " + line.output + " on sama tiedosto kuin " +
+           input;
+  };
+  if (line.action == Action::Import && outputIsTheBook(line.statementPath, line.output)) {
+    return sameAs("tiliotetta", line.statementPath);
+  }
+  // Both commands read the book's rules, the import those given in their place.
+  if (line.action == Action::Import || line.action == Action::NextPeriod) {
+    const std::string rules =
+        !line.rulesPath.empty() ? line.rulesPath : rulesPathFor(line.bookPath);
+    if (outputIsTheBook(rules, line.output)) return sameAs("tiliöintisääntöjä", rules);
+  }
+  return {};
+}
+
+}  // namespace
+
 int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
-  // Checked before the book is read, so that nothing of it is at stake.
-  if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export ||
-       line.action == CommandLine::Action::NextPeriod ||
-       line.action == CommandLine::Action::Import) &&
-      (outputIsTheBook(line.bookPath, line.output) ||
-       (!line.comparePath.empty() && outputIsTheBook(line.comparePath, line.output)))) {
+  // Checked before anything is read, so that nothing of the inputs is at stake.
+  if (std::string problem = outputOverAnInput(line); !problem.empty()) {
     line.action = CommandLine::Action::Usage;
-    line.problem = "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
+    line.problem = std::move(problem);
   }
   switch (line.action) {
     case CommandLine::Action::Help:
@@ -291,11 +334,13 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
     case CommandLine::Action::Print: {
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runPrint(line.report, line.bookPath, line.output, console, line.comparePath);
+      return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
+                      zeroLinesOf(line));
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runExport(line.report, line.bookPath, line.output, console, line.comparePath);
+      return runExport(line.report, line.bookPath, line.output, console, line.comparePath,
+                       zeroLinesOf(line));
     }
     case CommandLine::Action::NextPeriod: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
@@ -307,6 +352,10 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
       std::FILE* report = writesToStandardOutput(line.output) ? stderr : stdout;
       platform::ConsoleWindow console(report);
       const SettingsFile settingsFile(SettingsFile::defaultPath());
+      if (settingsFile.unreadable()) {
+        writeTo(stderr, "tilivakka: " + SettingsFile::defaultPath() + ": " +
+                            windows1252ToUtf8(SettingsFile::unreadableText()) + "\n");
+      }
       const SettingsFileImportSettings settings(settingsFile);
       std::optional<CsvColumns> columns;
       if (!line.csvColumns.empty()) columns = parseCsvColumns(line.csvColumns).value();

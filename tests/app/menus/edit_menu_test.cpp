@@ -275,6 +275,18 @@ TEST_F(EditMenu, CommandsThatStoreNothingAreNoStepsAndAnotherBookStartsAfresh) {
   choose(ids::kCommandCalculate);
   EXPECT_EQ(undoItem(), "Kumoa (greyed)");
 
+  // An Open cancelled, or of a file that is no book, keeps the book and its steps.
+  ui.script.answer(MessageAnswer::Ok);
+  choose(ids::kCommandRenumberReceipts);
+  for (const std::optional<std::string>& chosen :
+       {std::optional<std::string>(), std::optional(folder.write("tyhja.tvk", ""))}) {
+    ui.script.answer(MessageAnswer::Ok);  // the unsaved changes given up
+    platform.answerFileDialog(chosen);
+    choose(ids::kCommandOpenBook);
+  }
+  EXPECT_EQ(undoItem(), "Kumoa: Numeroi kuitit");
+  choose(ids::kCommandUndo);
+
   const std::function<void()> replacements[] = {
       [this] { choose(ids::kCommandNewBook); },
       [this, &path] {
