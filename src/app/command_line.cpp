@@ -207,13 +207,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!line.comparePath.empty() &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
-    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+    return usage(
+        "--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, tasekirja ja "
+        "tase-erittelyt");
   }
   if (line.keepZeroLines &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
     return usage(
-        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, "
+        "tasekirja ja tase-erittelyt");
   }
   return line;
 }
@@ -236,6 +239,12 @@ std::string usageText() {
          "                               ja kaikki (joka päättyy näihin kahteen);\n"
          "                               nollarivit jätetään pois, ellei anneta\n"
          "                               --keep-zero-lines\n"
+         "  tilivakka --print tasekirja KIRJA.tvk [--compare EDELLINEN.tvk]\n"
+         "            [--keep-zero-lines] --output TIEDOSTO.pdf\n"
+         "                               tasekirja allekirjoitettavaksi kirjanpidon\n"
+         "                               rinnalle talletetuin tiedoin (puuttuvat\n"
+         "                               kerrotaan ja jätetään täytettäviksi);\n"
+         "                               tase-erittelyt yksinään samoin\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"

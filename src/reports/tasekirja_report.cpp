@@ -73,8 +73,7 @@ std::string periodText(const PeriodDates& period) {
 // its lines reach the foot.
 class Layout {
  public:
-  Layout(PageSketch& sketch, double pageHeightMm)
-      : sketch_(sketch), limit_(pageHeightMm - 20) {}
+  Layout(PageSketch& sketch, double pageHeightMm) : sketch_(sketch), limit_(pageHeightMm - 20) {}
 
   void startPart(std::string_view title) {
     sketch_.startPage();
@@ -157,8 +156,9 @@ std::vector<std::string> valuationPrinciples(const Book& book) {
   for (int i = 1; i <= book.accountCount() && !fixedAssets; ++i) {
     const Tili& account = book.accounts[i];
     const std::string name = lowerWindows1252(account.name.view());
-    fixedAssets = (account.hasType(AccountType::Sum) && name.starts_with("pysyvät vastaavat"_w)) ||
-                  (account.hasType(AccountType::Expense) && name.find("poisto") != std::string::npos);
+    fixedAssets =
+        (account.hasType(AccountType::Sum) && name.starts_with("pysyvät vastaavat"_w)) ||
+        (account.hasType(AccountType::Expense) && name.find("poisto") != std::string::npos);
   }
   std::vector<std::string> principles;
   if (fixedAssets) {
@@ -233,13 +233,15 @@ void sketchSignatures(Layout& layout, const TasekirjaSources& sources) {
   for (std::size_t i = 0; i < board.size(); i += 2) {
     const double y = layout.next(22);
     signature(layout, kLeft, y, board[i].name, board[i].role);
-    if (i + 1 < board.size()) signature(layout, kLeft + 90, y, board[i + 1].name, board[i + 1].role);
+    if (i + 1 < board.size())
+      signature(layout, kLeft + 90, y, board[i + 1].name, board[i + 1].role);
   }
   layout.blank(15);
   layout.heading("Tilinpäätösmerkintä"_w);
   const bool accountant = details.auditorKind == AuditorKind::Tilintarkastaja;
-  layout.paragraph(accountant ? "Suoritetusta tilintarkastuksesta on tänään annettu kertomus."_w
-                              : "Suoritetusta toiminnantarkastuksesta on tänään annettu kertomus."_w);
+  layout.paragraph(accountant
+                       ? "Suoritetusta tilintarkastuksesta on tänään annettu kertomus."_w
+                       : "Suoritetusta toiminnantarkastuksesta on tänään annettu kertomus."_w);
   placeAndDate(layout);
   layout.blank(10);
   const double y = layout.next(22);
@@ -277,8 +279,9 @@ ReceiptKinds receiptKinds(const Book& book) {
 void sketchBooksList(Layout& layout, const TasekirjaSources& sources) {
   layout.startPart("Luettelo kirjanpidoista ja tositelajeista");
   layout.heading("Kirjanpidot");
-  const std::string file =
-      sources.book.fileTitle.empty() ? std::string("kirjanpitotiedosto") : sources.book.fileTitle;
+  const std::string file = sources.book.untitled || sources.book.fileTitle.empty()
+                               ? std::string("tallettamaton kirjanpito")
+                               : sources.book.fileTitle;
   const struct Row {
     std::string_view book;
     std::string form;

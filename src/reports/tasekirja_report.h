@@ -20,8 +20,8 @@ namespace tilivakka {
 
 /// What the tasekirja is made of besides its layout.
 struct TasekirjaSources {
-  const Book& book;        // calculated
-  const Book* previous;    // the previous period's calculated book; none for none
+  const Book& book;      // calculated
+  const Book* previous;  // the previous period's calculated book; none for none
   const TasekirjaDetails& details;
   std::vector<StatementBalance> statements;  // the imported statements' closing balances
   int importedReceipts = 0;  // of the book's receipts, those made from imported statements
@@ -30,8 +30,8 @@ struct TasekirjaSources {
 
 /// Which document is made.
 enum class TasekirjaPart {
-  Whole,           // the tasekirja, its itemisations in a section of their own at the end
-  Itemisations,    // the tase-erittelyt alone, as their own file
+  Whole,         // the tasekirja, its itemisations in a section of their own at the end
+  Itemisations,  // the tase-erittelyt alone, as their own file
 };
 
 /// The parts of the tasekirja as its contents page lists them, with the page each starts on.

@@ -152,17 +152,14 @@ TEST(TasekirjaReport, PagesAreNumberedOfTheirCountAndTheContentsFindTheParts) {
       const Trace& page = pages.at(static_cast<std::size_t>(entry.page - 1));
       const std::string title = windows1252ToUtf8(entry.title);
       const std::string shown = title.substr(0, title.find(" ("));
-      EXPECT_TRUE(std::any_of(page.begin(), page.end(),
-                              [&](const std::string& line) {
-                                return line.find("left " + shown) != std::string::npos;
-                              }))
+      EXPECT_TRUE(std::any_of(
+          page.begin(), page.end(),
+          [&](const std::string& line) { return line.find("left " + shown) != std::string::npos; }))
           << title << " on page " << entry.page;
       if (whole) {
-        EXPECT_TRUE(std::any_of(pages[1].begin(), pages[1].end(),
-                                [&](const std::string& line) {
-                                  return line.ends_with("right " + std::to_string(entry.page));
-                                }))
-            << title;
+        EXPECT_TRUE(std::any_of(pages[1].begin(), pages[1].end(), [&](const std::string& line) {
+          return line.ends_with("right " + std::to_string(entry.page));
+        })) << title;
       }
     }
   }
@@ -204,8 +201,8 @@ TEST(TasekirjaReport, PeriodTextsThatAreNoDatesAreRefusedBeforeThePrintDialog) {
   testing::ScriptedUi ui;
   platform::ScriptPrinting printing;
   const TasekirjaDetails details;
-  const Result<void> printed =
-      printTasekirja(sourcesOf(book, nullptr, details), TasekirjaPart::Whole, printing, ui.mainWindow);
+  const Result<void> printed = printTasekirja(sourcesOf(book, nullptr, details),
+                                              TasekirjaPart::Whole, printing, ui.mainWindow);
   ASSERT_FALSE(printed.ok());
   EXPECT_NE(windows1252ToUtf8(printed.refusal().text).find("Yleistiedot"), std::string::npos);
   EXPECT_EQ(printing.dialogsShown(), 0);
@@ -220,8 +217,8 @@ TEST(TasekirjaReport, CheckedFailuresShowTheTasekirjasMessage) {
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
     printing.failAt({call, 1});
-    platform::passes(ui.mainWindow, printTasekirja(sourcesOf(book, nullptr, details), TasekirjaPart::Whole,
-                                                   printing, ui.mainWindow));
+    platform::passes(ui.mainWindow, printTasekirja(sourcesOf(book, nullptr, details),
+                                                   TasekirjaPart::Whole, printing, ui.mainWindow));
     testing::expectStoppedAtFailure(ui, printing, "Tasekirjan tulostus epäonnistui.", name);
   }
 }
