@@ -106,7 +106,8 @@ TasekirjaDetails tasekirjaDetailsFromKeys(const std::map<std::string, std::strin
                             ? AuditorKind::Tilintarkastaja
                             : AuditorKind::Toiminnantarkastaja;
   details.auditorName = find(keys, key("tarkastaja.nimi"));
-  details.sizeClass = find(keys, key("kokoluokka")) == "pieni" ? SizeClass::Small : SizeClass::Micro;
+  details.sizeClass =
+      find(keys, key("kokoluokka")) == "pieni" ? SizeClass::Small : SizeClass::Micro;
   if (const std::optional<int> notes = count(keys, key("liite.maara"))) {
     details.notes.clear();
     for (int i = 1; i <= *notes && i <= 100; ++i) {
@@ -136,7 +137,8 @@ TasekirjaDetails tasekirjaDetailsFromKeys(const std::map<std::string, std::strin
     const std::optional<std::int64_t> account = number(rest.substr(0, rest.size() - 6));
     const std::optional<int> lines = count(keys, at->first);
     if (!account || *account < 1 || *account > 9999 || !lines) continue;
-    std::vector<ItemisationLine>& own = details.ownItemisations[static_cast<std::int16_t>(*account)];
+    std::vector<ItemisationLine>& own =
+        details.ownItemisations[static_cast<std::int16_t>(*account)];
     const std::string prefix = itemisations + std::to_string(*account) + ".";
     for (int i = 1; i <= *lines && i <= 1000; ++i) {
       const auto amount = keys.find(prefix + std::to_string(i) + ".summa");

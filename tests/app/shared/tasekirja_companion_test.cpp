@@ -47,8 +47,7 @@ TEST(TasekirjaCompanion, AnUntitledBookKeepsNothing) {
 TEST(TasekirjaCompanion, TheImportedStatementsGiveTheirClosingBalances) {
   TemporaryFolder folder;
   const std::string book = folder.file("kassa.tvk");
-  CompanionOpening opening =
-      openCompanion(companionPathOf(book), CompanionAccess::ReadWrite, kNow);
+  CompanionOpening opening = openCompanion(companionPathOf(book), CompanionAccess::ReadWrite, kNow);
   ASSERT_TRUE(opening.store);
   ASSERT_TRUE(opening.store
                   ->transaction([](CompanionStore& store) {
