@@ -355,7 +355,9 @@ std::string outputOverAnInput(const CommandLine& line) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+namespace {
+
+int runCommandLine(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
   // Checked before anything is read, so that nothing of the inputs is at stake.
@@ -434,6 +436,18 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   }
   // Listening before the window loads leaves a later start the least time to find nobody.
   return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+  try {
+    return runCommandLine(arguments, openWindow);
+  } catch (const std::bad_alloc&) {
+    // Nothing of a batch command's output is written before it is whole, so nothing is lost.
+    writeTo(stderr, "tilivakka: Muisti ei riitä tähän toimintoon.\n");
+    return 1;
+  }
 }
 
 }  // namespace tilivakka
