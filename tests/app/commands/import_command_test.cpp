@@ -323,5 +323,25 @@ TEST_F(ImportCommand, AMembersReferenceGoesToTheFeeAheadOfTheRulesAndPaysItBesid
   EXPECT_TRUE(before.value().payments.empty());
 }
 
+TEST_F(ImportCommand, MemoryThatRunsOutEndsItWithOneAndTheMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address limit";
+#else
+  // Under the size limit, but more than the memory the run may have: sparse, so free to make.
+  const std::string huge = folder.write("suuri.csv", "");
+  std::filesystem::resize_file(huge, 200 * 1024 * 1024);
+  std::vector<std::string> arguments = {"-c", "ulimit -v 120000 && exec \"$0\" \"$@\"",
+                                        TILIVAKKA_BINARY};
+  for (const std::string& argument : importing(huge, {"--default-account", "3000"})) {
+    arguments.push_back(argument);
+  }
+  const auto result =
+      runProcess("/bin/sh", arguments, {"LC_ALL=C", "XDG_CONFIG_HOME=" + folder.file("asetukset")});
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  EXPECT_EQ(result.errors, "tilivakka: Muisti ei riitä tähän toimintoon.\n");
+  EXPECT_FALSE(std::filesystem::exists(output));
+#endif
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 
 #include "app/menus/year_end_menu.h"
 #include "app/shared/member_register_file.h"
@@ -291,6 +292,24 @@ TEST_F(ImportMenu, TheRulesOfAnUntitledBookAndOfTheNextPeriodGoBesideItAtItsFirs
   // "Uusi" forgets what an untitled book was given.
   choose(ids::kCommandNewBook);
   EXPECT_TRUE(state.pendingImportRules.empty());
+}
+
+TEST_F(ImportMenu, MemoryThatRunsOutEndsTheCommandWithAMessageAndKeepsTheBook) {
+  const std::string bookPath = openBook();
+  book().modified = true;
+  const std::string statement = folder.write("tammikuu.xml", kStatement);
+  windows.listPlay = [](ImportList&, const std::function<std::int16_t()>&) -> bool {
+    throw std::bad_alloc();
+  };
+  importFile(statement);
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{"Muisti ei riitä tähän toimintoon."});
+  EXPECT_EQ(lastMessage().icon, platform::MessageIcon::Stop);
+  EXPECT_EQ(book().filePath, bookPath);
+  EXPECT_EQ(book().receiptCount(), 0);
+  EXPECT_TRUE(book().modified);
+  EXPECT_EQ(ui.script.cursorChanges().empty() ? platform::CursorShape::Arrow
+                                              : ui.script.cursorChanges().back(),
+            platform::CursorShape::Arrow);
 }
 
 }  // namespace
