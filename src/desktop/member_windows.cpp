@@ -92,10 +92,10 @@ MemberListDialog::MemberListDialog(members::MemberList& list, members::MemberAct
   layout->addWidget(totals_);
 
   auto* memberButtons = new QHBoxLayout;
-  QPushButton* add = button(this, "Uusi jäsen...", "add");
+  QPushButton* add = button(this, "Uusi jäsen..."_w, "add");
   QPushButton* change = button(this, "Muuta...", "change");
   QPushButton* remove = button(this, "Poista", "remove");
-  QPushButton* import = button(this, "Tuo jäsenet...", "import");
+  QPushButton* import = button(this, "Tuo jäsenet..."_w, "import");
   QPushButton* classes = button(this, "Jäsenmaksuluokat..."_w, "classes");
   for (QPushButton* each : {add, change, remove, import, classes}) memberButtons->addWidget(each);
   memberButtons->addStretch();
@@ -143,7 +143,7 @@ MemberListDialog::MemberListDialog(members::MemberList& list, members::MemberAct
     const QModelIndex current = table_->currentIndex();
     if (!current.isValid()) return;
     const std::string name = list_.member(current.row()).name;
-    if (platform::showMessageBox(this, std::string("Poistetaanko jäsen ") + name + "?",
+    if (platform::showMessageBox(this, std::string("Poistetaanko jäsen "_w) + name + "?",
                                  "Jäsenmaksut"_w, MessageIcon::Question,
                                  platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
       return;
@@ -205,7 +205,7 @@ void MemberListDialog::print(members::LetterOutput output) {
 
 bool MemberListDialog::editMember(int row) {
   QDialog dialog(this);
-  dialog.setWindowTitle(toQt(row < 0 ? "Uusi jäsen" : std::string("Jäsen")));
+  dialog.setWindowTitle(toQt(row < 0 ? "Uusi jäsen"_w : "Jäsen"_w));
   auto* form = new QFormLayout(&dialog);
   QLineEdit* name = field(&dialog, "name", static_cast<int>(members::kMemberNameLength));
   QLineEdit* email = field(&dialog, "email", static_cast<int>(members::kEmailLength));
