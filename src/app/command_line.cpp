@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/commands/check_command.h"
+#include "app/commands/companion_commands.h"
 #include "app/commands/export_command.h"
 #include "app/commands/import_command.h"
 #include "app/commands/next_period_command.h"
@@ -12,6 +13,7 @@
 #include "app/instance_lock.h"
 #include "app/second_start.h"
 #include "app/shared/batch_output.h"
+#include "companion/companion_store.h"
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"
@@ -117,6 +119,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--compare tarvitsee kirjanpitotiedoston");
       }
       line.comparePath = arguments[++i];
+    } else if (argument == "--history" || argument == "--export-rules") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action =
+          argument == "--history" ? CommandLine::Action::History : CommandLine::Action::ExportRules;
     } else if (argument == "--import") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       if (i + 1 >= arguments.size()) return usage("--import tarvitsee tiliotteen");
@@ -171,6 +177,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       (line.bookPath.empty() || line.output.empty())) {
     return usage("--export tarvitsee kirjanpitotiedoston ja valitsimen --output");
   }
+  if (line.action == CommandLine::Action::History && line.bookPath.empty()) {
+    return usage("--history tarvitsee kirjanpitotiedoston");
+  }
+  const bool exportRules = line.action == CommandLine::Action::ExportRules;
+  if (exportRules && (line.bookPath.empty() || line.output.empty())) {
+    return usage("--export-rules tarvitsee kirjanpitotiedoston ja valitsimen --output");
+  }
   const bool nextPeriod = line.action == CommandLine::Action::NextPeriod;
   if (nextPeriod && (line.bookPath.empty() || line.output.empty() || line.resultAccount == 0)) {
     return usage(
@@ -195,7 +208,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (!columns) return usage("--csv-columns: " + windows1252ToUtf8(columns.refusal().text));
   }
   if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
-      !nextPeriod && !import && !line.output.empty()) {
+      !nextPeriod && !import && !exportRules && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
   if (!line.comparePath.empty() &&
@@ -238,10 +251,17 @@ std::string usageText() {
          "            [--csv-separator MERKKI] [--csv-decimal MERKKI]\n"
          "                               tuo tiliotteen (camt.053 tai pankin CSV) kuiteiksi\n"
          "                               pankkitilille TILI: vastatili säännöistä (oletus\n"
-         "                               KIRJA.saannot) tai --default-account; jo\n"
+         "                               kirjanpidon omat) tai --default-account; jo\n"
          "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
          "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
          "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
+         "  tilivakka --history KIRJA.tvk\n"
+         "                               tulostaa kirjanpidon muutoshistorian sarkaimin\n"
+         "                               eroteltuina: aika, käyttäjä, laji, kuitti tai tili,\n"
+         "                               ennen ja jälkeen\n"
+         "  tilivakka --export-rules KIRJA.tvk --output SÄÄNNÖT\n"
+         "                               kirjoittaa tiliotteiden tuonnin säännöt\n"
+         "                               tekstitiedostoksi, jonka --rules lukee\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -265,11 +285,14 @@ std::string versionText() {
 int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
-  // Checked before the book is read, so that nothing of it is at stake.
+  // Checked before the book is read, so that nothing of it is at stake: neither the book nor
+  // its companion.
   if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export ||
        line.action == CommandLine::Action::NextPeriod ||
-       line.action == CommandLine::Action::Import) &&
+       line.action == CommandLine::Action::Import ||
+       line.action == CommandLine::Action::ExportRules) &&
       (outputIsTheBook(line.bookPath, line.output) ||
+       (!line.bookPath.empty() && outputIsTheBook(companionPathOf(line.bookPath), line.output)) ||
        (!line.comparePath.empty() && outputIsTheBook(line.comparePath, line.output)))) {
     line.action = CommandLine::Action::Usage;
     line.problem = "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
@@ -314,6 +337,14 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
           {line.statementPath, line.bookPath, line.output, line.rulesPath, line.bankAccount,
            line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
           settings, console, report);
+    }
+    case CommandLine::Action::History: {
+      platform::ConsoleWindow console(stderr);
+      return runHistory(line.bookPath, console, stdout);
+    }
+    case CommandLine::Action::ExportRules: {
+      platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
+      return runExportRules(line.bookPath, line.output, console);
     }
     case CommandLine::Action::OpenWindow:
       break;

@@ -10,11 +10,23 @@ namespace tilivakka {
 
 /// The program's options, as the user gave them.
 struct CommandLine {
-  enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Import, Help, Version, Usage };
+  enum class Action {
+    OpenWindow,
+    Check,
+    Print,
+    Export,
+    NextPeriod,
+    Import,
+    History,
+    ExportRules,
+    Help,
+    Version,
+    Usage
+  };
   Action action = Action::OpenWindow;
   std::string bookPath;     // the book to open, check, print, export or close; empty for none
   std::string report;       // --print and --export: the report's name
-  std::string output;       // --print, --export and --next-period: the file to write
+  std::string output;       // --print, --export, --next-period, --import, --export-rules: the file
   std::string comparePath;  // --compare: the previous period's book; empty for none
   std::string problem;      // what was wrong with the options, for Action::Usage
   /// --next-period: the capital account that takes the result, 0 when not given, and the new

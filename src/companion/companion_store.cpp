@@ -268,7 +268,8 @@ struct CompanionOpener {
 
 CompanionOpening openCompanion(const std::string& path, CompanionAccess access, std::time_t now,
                                std::span<const CompanionMigration> schema) {
-  const bool writable = access == CompanionAccess::ReadWrite;
+  const bool writable = access != CompanionAccess::ReadOnly;
+  const bool creates = access == CompanionAccess::ReadWrite;
   const int current = schema.empty() ? 0 : schema.back().version;
   CompanionOpening opening;
   const auto refused = [&](std::string text) {
@@ -295,7 +296,7 @@ CompanionOpening openCompanion(const std::string& path, CompanionAccess access, 
 
   const FileCheck check = checkRegularFile(path, kLargestCompanionBytes);
   if (check == FileCheck::Missing) {
-    if (writable) create(CompanionStatus::Created);
+    if (creates) create(CompanionStatus::Created);
     return opening;
   }
   if (check != FileCheck::Regular) return refused(fileCheckText(check));
@@ -305,7 +306,7 @@ CompanionOpening openCompanion(const std::string& path, CompanionAccess access, 
   const Kind kind = kindOf(db);
   if (kind == Kind::Empty) {
     sqlite3_close_v2(db);
-    if (writable) create(CompanionStatus::Created);
+    if (creates) create(CompanionStatus::Created);
     return opening;
   }
   if (kind == Kind::Foreign || kind == Kind::Corrupt) {
@@ -322,7 +323,8 @@ CompanionOpening openCompanion(const std::string& path, CompanionAccess access, 
           std::string("Liitetiedosto ei ole Tilivakan, tai se on vioittunut, eikä "_w
                       "sitä voi siirtää sivuun."_w));
     }
-    if (!create(CompanionStatus::SetAside)) return opening;
+    if (creates && !create(CompanionStatus::SetAside)) return opening;
+    opening.status = CompanionStatus::SetAside;
     opening.setAsidePath = aside;
     opening.message = companionMessage(
         path,

@@ -3,10 +3,12 @@
 #include <system_error>
 
 #include "app/shared/batch_output.h"
+#include "app/shared/book_companion.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_import.h"
 #include "file/book_file.h"
+#include "file/sha256.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -60,12 +62,25 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     return 2;
   }
   Book book;
-  if (const BookFileRead read = readBookFile(book, options.bookPath); !read) {
+  std::string bookSha256;
+  if (const BookFileRead read =
+          readBookFile(book, options.bookPath, FileReading::Copied, &bookSha256);
+      !read) {
     platform::showRefusal(console, read.refusal());
     return 2;
   }
-  const Result<ImportRules> rules = readImportRules(
-      options.rulesPath.empty() ? rulesPathFor(options.bookPath) : options.rulesPath);
+  const ChangeStamp stamp = changeStampNow();
+  CompanionSession companion;
+  if (const auto message = readCompanion(companion, book, options.bookPath, bookSha256, stamp,
+                                         CompanionAccess::ReadOnly)) {
+    platform::showRefusal(console, *message);
+  }
+  // The rules of the book's companion (or of its rules file, until it has one), or of the
+  // text file the user names.
+  const Result<ImportRules> rules = !options.rulesPath.empty() ? readImportRules(options.rulesPath)
+                                    : companion.contents.rulesText.empty()
+                                        ? Result<ImportRules>(ImportRules{})
+                                        : parseImportRules(companion.contents.rulesText);
   if (!rules) {
     platform::showRefusal(console, rules.refusal());
     return 2;
@@ -117,10 +132,25 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     platform::showRefusal(console, added.refusal());
     return 1;
   }
-  if (!writeBatchOutput(options.output, formatBookFile(book, BookFileContent::WholeBook))) {
+  const std::string bytes = formatBookFile(book, BookFileContent::WholeBook);
+  if (!writeBatchOutput(options.output, bytes)) {
     console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(options.output),
                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return 1;
+  }
+  if (companionGoesBeside(options.output, options.bookPath)) {
+    std::vector<Kirjaus> receipts;
+    for (int k = 0; k < added.value(); ++k) receipts.push_back(book.receipts[firstNumber + k]);
+    recordImport(companion,
+                 importedStatement(options.statementPath, file.view(), statement.value(),
+                                   options.bankAccount),
+                 std::move(receipts), stamp);
+    companion.keepAsItIs = false;
+    // The book is written; a companion that is not is told of, and the exit code stays.
+    if (const auto message =
+            writeCompanion(companion, book, options.output, sha256Hex(bytes), stamp)) {
+      platform::showRefusal(console, *message);
+    }
   }
   for (int k = 0; k < added.value(); ++k) {
     const Kirjaus& receipt = book.receipts[firstNumber + k];

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/menus/import_menu.h"
-#include "bankimport/import_rules.h"
+#include "app/shared/book_companion.h"
 #include "file/backups.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
@@ -44,9 +43,22 @@ void keepBackup(Shell& shell, const std::string& path) {
   (void)keepBackupOf(path, shell.state.backupFolder, std::time(nullptr));
 }
 
-bool writeBook(Shell& shell, const std::string& path, BookFileContent content) {
+void showMessage(Shell& shell, const std::optional<Message>& message) {
+  if (message && !message->text.empty()) platform::showRefusal(shell.mainWindow, *message);
+}
+
+// The companion follows the book's file once that is in place; a companion that cannot be
+// written is told of, but the book is saved.
+bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
+               bool withCompanion = true) {
   keepBackup(shell, path);
-  return writeBookFile(shell.book(), path, content);
+  std::string sha256;
+  if (!writeBookFile(shell.book(), path, content, Durability::Synced, &sha256)) return false;
+  if (withCompanion) {
+    showMessage(
+        shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
+  }
+  return true;
 }
 
 // "kassa.tvk" gives "kassa-tilikartta.tvk" beside it.
@@ -60,14 +72,19 @@ std::string chartPathBeside(const std::string& bookPath) {
 
 void readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   Book& book = shell.book();
-  if (const BookFileRead read = readBookFile(book, file.path); !read) {
+  std::string sha256;
+  if (const BookFileRead read = readBookFile(book, file.path, FileReading::Copied, &sha256);
+      !read) {
     platform::showRefusal(shell.mainWindow, read.refusal());
+    startCompanion(shell.state.companion, book);
     return;
   }
   takeFile(shell, file);
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
+  showMessage(shell,
+              readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow()));
 }
 
 }  // namespace
@@ -79,7 +96,7 @@ std::string windowTitle(const Book& book) {
 
 void newBook(Shell& shell) {
   clearBook(shell.book());
-  shell.state.pendingImportRules.clear();
+  startCompanion(shell.state.companion, shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -146,7 +163,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
                                   MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
-  if (!writeBook(shell, chosen->path, content)) {
+  if (!writeBook(shell, chosen->path, content, !chartCopy)) {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, chosen->path);
     return;
   }
@@ -154,15 +171,9 @@ void saveBookAs(Shell& shell, BookFileContent content) {
     shell.state.lastBookFolder = folderOf(chosen->path);
     return;
   }
-  const bool firstSave = book.untitled;
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
-  if (firstSave && !keepPendingImportRules(shell.state, chosen->path)) {
-    shell.mainWindow.messageBox("Tuonnin sääntöjä ei voitu tallettaa kirjanpidon viereen."_w,
-                                shown(rulesPathFor(chosen->path)), MessageIcon::Information,
-                                MessageButtons::Ok);
-  }
 }
 
 bool offerRecoveredBook(Shell& shell) {
@@ -184,6 +195,15 @@ bool offerRecoveredBook(Shell& shell) {
   }
   shell.state.book = std::move(recovered);
   Book& book = shell.book();
+  // The changes are logged at the next save against the book's file as it stands.
+  Book onDisk;
+  std::string sha256;
+  if (!book.untitled && readBookFile(onDisk, book.filePath, FileReading::Copied, &sha256)) {
+    showMessage(shell, readCompanion(shell.state.companion, onDisk, book.filePath, sha256,
+                                     changeStampNow()));
+  } else {
+    startCompanion(shell.state.companion, book);
+  }
   if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
   shell.mainWindow.setTitle(windowTitle(book));
   return true;
