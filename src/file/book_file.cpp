@@ -262,11 +262,11 @@ BookFileRead parseBookFile(Book& book, std::string_view bytes, LaidOutLines laid
 }
 
 bool writeBookFile(const Book& book, const std::string& path, BookFileContent content,
-                   Durability durability, std::string* sha256) {
+                   Durability durability, mode_t newFileMode, std::string* sha256) {
   try {
     const std::string bytes = formatBookFile(book, content);
     if (sha256 != nullptr) *sha256 = sha256Hex(bytes);
-    return replaceFileAtomically(path, bytes, SpecialTarget::Refuse, durability);
+    return replaceFileAtomically(path, bytes, SpecialTarget::Refuse, durability, newFileMode);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <set>
 
 #include "app/shared/book_companion.h"
 #include "file/backups.h"
@@ -39,8 +40,13 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
 
 // A failed copy never stops the save: the user asked for the save, the copy is our extra.
 void keepBackup(Shell& shell, const std::string& path) {
-  if (shell.state.backupFolder.empty()) return;
-  (void)keepBackupOf(path, shell.state.backupFolder, std::time(nullptr));
+  const std::string& folder = shell.state.backupFolder;
+  if (folder.empty()) return;
+  if (!keepBackupOf(path, folder, std::time(nullptr))) {
+    shell.state.unwritableCopyFolders.insert(folder);
+  } else if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
+    shell.state.openCopyFolders.insert(folder);
+  }
 }
 
 void showMessage(Shell& shell, const std::optional<Message>& message) {
@@ -53,12 +59,22 @@ bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
                bool withCompanion = true) {
   keepBackup(shell, path);
   std::string sha256;
-  if (!writeBookFile(shell.book(), path, content, Durability::Synced, &sha256)) return false;
+  if (!writeBookFile(shell.book(), path, content, Durability::Synced, 0666, &sha256)) return false;
   if (withCompanion) {
     showMessage(
         shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
   }
   return true;
+}
+
+void tellOnce(Shell& shell, std::set<std::string>& found, std::string_view text) {
+  for (const std::string& folder : found) {
+    if (!shell.state.toldCopyFolders.insert(std::string(text) + folder).second) continue;
+    shell.mainWindow.messageBox(std::string(text) + shown(folder) + ".",
+                                shown(shell.book().fileTitle), MessageIcon::Information,
+                                MessageButtons::Ok);
+  }
+  found.clear();
 }
 
 // "kassa.tvk" gives "kassa-tilikartta.tvk" beside it.
@@ -70,21 +86,43 @@ std::string chartPathBeside(const std::string& bookPath) {
   return bookPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + name + "-tilikartta.tvk";
 }
 
-void readChosenFile(Shell& shell, const platform::ChosenFile& file) {
-  Book& book = shell.book();
+// The book in place only once the file is read whole: a file that cannot be read leaves the
+// book as it was, unsaved work and its recovery copy with it.
+bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
+  Book read;
   std::string sha256;
-  if (const BookFileRead read = readBookFile(book, file.path, FileReading::Copied, &sha256);
-      !read) {
-    platform::showRefusal(shell.mainWindow, read.refusal());
-    startCompanion(shell.state.companion, book);
-    return;
+  if (const BookFileRead result = readBookFile(read, file.path, FileReading::Copied, &sha256);
+      !result) {
+    platform::showRefusal(shell.mainWindow, result.refusal());
+    return false;
   }
+  // A book of its own for the recovery copy and the views, as "Uusi" makes one.
+  read.storedChanges = shell.book().storedChanges + 1;
+  shell.state.book = std::move(read);
   takeFile(shell, file);
+  Book& book = shell.book();
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
   showMessage(shell,
               readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow()));
+  return true;
+}
+
+void installRecoveredBook(Shell& shell, Book recovered) {
+  shell.state.book = std::move(recovered);
+  Book& book = shell.book();
+  // The changes are logged at the next save against the book's file as it stands.
+  Book onDisk;
+  std::string sha256;
+  if (!book.untitled && readBookFile(onDisk, book.filePath, FileReading::Copied, &sha256)) {
+    showMessage(shell, readCompanion(shell.state.companion, onDisk, book.filePath, sha256,
+                                     changeStampNow()));
+  } else {
+    startCompanion(shell.state.companion, book);
+  }
+  if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
+  shell.mainWindow.setTitle(windowTitle(book));
 }
 
 }  // namespace
@@ -98,6 +136,27 @@ void newBook(Shell& shell) {
   clearBook(shell.book());
   startCompanion(shell.state.companion, shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
+}
+
+bool confirmOpenOfSecondStart(Shell& shell, const std::string& path) {
+  const Book& book = shell.book();
+  if (!book.modified) return true;
+  return shell.mainWindow.messageBox(std::string("Et ole tallettanut muutoksia!!!\nAvataanko ") +
+                                         shown(fileNameOf(path)) + " tallettamatta?",
+                                     shown(book.fileTitle), MessageIcon::Question,
+                                     MessageButtons::OkCancelDefaultCancel) == MessageAnswer::Ok;
+}
+
+void tellSafeguardProblems(Shell& shell) {
+  if (RecoveryFile* recovery = shell.state.recovery) {
+    // The copy is written beside the work; what its last write came to is known once it is done.
+    recovery->flush();
+    if (recovery->couldNotWrite()) shell.state.unwritableCopyFolders.insert(recovery->folder());
+    if (recovery->folderReadableByOthers()) shell.state.openCopyFolders.insert(recovery->folder());
+  }
+  tellOnce(shell, shell.state.unwritableCopyFolders, "Varmuuskopiota ei voi kirjoittaa kansioon ");
+  tellOnce(shell, shell.state.openCopyFolders,
+           "Muut käyttäjät voivat lukea varmuuskopioiden kansiota "_w);
 }
 
 bool confirmDiscard(Shell& shell) {
@@ -178,35 +237,33 @@ void saveBookAs(Shell& shell, BookFileContent content) {
 
 bool offerRecoveredBook(Shell& shell) {
   RecoveryFile* recovery = shell.state.recovery;
-  if (recovery == nullptr || !recovery->leftOver()) return false;
-  Book recovered;
-  recovered.storedChanges = shell.book().storedChanges + 1;
-  if (!recovery->recover(recovered)) {
-    // Nothing to give back, and a copy that cannot be read would be offered at every start.
-    recovery->remove();
-    return false;
+  if (recovery == nullptr) return false;
+  bool toldUnreadable = false;
+  while (recovery->leftOver()) {
+    Book recovered;
+    recovered.storedChanges = shell.book().storedChanges + 1;
+    if (!recovery->recover(recovered)) {
+      // It may be the only trace of someone's work: kept for whoever can read it, told once.
+      if (!toldUnreadable) {
+        shell.mainWindow.messageBox(
+            "Edellisen istunnon palautustiedostoa ei voi lukea.\nSe jätetään paikalleen."_w,
+            shown(recovery->leftOverPath()), MessageIcon::Information, MessageButtons::Ok);
+        toldUnreadable = true;
+      }
+      recovery->keepLeftOver();
+      continue;
+    }
+    if (shell.mainWindow.messageBox(
+            "Edellinen istunto päättyi tallettamatta.\nPalautetaanko tallettamattomat muutokset?"_w,
+            shown(recovered.fileTitle), MessageIcon::Question,
+            MessageButtons::YesNo) != MessageAnswer::Yes) {
+      recovery->dropLeftOver();
+      continue;
+    }
+    installRecoveredBook(shell, std::move(recovered));
+    return true;
   }
-  if (shell.mainWindow.messageBox(
-          "Edellinen istunto päättyi tallettamatta.\nPalautetaanko tallettamattomat muutokset?"_w,
-          shown(recovered.fileTitle), MessageIcon::Question,
-          MessageButtons::YesNo) != MessageAnswer::Yes) {
-    recovery->remove();
-    return false;
-  }
-  shell.state.book = std::move(recovered);
-  Book& book = shell.book();
-  // The changes are logged at the next save against the book's file as it stands.
-  Book onDisk;
-  std::string sha256;
-  if (!book.untitled && readBookFile(onDisk, book.filePath, FileReading::Copied, &sha256)) {
-    showMessage(shell, readCompanion(shell.state.companion, onDisk, book.filePath, sha256,
-                                     changeStampNow()));
-  } else {
-    startCompanion(shell.state.companion, book);
-  }
-  if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
-  shell.mainWindow.setTitle(windowTitle(book));
-  return true;
+  return false;
 }
 
 std::string fileDialogFolder(const ProgramState& state) {

@@ -1,7 +1,5 @@
 #include "app/shared/book_companion.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <unordered_map>
 #include <utility>
@@ -165,9 +163,7 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
 }
 
 bool companionGoesBeside(const std::string& output, const std::string& inputBookPath) {
-  if (writesToStandardOutput(output)) return false;
-  struct stat status {};
-  if (::stat(output.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (!takesCompanionFiles(output)) return false;
   const std::string companion = companionPathOf(output);
   const std::string inputCompanion = companionPathOf(inputBookPath);
   return companion != inputCompanion && !sameFile(companion, inputCompanion);
