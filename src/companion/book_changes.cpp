@@ -13,12 +13,6 @@ namespace tilivakka {
 
 namespace {
 
-bool sameFields(const Kirjaus& a, const Kirjaus& b) {
-  return a.entryNumber == b.entryNumber && a.receiptNumber == b.receiptNumber && a.date == b.date &&
-         a.kind == b.kind && a.text == b.text && a.account == b.account && a.debit == b.debit &&
-         a.credit == b.credit;
-}
-
 // The receipt's fields but its receipt number: what stays when "Numeroi kuitit" runs.
 std::string keyWithoutNumber(const Kirjaus& receipt) {
   Kirjaus copy = receipt;
@@ -125,7 +119,8 @@ BookComparison compareBooks(const Book& before, std::span<const std::int64_t> be
   std::vector<bool> taken(static_cast<std::size_t>(countBefore) + 1, false);
   // Most receipts stand where they stood: those cost one comparison each.
   for (int slot = 1; slot <= std::min(countBefore, countAfter); ++slot) {
-    if (identityBefore(slot) != 0 && sameFields(before.receipts[slot], after.receipts[slot])) {
+    if (identityBefore(slot) != 0 &&
+        sameStoredFields(before.receipts[slot], after.receipts[slot])) {
       matchOf[static_cast<std::size_t>(slot)] = slot;
       taken[static_cast<std::size_t>(slot)] = true;
     }
@@ -183,7 +178,7 @@ BookComparison compareBooks(const Book& before, std::span<const std::int64_t> be
         add(ChangeKind::ReceiptRenumbered, receiptSubject(now), identity,
             std::to_string(then.receiptNumber), std::to_string(now.receiptNumber));
       }
-    } else if (!sameFields(then, now)) {
+    } else if (!sameStoredFields(then, now)) {
       add(ChangeKind::ReceiptChanged, receiptSubject(now), identity,
           "nro " + std::to_string(then.receiptNumber) + ": " + receiptLogText(then),
           "nro " + std::to_string(now.receiptNumber) + ": " + receiptLogText(now));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <unordered_set>
 
 #include "model/windows1252.h"
 
@@ -195,8 +196,14 @@ Result<CompanionContents> readCompanionContents(CompanionStore& store) {
   return contents;
 }
 
-bool writeCompanionContents(CompanionStore& store, CompanionContents& contents,
-                            CompanionWrite how) {
+bool sameStoredFields(const Kirjaus& a, const Kirjaus& b) {
+  return a.entryNumber == b.entryNumber && a.receiptNumber == b.receiptNumber && a.date == b.date &&
+         a.kind == b.kind && a.text == b.text && a.account == b.account && a.debit == b.debit &&
+         a.credit == b.credit;
+}
+
+bool writeCompanionContents(CompanionStore& store, CompanionContents& contents, CompanionWrite how,
+                            const std::vector<SavedReceipt>* stored) {
   const bool whole = how == CompanionWrite::Whole;
   if (whole &&
       !(store.execute("DELETE FROM statement_receipts") &&
@@ -220,13 +227,26 @@ bool writeCompanionContents(CompanionStore& store, CompanionContents& contents,
            .run()) {
     return false;
   }
-  std::int64_t position = 0;
-  if (!store.execute("DELETE FROM receipts")) return false;
-  auto receipt =
-      store.prepare("INSERT INTO receipts(identity, position, fields) VALUES (?1, ?2, ?3)");
-  for (const SavedReceipt& saved : contents.receipts) {
+  const bool onlyChanged = !whole && stored != nullptr;
+  if (!onlyChanged && !store.execute("DELETE FROM receipts")) return false;
+  if (onlyChanged) {
+    std::unordered_set<std::int64_t> kept;
+    for (const SavedReceipt& saved : contents.receipts) kept.insert(saved.identity);
+    auto gone = store.prepare("DELETE FROM receipts WHERE identity = ?1");
+    for (const SavedReceipt& saved : *stored) {
+      if (!kept.contains(saved.identity) && !gone.bind(1, saved.identity).run()) return false;
+    }
+  }
+  auto receipt = store.prepare(
+      "INSERT OR REPLACE INTO receipts(identity, position, fields) VALUES (?1, ?2, ?3)");
+  for (std::size_t i = 0; i < contents.receipts.size(); ++i) {
+    const SavedReceipt& saved = contents.receipts[i];
+    if (onlyChanged && i < stored->size() && (*stored)[i].identity == saved.identity &&
+        sameStoredFields((*stored)[i].receipt, saved.receipt)) {
+      continue;
+    }
     if (!receipt.bind(1, saved.identity)
-             .bind(2, ++position)
+             .bind(2, static_cast<std::int64_t>(i + 1))
              .bindBlob(3, encodeReceipt(saved.receipt))
              .run()) {
       return false;

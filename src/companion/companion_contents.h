@@ -99,8 +99,14 @@ enum class CompanionWrite {
 
 /// Writes contents inside a transaction of store's: the details, rules and receipts as they
 /// are, the statements and log lines not saved yet added and given their ids. The ids are given
-/// before the commit: a caller whose transaction fails goes on with its copy from before.
-bool writeCompanionContents(CompanionStore& store, CompanionContents& contents, CompanionWrite how);
+/// before the commit: a caller whose transaction fails goes on with its copy from before. With
+/// Added, stored (when given) are the receipts the file holds, and only the ones that differ
+/// are written: a save after one edit writes one receipt, not the book's thousands.
+bool writeCompanionContents(CompanionStore& store, CompanionContents& contents, CompanionWrite how,
+                            const std::vector<SavedReceipt>* stored = nullptr);
+
+/// True when the receipts agree in every field the book's file keeps.
+bool sameStoredFields(const Kirjaus& a, const Kirjaus& b);
 
 /// What the next period's companion starts with: the rules and the details, never the log,
 /// the statements or the receipts.

@@ -151,10 +151,17 @@ struct CompanionOpening {
   std::optional<Message> message;
 };
 
+/// How much of a companion is looked at before it is taken as the program's.
+enum class CompanionCheck {
+  Whole,       // PRAGMA integrity_check: every page
+  HeaderOnly,  // its application_id and version: for a save of one checked when it was read
+};
+
 /// Opens the companion at path as access allows, now giving the date of a set-aside name.
 /// schema is the program's unless a test gives its own.
 CompanionOpening openCompanion(const std::string& path, CompanionAccess access, std::time_t now,
-                               std::span<const CompanionMigration> schema = companionSchema());
+                               std::span<const CompanionMigration> schema = companionSchema(),
+                               CompanionCheck check = CompanionCheck::Whole);
 
 /// The companion of the book at bookPath: "kassa.tvk" and "KASSA.TVK" give "kassa.tilivakka" and
 /// "KASSA.tilivakka"; a book of another extension keeps it ("kirja.dat.tilivakka").

@@ -143,16 +143,21 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
         comparison.identities[static_cast<std::size_t>(slot - 1)], book.receipts[slot]});
   }
 
+  // Checked whole when the book was read; a save looks at its header only, as a check of the
+  // largest one would cost more than the save.
   CompanionOpening opening =
-      openCompanion(path, CompanionAccess::ReadWrite, static_cast<std::time_t>(stamp.time));
+      openCompanion(path, CompanionAccess::ReadWrite, static_cast<std::time_t>(stamp.time),
+                    companionSchema(), CompanionCheck::HeaderOnly);
+
   if (!opening.store || opening.store->readOnly()) {
     return opening.message.value_or(Message{});
   }
   const CompanionWrite how = opening.status == CompanionStatus::Opened && session.path == path
                                  ? CompanionWrite::Added
                                  : CompanionWrite::Whole;
-  const Result<> written = opening.store->transaction(
-      [&](CompanionStore& store) { return writeCompanionContents(store, contents, how); });
+  const Result<> written = opening.store->transaction([&](CompanionStore& store) {
+    return writeCompanionContents(store, contents, how, &session.contents.receipts);
+  });
   if (!written) return written.refusal();
   session.contents = std::move(contents);
   session.path = path;
