@@ -24,7 +24,7 @@ cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_pdf tilivakka_hel
   tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
   tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark \
-  tilivakka_companion_benchmark
+  tilivakka_companion_benchmark tilivakka_undo_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -246,6 +246,11 @@ awk '/^renumber\/random/ { r = $2 } /^bubbleSort\/random/ { br = $2 }
 # the book handed to the recovery writer.
 ratio "recovery copy of wide handed over (ms)" \
   "$(awk '/^recoveryCopyOfWide\/handedOver/ { print $2 }' "$build/receipts.out")" below 3
+
+echo
+echo "== Undo: Kumoa on max and wide with 100 steps kept, and a stored receipt as a step"
+"$build/bench/tilivakka_undo_benchmark" | tee "$build/undo.out"
+ratio "undo step of wide (ms)" "$(awk '/^undoStep\/wide/ { print $2 }' "$build/undo.out")" below 10
 
 echo
 echo "== Views: each window's own work on max and wide, without drawing"

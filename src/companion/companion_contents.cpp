@@ -130,7 +130,10 @@ Result<CompanionContents> readCompanionContents(CompanionStore& store) {
     auto rules = store.prepare("SELECT text FROM import_rules WHERE id = 1");
     const Step step = rules.step();
     if (step == Step::Failed) return failed();
-    if (step == Step::Row) contents.rulesText = rules.text(0);
+    if (step == Step::Row) {
+      contents.rulesText = rules.text(0);
+      contents.rulesKept = true;
+    }
   }
   {
     auto receipts = store.prepare("SELECT identity, fields FROM receipts ORDER BY position");
@@ -221,12 +224,12 @@ bool writeCompanionContents(CompanionStore& store, CompanionContents& contents, 
     if (!store.setDetail(windows1252ToUtf8(key), windows1252ToUtf8(value))) return false;
   }
   if (!store.execute("DELETE FROM import_rules")) return false;
-  if (!contents.rulesText.empty() &&
-      !store.prepare("INSERT INTO import_rules(id, text) VALUES (1, ?1)")
+  if (!store.prepare("INSERT INTO import_rules(id, text) VALUES (1, ?1)")
            .bind(1, contents.rulesText)
            .run()) {
     return false;
   }
+  contents.rulesKept = true;
   const bool onlyChanged = !whole && stored != nullptr;
   if (!onlyChanged && !store.execute("DELETE FROM receipts")) return false;
   if (onlyChanged) {

@@ -83,6 +83,9 @@ struct CompanionContents {
   /// The bank import's rules in the text form of a rules file (UTF-8, as the import reads and
   /// writes it); empty for none. The import owns the form, the companion only keeps it.
   std::string rulesText;
+  /// The companion holds the rules (written once, even as none): a rules file beside the book,
+  /// from before the companion, is then read no more.
+  bool rulesKept = false;
   std::vector<ImportedStatement> statements;
   std::vector<ChangeLogEntry> log;     // oldest first
   std::vector<SavedReceipt> receipts;  // in the book's order

@@ -10,10 +10,12 @@
 namespace tilivakka {
 
 /// A statement imported since the last save, recorded in the companion at the next save with
-/// the identities the receipts made from it have by then.
+/// the identities the receipts made from it have by then; not at all when none of them is left
+/// (the import was undone).
 struct PendingImport {
   ImportedStatement statement;
   std::vector<Kirjaus> receipts;  // as the import added them
+  ChangeLogEntry line;
 };
 
 /// What the program keeps of the book's companion between reading the book and saving it.

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "session/book_views.h"
 #include "session/companion_session.h"
+#include "session/undo_history.h"
 
 namespace tilivakka {
 
@@ -42,6 +43,8 @@ struct ProgramState {
   /// The book's companion: the import rules, statements and change log, written beside the
   /// book at each save.
   CompanionSession companion;
+  /// "Kumoa" and "Tee uudelleen" of the book open now.
+  UndoHistory undo;
 };
 
 /// What every command works with: the state, the window system and the main window.

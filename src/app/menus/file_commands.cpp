@@ -106,6 +106,7 @@ bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   book.untitled = false;
   showMessage(shell,
               readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow()));
+  shell.state.undo.restart(book);
   return true;
 }
 
@@ -121,6 +122,7 @@ void installRecoveredBook(Shell& shell, Book recovered) {
   } else {
     startCompanion(shell.state.companion, book);
   }
+  shell.state.undo.restart(book);
   if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
   shell.mainWindow.setTitle(windowTitle(book));
 }
@@ -135,6 +137,7 @@ std::string windowTitle(const Book& book) {
 void newBook(Shell& shell) {
   clearBook(shell.book());
   startCompanion(shell.state.companion, shell.book());
+  shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -188,6 +191,7 @@ void saveBook(Shell& shell) {
   }
   if (writeBook(shell, book.filePath, BookFileContent::WholeBook)) {
     book.modified = false;
+    shell.state.undo.saved();
   } else {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, book.filePath);
   }
@@ -233,6 +237,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
+  shell.state.undo.saved();
 }
 
 bool offerRecoveredBook(Shell& shell) {

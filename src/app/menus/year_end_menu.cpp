@@ -54,6 +54,7 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   CompanionContents carried = nextPeriodContents(shell.state.companion.contents);
   shell.state.book = std::move(next);
   startCompanion(shell.state.companion, shell.book(), std::move(carried));
+  shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -74,6 +75,7 @@ void newBookFromTemplate(Shell& shell) {
   book.value().storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(book.value());
   startCompanion(shell.state.companion, shell.book());
+  shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 

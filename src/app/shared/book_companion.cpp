@@ -62,9 +62,6 @@ std::optional<Message> readCompanion(CompanionSession& session, const Book& book
   if (opening.status == CompanionStatus::Refused) session.keepAsItIs = true;
   if (opening.status == CompanionStatus::Newer) session.keepAsItIs = true;
   std::optional<Message> message = std::move(opening.message);
-  if (opening.status == CompanionStatus::Missing || opening.status == CompanionStatus::SetAside) {
-    takeRulesFile(session, bookPath);
-  }
   if (opening.store && opening.status != CompanionStatus::SetAside) {
     Result<CompanionContents> read = readCompanionContents(*opening.store);
     if (!read) {
@@ -74,6 +71,7 @@ std::optional<Message> readCompanion(CompanionSession& session, const Book& book
     }
     session.contents = std::move(read.value());
   }
+  if (!session.contents.rulesKept) takeRulesFile(session, bookPath);
 
   const CompanionContents& contents = session.contents;
   const bool sameBook = contents.bookSha256 == bookSha256 &&
@@ -131,7 +129,9 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
       const auto found = identityOf.find(importedKey(receipt));
       if (found != identityOf.end()) statement.receipts.push_back(found->second);
     }
+    if (!pending.receipts.empty() && statement.receipts.empty()) continue;
     contents.statements.push_back(std::move(statement));
+    contents.log.push_back(pending.line);
   }
   for (ChangeLogEntry& change : comparison.changes) contents.log.push_back(std::move(change));
   contents.bookSha256 = bookSha256;
@@ -200,11 +200,12 @@ void recordImport(CompanionSession& session, ImportedStatement statement,
     after += ", nro " + std::to_string(receipts.front().receiptNumber) + "-" +
              std::to_string(receipts.back().receiptNumber);
   }
-  session.contents.log.push_back(ChangeLogEntry{
-      0, stamp.time, stamp.user, ChangeKind::Import, statement.fileName, 0, {}, std::move(after)});
+  ChangeLogEntry line{0, stamp.time, stamp.user,      ChangeKind::Import, statement.fileName,
+                      0, {},         std::move(after)};
   statement.importedAt = stamp.time;
   statement.user = stamp.user;
-  session.imports.push_back(PendingImport{std::move(statement), std::move(receipts)});
+  session.imports.push_back(
+      PendingImport{std::move(statement), std::move(receipts), std::move(line)});
 }
 
 }  // namespace tilivakka

@@ -53,6 +53,7 @@ ImportedStatement importedStatement(const std::string& path, std::string_view by
                                     const Statement& statement, std::int16_t bankAccount);
 
 /// Records an import for the next save: the statement, the receipts it made and a log line.
+/// An import none of whose receipts is left by then (undone) is not recorded.
 void recordImport(CompanionSession& session, ImportedStatement statement,
                   std::vector<Kirjaus> receipts, const ChangeStamp& stamp);
 

@@ -169,5 +169,30 @@ TEST_F(BookCompanion, ARulesFileIsReadOnceIntoTheCompanionAndANewBookStartsNone)
   EXPECT_TRUE(state.companion.contents.log.empty());
 }
 
+TEST_F(BookCompanion, AnImportIsRecordedWithItsReceiptsUnlessTheyAreGoneByTheSave) {
+  const std::string path = openedBook();
+  const ChangeStamp stamp{1767225600, "matti"};
+  const auto import = [&](const char* name) {
+    Kirjaus& receipt = addReceipt(book(), {{1000, 700}, {3000, 0, 700}}, name);
+    ImportedStatement statement;
+    statement.fileName = name;
+    statement.account = 1000;
+    recordImport(state.companion, statement, {receipt}, stamp);
+    changed();
+  };
+  import("tammikuu.xml");
+  import("helmikuu.xml");
+  book().receipts.removeLast();  // the second import undone
+  choose(ids::kCommandSave);
+  const CompanionContents contents = savedContents(path);
+  ASSERT_EQ(contents.statements.size(), 1u);
+  EXPECT_EQ(contents.statements[0].fileName, "tammikuu.xml");
+  EXPECT_EQ(contents.statements[0].receipts,
+            std::vector<std::int64_t>{contents.receipts.back().identity});
+  EXPECT_EQ(kindsOf(contents.log),
+            (std::vector<ChangeKind>{ChangeKind::Import, ChangeKind::ReceiptAdded}));
+  EXPECT_TRUE(state.companion.imports.empty());
+}
+
 }  // namespace
 }  // namespace tilivakka
