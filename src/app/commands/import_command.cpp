@@ -4,6 +4,7 @@
 
 #include "app/shared/batch_output.h"
 #include "bankimport/camt_statement.h"
+#include "bankimport/csv_format_form.h"
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_import.h"
 #include "file/book_file.h"
@@ -39,6 +40,11 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
   } else {
     format = rememberedCsvFormat(settings, bytes);
   }
+  // A header the window would recognise needs no columns given, as it needs no question there.
+  if (!format) {
+    const CsvFormat proposed = proposeCsvFormat(bytes);
+    if (checkCsvFormat(bytes, proposed)) format = proposed;
+  }
   if (!format) {
     unknownColumns = true;
     return statementRefusal(
@@ -47,7 +53,13 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
   }
   if (options.csvSeparator != 0) format->separator = options.csvSeparator;
   if (options.csvDecimal != 0) format->decimal = options.csvDecimal;
-  return readCsvStatement(bytes, *format);
+  Result<Statement> read = readCsvStatement(bytes, *format);
+  if (!read) return read;
+  if (const Result<void> rowsRead = checkCsvRowsRead(read.value()); !rowsRead) {
+    unknownColumns = true;
+    return rowsRead.refusal();
+  }
+  return read;
 }
 
 }  // namespace

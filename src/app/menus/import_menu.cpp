@@ -46,13 +46,17 @@ std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
   std::optional<CsvFormat> format = rememberedCsvFormat(importSettings, bytes);
   if (format) {
     Result<Statement> read = readCsvStatement(bytes, *format);
-    if (read && !read.value().rows.empty()) return read;
+    if (read && checkCsvRowsRead(read.value())) return read;
   }
   const std::optional<CsvFormat> asked =
       windows.askCsvFormat({file.title, bytes, format.value_or(proposeCsvFormat(bytes))});
   if (!asked) return std::nullopt;
   Result<Statement> read = readCsvStatement(bytes, *asked);
-  if (read) rememberCsvFormat(importSettings, bytes, *asked);
+  if (!read) return read;
+  if (const Result<void> rowsRead = checkCsvRowsRead(read.value()); !rowsRead) {
+    return Result<Statement>(rowsRead.refusal());
+  }
+  rememberCsvFormat(importSettings, bytes, *asked);
   return read;
 }
 

@@ -128,7 +128,10 @@ TEST_F(ImportCommand, RowsWithoutAnAccountStopItWithTheirListAndNoFile) {
 
 TEST_F(ImportCommand, ACsvStatementTakesItsColumnsFromTheCommandLineOrTheSettings) {
   const std::string csv = folder.write("tiliote.csv", kCsv);
-  const auto unknown = run(importing(csv, {"--default-account", "3000"}));
+  // A header no bank writes: nothing to propose the columns from.
+  const std::string unnamed =
+      folder.write("nimeton.csv", "A;B;C;D\n5.1.2026;25,00;Matti Meikäläinen;Jäsenmaksu\n");
+  const auto unknown = run(importing(unnamed, {"--default-account", "3000"}));
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_EQ(unknown.errors,
             "CSV-tiedoston sarakkeita ei tunneta: anna ne valitsimella --csv-columns, esimerkiksi "
@@ -153,6 +156,35 @@ TEST_F(ImportCommand, ACsvStatementTakesItsColumnsFromTheCommandLineOrTheSetting
   const auto remembered = run(importing(csv, {"--default-account", "3000"}));
   EXPECT_EQ(remembered.exitCode, 0) << remembered.errors;
   EXPECT_EQ(remembered.output, given.output);
+
+  // Nothing remembered, but a header the window recognises: its columns are proposed.
+  std::filesystem::remove(folder.file("asetukset/KOLMU.INI"));
+  std::filesystem::remove(output);
+  const auto proposed = run(importing(csv, {"--default-account", "3000"}));
+  EXPECT_EQ(proposed.exitCode, 0) << proposed.errors;
+  EXPECT_EQ(proposed.output, given.output);
+}
+
+TEST_F(ImportCommand, ColumnsThatReadNoRowOrFewAreARefusalWithNoFile) {
+  const std::string csv = folder.write("tiliote.csv", kCsv);
+  const struct Case {
+    const char* columns;
+    const char* firstProblem;
+  } cases[] = {
+      {"date=1,amount=3,party=2,message=4", "Tapahtuma 1 (rivi 2): summa"},
+      {"date=2,amount=1,party=3,message=4", "Tapahtuma 1 (rivi 2): päivämäärä"},
+  };
+  for (const Case& c : cases) {
+    const auto result =
+        run(importing(csv, {"--default-account", "3000", "--csv-columns", c.columns}));
+    EXPECT_EQ(result.exitCode, 1) << c.columns;
+    EXPECT_NE(result.errors.find(std::string("ei voi lukea näillä sarakkeilla; ensimmäinen: ") +
+                                 c.firstProblem),
+              std::string::npos)
+        << result.errors;
+    EXPECT_EQ(result.output, "") << c.columns;
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.columns;
+  }
 }
 
 TEST(SettingsFileImportSettings, KeepTheImportsValuesInTheirOwnSection) {
