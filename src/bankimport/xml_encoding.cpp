@@ -130,8 +130,7 @@ bool startsAsXml(std::string_view bytes) {
   const ByteOrderMark mark = byteOrderMarkOf(bytes);
   if (mark == ByteOrderMark::Utf16Little || mark == ByteOrderMark::Utf16Big) {
     // Only the first characters are needed to tell.
-    const std::string start =
-        utf16ToUtf8(bytes.substr(2, 256), mark == ByteOrderMark::Utf16Little);
+    const std::string start = utf16ToUtf8(bytes.substr(2, 256), mark == ByteOrderMark::Utf16Little);
     const std::size_t first = start.find_first_not_of(" \t\r\n");
     return first != std::string::npos && start[first] == '<';
   }

@@ -8,6 +8,7 @@
 #include "bankimport/csv_format_form.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
+#include "bankimport/statement_balances.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
@@ -132,6 +133,7 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   if (!windows.chooseRows(list, pickAccount)) return;
 
   ImportRules learnt = rules.value();
+  const int firstNumber = book.receiptCount() + 1;
   const Result<int> added = importChosenRows(book, list, learnt);
   if (!added) {
     platform::showRefusal(shell.mainWindow, added.refusal());
@@ -139,6 +141,12 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   }
   rememberBankAccount(importSettings, iban, list.bankAccount());
   shell.bookChanged();
+  std::string done = importedReceiptsLine(firstNumber, added.value());
+  if (const auto closing = compareClosingBalance(book, list.statement(), list.bankAccount())) {
+    done += "\n\n" + closingBalanceLine(*closing);
+  }
+  shell.mainWindow.messageBox(done, kCaption, MessageIcon::Information,
+                              platform::MessageButtons::Ok);
   if (book.untitled) {
     shell.state.pendingImportRules = formatImportRules(learnt);
   } else if (!writeImportRules(learnt, rulesPathOf(book))) {
