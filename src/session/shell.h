@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "model/book.h"
@@ -29,6 +30,11 @@ struct ProgramState {
   RecoveryFile* recovery = nullptr;
   /// Where a save keeps the versions it replaces; empty for none.
   std::string backupFolder;
+  /// Folders of the recovery copy and the backups where a copy could not be written, and those
+  /// that others may read, not yet told; and what has been told this run, which is told once.
+  std::set<std::string> unwritableCopyFolders;
+  std::set<std::string> openCopyFolders;
+  std::set<std::string> toldCopyFolders;
   /// The windows that show the book beside the main window; none where the window system has
   /// no such windows.
   BookViews* views = nullptr;

@@ -95,29 +95,26 @@ void MainWindowProcedure::run(int id) {
       if (confirmDiscard(shell)) newBook(shell);
       break;
     case ids::kCommandOpenBook:
-      if (confirmDiscard(shell)) {
-        newBook(shell);
-        openBook(shell);
-      }
+      if (confirmDiscard(shell)) openBook(shell);
       break;
     case ids::kCommandOpenBookOfSecondStart: {
       if (booksOfSecondStarts_.empty()) break;
       const std::string path = std::move(booksOfSecondStarts_.front());
       booksOfSecondStarts_.pop_front();
-      if (confirmDiscard(shell)) {
-        newBook(shell);
-        openBookFile(shell, path);
-      }
+      if (confirmOpenOfSecondStart(shell, path)) openBookFile(shell, path);
       break;
     }
     case ids::kCommandSave:
       saveBook(shell);
+      tellSafeguardProblems(shell);
       break;
     case ids::kCommandSaveAs:
       saveBookAs(shell, BookFileContent::WholeBook);
+      tellSafeguardProblems(shell);
       break;
     case ids::kCommandSaveChart:
       saveBookAs(shell, BookFileContent::ChartOfAccounts);
+      tellSafeguardProblems(shell);
       break;
     case ids::kCommandQuit:
       if (confirmDiscard(shell)) {
