@@ -6,6 +6,7 @@
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
+#include "session/undo_history.h"
 
 namespace tilivakka {
 
@@ -42,6 +43,8 @@ struct ProgramState {
   /// period's book had and what imports taught since, written beside the book at its first
   /// save; empty for none.
   std::string pendingImportRules;
+  /// "Kumoa" and "Tee uudelleen" of the book open now.
+  UndoHistory undo;
 };
 
 /// What every command works with: the state, the window system and the main window.

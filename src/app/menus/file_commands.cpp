@@ -91,12 +91,14 @@ bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
+  shell.state.undo.restart(book);
   return true;
 }
 
 void installRecoveredBook(Shell& shell, Book recovered) {
   shell.state.book = std::move(recovered);
   Book& book = shell.book();
+  shell.state.undo.restart(book);
   if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
   shell.mainWindow.setTitle(windowTitle(book));
 }
@@ -110,6 +112,7 @@ std::string windowTitle(const Book& book) {
 
 void newBook(Shell& shell) {
   clearBook(shell.book());
+  shell.state.undo.restart(shell.book());
   shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
@@ -164,6 +167,7 @@ void saveBook(Shell& shell) {
   }
   if (writeBook(shell, book.filePath, BookFileContent::WholeBook)) {
     book.modified = false;
+    shell.state.undo.saved();
   } else {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, book.filePath);
   }
@@ -210,6 +214,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
+  shell.state.undo.saved();
   if (firstSave && !keepPendingImportRules(shell.state, chosen->path)) {
     shell.mainWindow.messageBox("Tuonnin sääntöjä ei voitu tallettaa kirjanpidon viereen."_w,
                                 shown(rulesPathFor(chosen->path)), MessageIcon::Information,
