@@ -243,13 +243,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!line.comparePath.empty() &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
-    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+    return usage(
+        "--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, tasekirja ja "
+        "tase-erittelyt");
   }
   if (line.keepZeroLines &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
     return usage(
-        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, "
+        "tasekirja ja tase-erittelyt");
   }
   return line;
 }
@@ -272,6 +275,12 @@ std::string usageText() {
          "                               ja kaikki (joka päättyy näihin kahteen);\n"
          "                               nollarivit jätetään pois, ellei anneta\n"
          "                               --keep-zero-lines\n"
+         "  tilivakka --print tasekirja KIRJA.tvk [--compare EDELLINEN.tvk]\n"
+         "            [--keep-zero-lines] --output TIEDOSTO.pdf\n"
+         "                               tasekirja allekirjoitettavaksi kirjanpidon\n"
+         "                               rinnalle talletetuin tiedoin (puuttuvat\n"
+         "                               kerrotaan ja jätetään täytettäviksi);\n"
+         "                               tase-erittelyt yksinään samoin\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
@@ -363,7 +372,9 @@ std::string outputOverAnInput(const CommandLine& line) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+namespace {
+
+int runCommandLine(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
   // Checked before anything is read, so that nothing of the inputs is at stake.
@@ -442,6 +453,18 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   }
   // Listening before the window loads leaves a later start the least time to find nobody.
   return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+  try {
+    return runCommandLine(arguments, openWindow);
+  } catch (const std::bad_alloc&) {
+    // Nothing of a batch command's output is written before it is whole, so nothing is lost.
+    writeTo(stderr, "tilivakka: Muisti ei riitä tähän toimintoon.\n");
+    return 1;
+  }
 }
 
 }  // namespace tilivakka

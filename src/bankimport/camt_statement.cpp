@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bankimport/xml_encoding.h"
+#include "bankimport/xml_memory_limit.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -213,17 +214,17 @@ class StatementReader {
   /// The statement's balances: the opening one of the first statement that has it, the closing
   /// one of the last.
   void readBalances(const pugi::xml_node& statement) {
-    std::optional<StatementBalance> opening;
-    std::optional<StatementBalance> previouslyClosed;
-    std::optional<StatementBalance> closing;
-    std::optional<StatementBalance> available;
+    std::optional<StatedBalance> opening;
+    std::optional<StatedBalance> previouslyClosed;
+    std::optional<StatedBalance> closing;
+    std::optional<StatedBalance> available;
     for (const pugi::xml_node& balance : children(statement, "Bal")) {
       const std::optional<std::int64_t> amount =
           signedAmount(child(balance, "Amt"), textOf(child(balance, "CdtDbtInd")));
       if (!amount) continue;
       const std::string_view code = balanceCode(balance);
-      StatementBalance read{*amount, parseStatementDate(dateTextOf(child(balance, "Dt"))),
-                            code != "OPBD"};
+      StatedBalance read{*amount, parseStatementDate(dateTextOf(child(balance, "Dt"))),
+                         code != "OPBD"};
       if (code == "OPBD" && !opening) opening = read;
       if (code == "PRCD" && !previouslyClosed) previouslyClosed = read;
       if (code == "CLBD" && !closing) closing = read;
@@ -343,12 +344,20 @@ Result<Statement> readCamtStatement(std::string_view fileBytes) {
   Result<std::string> text = xmlAsUtf8(fileBytes);
   if (!text) return text.refusal();
   const std::string_view bytes = text.value();
+  const XmlMemoryLimit limit(xmlMemoryLimitFor(bytes.size()));
   pugi::xml_document document;
   // The default parse skips the document type whole: no entity is declared, none is fetched.
   const pugi::xml_parse_result parsed =
       document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
     const int line = lineOfOffset(bytes, parsed.offset);
+    if (parsed.status == pugi::status_out_of_memory) {
+      return statementRefusal(
+          std::string("Tiliotetta ei voi lukea: XML-tiedostossa on rivistä "_w) +
+          std::to_string(line) +
+          std::string(
+              " alkaen enemmän elementtejä kuin tiliotteessa voi olla. Mitään ei tuotu."_w));
+    }
     // An element left open at the end of the file is a file cut short, not a wrong one.
     const bool cutShort =
         (parsed.status == pugi::status_end_element_mismatch ||

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "model/book.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -265,14 +266,29 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
   int line = 1;
   int recordLine = 1;
   int quoteLine = 0;
+  // Memory in step with the file: a row of separators alone would take a string per byte.
+  const auto tooLarge = [&table](std::string why) {
+    table.tooLarge = std::move(why) + std::string(" Mitään ei tuotu."_w);
+  };
   const auto endField = [&] {
+    if (record.size() == kLargestCsvColumns) {
+      tooLarge(std::string("Rivillä "_w) + std::to_string(recordLine) + " on yli " +
+               std::to_string(kLargestCsvColumns) + " saraketta.");
+      return;
+    }
     if (table.utf8 && !recordReplaced) recordReplaced = countUtf8(field).strayBytes > 0;
     record.push_back(decodedText(field, table.utf8));
     field.clear();
   };
   const auto endRecord = [&] {
     endField();
-    if (recordHasText) {
+    // The header and as many rows as a book holds receipts.
+    if (recordHasText && table.tooLarge.empty() && table.records.size() > kMaxRecords) {
+      tooLarge("Tiedostossa on yli " + std::to_string(kMaxRecords) +
+               std::string(" tapahtumaa; rivistä "_w) + std::to_string(recordLine) +
+               std::string(" alkaen ne eivät mahdu kirjanpitoon."_w));
+    }
+    if (recordHasText && table.tooLarge.empty()) {
       table.records.push_back(std::move(record));
       table.lines.push_back(recordLine);
       table.replaced.push_back(recordReplaced);
@@ -288,7 +304,7 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
     if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     return true;
   };
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.size() && table.tooLarge.empty(); ++i) {
     const char c = bytes[i];
     if (!recordHasText && record.empty() && field.empty() && !quoted) recordLine = line;
     if (quoted) {
@@ -320,8 +336,10 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
       if (c != ' ' && c != '\t') recordHasText = true;
     }
   }
-  if (quoted) table.unclosedQuoteLine = quoteLine;
-  endRecord();
+  if (table.tooLarge.empty()) {
+    if (quoted) table.unclosedQuoteLine = quoteLine;
+    endRecord();
+  }
   return table;
 }
 
@@ -345,6 +363,7 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
     return checked.refusal();
   }
   const CsvTable table = readCsvTable(bytes, format.separator);
+  if (!table.tooLarge.empty()) return statementRefusal(table.tooLarge);
   if (table.unclosedQuoteLine != 0) {
     return statementRefusal(std::string("Rivillä "_w) + std::to_string(table.unclosedQuoteLine) +
                             std::string(" alkava lainausmerkki ei pääty koskaan, joten sen "_w

@@ -62,16 +62,24 @@ struct CsvTable {
   std::vector<int> lines;                         // the 1-based line each record starts on
   std::vector<bool> replaced;  // per record: a byte of it was no UTF-8 and shows as "?"
   int unclosedQuoteLine = 0;   // the line of a quote the file never closes; 0 when none
+  /// Why the reading stopped before the end of the file (Windows-1252: a record wider than
+  /// kLargestCsvColumns, more records than a book holds receipts, the row named); empty when it
+  /// read the whole file.
+  std::string tooLarge;
 };
 
 /// True when the file's texts are UTF-8 (as CsvTable's utf8).
 bool csvIsUtf8(std::string_view bytes);
 
+/// The widest record read: no bank's export comes near, and each cell costs memory even empty.
+inline constexpr std::size_t kLargestCsvColumns = 100;
+
 /// The separator of a file: of ';', '\t', ',' and '|' the one that stands most often in its
 /// first line outside quotes; ';' when none does.
 char detectCsvSeparator(std::string_view bytes);
 
-/// The file split by separator (0: detectCsvSeparator). A line ends at LF, CR LF or a CR alone.
+/// The file split by separator (0: detectCsvSeparator), as far as its limits allow (tooLarge).
+/// A line ends at LF, CR LF or a CR alone.
 CsvTable readCsvTable(std::string_view bytes, char separator = 0);
 
 /// The first line of the file as a key for its mapping: byte order mark, line end and blanks

@@ -60,7 +60,7 @@ struct RowProblem {
 };
 
 /// A balance of the account as the statement gives it.
-struct StatementBalance {
+struct StatedBalance {
   std::int64_t amount = 0;  // cents
   /// The day it is the balance of; none when the file does not say.
   std::optional<CalendarDate> date;
@@ -68,7 +68,7 @@ struct StatementBalance {
   /// before them (an opening one).
   bool endOfDay = true;
 
-  friend bool operator==(const StatementBalance&, const StatementBalance&) = default;
+  friend bool operator==(const StatedBalance&, const StatedBalance&) = default;
 };
 
 /// A statement read whole. Every transaction is either in rows or in problems, by its number.
@@ -77,8 +77,8 @@ struct Statement {
                         // empty when the file does not say
   std::vector<BankTransaction> rows;
   std::vector<RowProblem> problems;
-  std::optional<StatementBalance> opening;  // before the first transaction
-  std::optional<StatementBalance> closing;  // after the last
+  std::optional<StatedBalance> opening;  // before the first transaction
+  std::optional<StatedBalance> closing;  // after the last
 };
 
 /// True when a receipt line can hold the amount either way (the format's lowest Money has no

@@ -66,7 +66,7 @@ std::int64_t bookBalanceOn(const Book& book, std::int16_t bankAccount, const Cal
 std::optional<BalanceComparison> compareOpeningBalance(const Book& book, const Statement& statement,
                                                        std::int16_t bankAccount) {
   if (!statement.opening) return std::nullopt;
-  const StatementBalance& opening = *statement.opening;
+  const StatedBalance& opening = *statement.opening;
   const std::optional<CalendarDate> day = opening.date ? opening.date : firstRowDay(statement);
   if (!day) return std::nullopt;
   // A balance dated with its day's bookings in stands at the end of that day.
@@ -78,7 +78,7 @@ std::optional<BalanceComparison> compareOpeningBalance(const Book& book, const S
 std::optional<BalanceComparison> compareClosingBalance(const Book& book, const Statement& statement,
                                                        std::int16_t bankAccount) {
   if (!statement.closing) return std::nullopt;
-  const StatementBalance& closing = *statement.closing;
+  const StatedBalance& closing = *statement.closing;
   const std::optional<CalendarDate> day = closing.date ? closing.date : lastRowDay(statement);
   if (!day) return std::nullopt;
   return BalanceComparison{*day, bookBalanceOn(book, bankAccount, *day, true), closing.amount};

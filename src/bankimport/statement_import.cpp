@@ -175,7 +175,8 @@ std::optional<BookPeriod> bookPeriodOf(const Book& book) {
 
 std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
                                   std::int16_t bankAccount, const ImportRules& rules,
-                                  std::int16_t defaultAccount) {
+                                  std::int16_t defaultAccount,
+                                  const std::vector<KnownPayment>& known) {
   const AccountSlots slots(book);
   const std::optional<BookPeriod> period = bookPeriodOf(book);
   std::vector<ImportRow> rows;
@@ -207,17 +208,26 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
     }
     row.outsidePeriod =
         row.date != 0 && period && (row.date < period->start || row.date > period->end);
+    const std::size_t index = rows.size() - 1;
+    const KnownPayment* payment = index < known.size() ? &known[index] : nullptr;
+    if (payment != nullptr && payment->account != 0) row.knownNote = payment->note;
     const std::int16_t suggested = rules.suggest(statementRow);
     const Result<void> usable =
         suggested != 0 ? checkCounterAccount(book, slots, suggested, bankAccount) : Result<void>();
-    if (suggested != 0 && usable) {
+    if (payment != nullptr && payment->account != 0 && !payment->offered &&
+        checkCounterAccount(book, slots, payment->account, bankAccount)) {
+      row.account = payment->account;
+      row.source = AccountSource::Known;
+      row.payer = payment->payer;
+    } else if (suggested != 0 && usable) {
       row.account = suggested;
       row.source = AccountSource::Rule;
     } else if (defaultAccount != 0) {
       row.account = defaultAccount;
       row.source = AccountSource::Default;
     }
-    if (!usable) {
+    // A known payment goes ahead of the rules: the rule's account is then no matter.
+    if (!usable && row.source != AccountSource::Known) {
       if (!row.note.empty()) row.note += ' ';
       row.note += std::string("Säännön ehdotus ohitettu: "_w) + usable.refusal().text;
     }

@@ -23,6 +23,17 @@ enum class AccountSource {
   Rule,     // a rule suggested it
   Default,  // the default account stands in
   Chosen,   // the user gave it
+  Known,    // a payment the program knows by its reference (a member's fee): ahead of the rules
+};
+
+/// What the program knows of a statement's row before any rule: whose payment it is and the
+/// account it goes to. An offered one (no reference, but the payer's name and amount) is only
+/// shown; it counts once the user gives the row that account.
+struct KnownPayment {
+  std::int16_t account = 0;  // 0: nothing known
+  std::int64_t payer = 0;    // whose payment, by the caller's own number for it
+  std::string note;          // for the list's "Huomautus" (Windows-1252)
+  bool offered = false;
 };
 
 /// One row of the import list.
@@ -39,6 +50,10 @@ struct ImportRow {
   bool outsidePeriod = false;  // dated outside the book's period: never imported
   std::string note;            // what the reader or the rules decided for the row (Windows-1252)
   std::string problem;         // why the row cannot be imported, naming it; empty when it can
+  /// The known payment the row is (KnownPayment::payer), 0 for none; its note, also of an
+  /// offer that is not taken yet.
+  std::int64_t payer = 0;
+  std::string knownNote;
 
   friend bool operator==(const ImportRow&, const ImportRow&) = default;
 };
@@ -80,9 +95,12 @@ std::optional<BookPeriod> bookPeriodOf(const Book& book);
 /// date at most kMatchDays away: first the receipts of the same date and text, then the nearest
 /// of the others. A receipt matches one row at most, so two equal fees of a day against one
 /// receipt leave one row to import. The receipts are looked up by amount, not walked per row.
+/// known, when given, holds a KnownPayment per statement row in order: a row known by its
+/// reference takes its account ahead of every rule, one offered only shows its note.
 std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
                                   std::int16_t bankAccount, const ImportRules& rules,
-                                  std::int16_t defaultAccount = 0);
+                                  std::int16_t defaultAccount = 0,
+                                  const std::vector<KnownPayment>& known = {});
 
 /// Adds a receipt for each row, in order, numbered after the last receipt, as "Uusi kuitti"
 /// stores them: the text, the date, the bank account and the row's account on opposite sides

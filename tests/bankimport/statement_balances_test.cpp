@@ -39,32 +39,31 @@ TEST(StatementBalances, AreComparedWithTheBankAccountOnTheirDays) {
                     {2, 3, {2026, 1, 31}, -60000, "EUR", "B", "", ""}};
   const struct Case {
     const char* name;
-    std::optional<StatementBalance> opening;
-    std::optional<StatementBalance> closing;
+    std::optional<StatedBalance> opening;
+    std::optional<StatedBalance> closing;
     std::string line;
     std::string openingLine;
     std::string closingLine;
   } cases[] = {
-      {"booked balances that agree",
-       StatementBalance{341132, CalendarDate{2026, 1, 1}, false},
-       StatementBalance{283632, CalendarDate{2026, 1, 31}, true},
+      {"booked balances that agree", StatedBalance{341132, CalendarDate{2026, 1, 1}, false},
+       StatedBalance{283632, CalendarDate{2026, 1, 31}, true},
        "Tiliotteen alkusaldo 3411,32, loppusaldo 2836,32.",
        ansi("Pankkitilin alkusaldo 1.1.2026 on kirjanpidossa 3411,32: täsmää tiliotteeseen."),
        ansi("Pankkitilin saldo 31.1.2026 on kirjanpidossa 2836,32: täsmää tiliotteeseen.")},
       {"the previous day's closing, and a closing balance that differs",
-       StatementBalance{341132, CalendarDate{2025, 12, 31}, true},
-       StatementBalance{284882, CalendarDate{2026, 1, 31}, true},
+       StatedBalance{341132, CalendarDate{2025, 12, 31}, true},
+       StatedBalance{284882, CalendarDate{2026, 1, 31}, true},
        "Tiliotteen alkusaldo 3411,32, loppusaldo 2848,82.",
        ansi("Pankkitilin alkusaldo 31.12.2025 on kirjanpidossa 3411,32: täsmää tiliotteeseen."),
        "Pankkitilin saldo 31.1.2026 on kirjanpidossa 2836,32, tiliotteessa 2848,82: ero 12,50."},
       {"undated balances take the rows' days; an opening that differs",
-       StatementBalance{361132, std::nullopt, false}, StatementBalance{283632, std::nullopt, true},
+       StatedBalance{361132, std::nullopt, false}, StatedBalance{283632, std::nullopt, true},
        "Tiliotteen alkusaldo 3611,32, loppusaldo 2836,32.",
        "Pankkitilin alkusaldo 1.1.2026 on kirjanpidossa 3411,32, tiliotteessa 3611,32: ero 200,00.",
        ansi("Pankkitilin saldo 31.1.2026 on kirjanpidossa 2836,32: täsmää tiliotteeseen.")},
       {"a closing balance only", std::nullopt,
-       StatementBalance{283632, CalendarDate{2026, 1, 31}, true}, "Tiliotteen loppusaldo 2836,32.",
-       "", ansi("Pankkitilin saldo 31.1.2026 on kirjanpidossa 2836,32: täsmää tiliotteeseen.")},
+       StatedBalance{283632, CalendarDate{2026, 1, 31}, true}, "Tiliotteen loppusaldo 2836,32.", "",
+       ansi("Pankkitilin saldo 31.1.2026 on kirjanpidossa 2836,32: täsmää tiliotteeseen.")},
       {"none", std::nullopt, std::nullopt, "", "", ""},
   };
   for (const Case& c : cases) {
@@ -78,8 +77,11 @@ TEST(StatementBalances, AreComparedWithTheBankAccountOnTheirDays) {
     EXPECT_EQ(closing ? closingBalanceLine(*closing) : std::string(), c.closingLine);
   }
   // No day to compare on: no rows and an undated balance.
-  const Statement empty{.account = "", .rows = {}, .problems = {},
-                        .opening = StatementBalance{1, std::nullopt, false}, .closing = {}};
+  const Statement empty{.account = "",
+                        .rows = {},
+                        .problems = {},
+                        .opening = StatedBalance{1, std::nullopt, false},
+                        .closing = {}};
   EXPECT_FALSE(compareOpeningBalance(book, empty, kBank));
 }
 

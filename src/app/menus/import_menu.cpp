@@ -4,12 +4,14 @@
 
 #include "app/menus/file_commands.h"
 #include "app/shared/import_settings.h"
+#include "app/shared/member_register_file.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/csv_format_form.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_balances.h"
 #include "file/path_names.h"
+#include "members/fee_matching.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
 #include "session/record_picker.h"
@@ -124,7 +126,20 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                                : csvMappingKey(csvHeaderLine(bytes));
   const std::int16_t bankAccount =
       proposedBankAccount(book, rememberedBankAccount(importSettings, iban));
-  ImportList list(book, std::move(statement->value()), rules.value(), bankAccount);
+  // The members' fees are known by their references, ahead of every rule.
+  members::MemberRegister memberRegister;
+  if (!book.untitled) {
+    Result<members::MemberRegister> kept = readMembersOfBook(book.filePath);
+    if (kept) {
+      memberRegister = std::move(kept.value());
+    } else {
+      platform::showRefusal(shell.mainWindow, kept.refusal());
+    }
+  }
+  std::vector<KnownPayment> known =
+      members::knownPayments(memberRegister, book, statement->value());
+  ImportList list(book, std::move(statement->value()), rules.value(), bankAccount, 0,
+                  std::move(known));
   const auto pickAccount = [&shell, &book]() -> std::int16_t {
     const int slot =
         pickRecord(shell.platform.dialogs(), shell.mainWindow, book, PickerList::Accounts);
@@ -145,6 +160,14 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                               (added.value() == 1 ? " kuitti)" : " kuittia)"));
   rememberBankAccount(importSettings, iban, list.bankAccount());
   shell.bookChanged();
+  const std::size_t paymentsBefore = memberRegister.payments.size();
+  members::recordPayments(memberRegister, list.chosenRows());
+  if (memberRegister.payments.size() != paymentsBefore) {
+    if (const Result<> kept = writeMembersOfBook(book.filePath, memberRegister); !kept) {
+      // The receipts are in the book; the fees show open until they are marked again.
+      platform::showRefusal(shell.mainWindow, kept.refusal());
+    }
+  }
   std::string done = importedReceiptsLine(firstNumber, added.value());
   if (const auto closing = compareClosingBalance(book, list.statement(), list.bankAccount())) {
     done += "\n\n" + closingBalanceLine(*closing);
