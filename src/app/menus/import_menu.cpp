@@ -10,6 +10,7 @@
 #include "bankimport/csv_format_form.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
+#include "bankimport/statement_balances.h"
 #include "file/path_names.h"
 #include "members/fee_matching.h"
 #include "model/windows1252.h"
@@ -49,13 +50,17 @@ std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
   std::optional<CsvFormat> format = rememberedCsvFormat(importSettings, bytes);
   if (format) {
     Result<Statement> read = readCsvStatement(bytes, *format);
-    if (read && !read.value().rows.empty()) return read;
+    if (read && checkCsvRowsRead(read.value())) return read;
   }
   const std::optional<CsvFormat> asked =
       windows.askCsvFormat({file.title, bytes, format.value_or(proposeCsvFormat(bytes))});
   if (!asked) return std::nullopt;
   Result<Statement> read = readCsvStatement(bytes, *asked);
-  if (read) rememberCsvFormat(importSettings, bytes, *asked);
+  if (!read) return read;
+  if (const Result<void> rowsRead = checkCsvRowsRead(read.value()); !rowsRead) {
+    return Result<Statement>(rowsRead.refusal());
+  }
+  rememberCsvFormat(importSettings, bytes, *asked);
   return read;
 }
 
@@ -140,7 +145,7 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   if (!windows.chooseRows(list, pickAccount)) return;
 
   ImportRules learnt = rules.value();
-  const int firstSlot = book.receiptCount() + 1;
+  const int firstNumber = book.receiptCount() + 1;
   UndoHistory::Before before = shell.state.undo.before(book);
   const Result<int> added = importChosenRows(book, list, learnt);
   if (!added) {
@@ -159,10 +164,16 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
       platform::showRefusal(shell.mainWindow, kept.refusal());
     }
   }
+  std::string done = importedReceiptsLine(firstNumber, added.value());
+  if (const auto closing = compareClosingBalance(book, list.statement(), list.bankAccount())) {
+    done += "\n\n" + closingBalanceLine(*closing);
+  }
+  shell.mainWindow.messageBox(done, kCaption, MessageIcon::Information,
+                              platform::MessageButtons::Ok);
   // The rules and the statement go into the companion with the book's next save.
   shell.state.companion.contents.rulesText = formatImportRules(learnt);
   std::vector<Kirjaus> receipts;
-  for (int slot = firstSlot; slot <= book.receiptCount(); ++slot) {
+  for (int slot = firstNumber; slot <= book.receiptCount(); ++slot) {
     receipts.push_back(book.receipts[slot]);
   }
   recordImport(shell.state.companion,
