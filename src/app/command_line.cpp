@@ -180,6 +180,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       }
       ++i;
       (separator ? line.csvSeparator : line.csvDecimal) = given;
+    } else if (argument == "--include-matches") {
+      line.includeMatches = true;
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -225,10 +227,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!import && (line.bookOption || line.bankAccount != 0 || line.defaultAccount != 0 ||
                   !line.rulesPath.empty() || !line.csvColumns.empty() || line.csvSeparator != 0 ||
-                  line.csvDecimal != 0)) {
+                  line.csvDecimal != 0 || line.includeMatches)) {
     return usage(
-        "--book, --bank-account, --default-account, --rules ja --csv-* kuuluvat valitsimelle "
-        "--import");
+        "--book, --bank-account, --default-account, --rules, --include-matches ja --csv-* "
+        "kuuluvat valitsimelle --import");
   }
   if (import && !line.csvColumns.empty()) {
     const Result<CsvColumns> columns = parseCsvColumns(line.csvColumns);
@@ -293,11 +295,14 @@ std::string usageText() {
          "                               myöhemmin, ellei --start ja --end anna toista\n"
          "  tilivakka --import TILIOTE --book KIRJA.tvk --bank-account TILI --output UUSI.tvk\n"
          "            [--rules SÄÄNNÖT] [--default-account TILI] [--csv-columns SARAKKEET]\n"
-         "            [--csv-separator MERKKI] [--csv-decimal MERKKI]\n"
+         "            [--csv-separator MERKKI] [--csv-decimal MERKKI] [--include-matches]\n"
          "                               tuo tiliotteen (camt.053 tai pankin CSV) kuiteiksi\n"
          "                               pankkitilille TILI: vastatili säännöistä (oletus\n"
          "                               KIRJA.saannot) tai --default-account; jo\n"
-         "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
+         "                               kirjanpidossa olevat ja mahdollisesti kirjatut\n"
+         "                               (sama summa, päiväys enintään 5 päivän päässä)\n"
+         "                               ohitetaan, ellei --include-matches; tilikauden\n"
+         "                               ulkopuoliset ohitetaan aina; SARAKKEET kuten\n"
          "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
          "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
          "  tilivakka --fee-requests KIRJA.tvk --due PVM --output TIEDOSTO.pdf\n"
@@ -319,7 +324,10 @@ std::string usageText() {
          "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito\n"
          "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.\n"
          "--import: paluuarvo 1 kun jollakin tapahtumalla ei ole vastatiliä (ne\n"
-         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta; tiedostoa ei kirjoiteta.\n"
+         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta tai ne eivät lue rivejä;\n"
+         "tiedostoa ei kirjoiteta. Paluuarvo 3 kun tiliotteen alku- tai loppusaldo ei\n"
+         "täsmää kirjanpitoon; kirjanpito kirjoitetaan silti. Paluuarvo 64 kun\n"
+         "--default-account ei kelpaa vastatiliksi.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
 }
@@ -418,7 +426,7 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       if (!line.csvColumns.empty()) columns = parseCsvColumns(line.csvColumns).value();
       return runImport(
           {line.statementPath, line.bookPath, line.output, line.rulesPath, line.bankAccount,
-           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
+           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal, line.includeMatches},
           settings, console, report);
     }
     case CommandLine::Action::FeeRequests: {

@@ -6,8 +6,10 @@
 #include <new>
 
 #include "app/menus/year_end_menu.h"
+#include "app/shared/member_register_file.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
+#include "members/member.h"
 #include "resources/resources.h"
 #include "support/shell_fixture.h"
 
@@ -131,6 +133,28 @@ TEST_F(ImportMenu, AddsTheChosenRowsLearnsTheirAccountsAndSuggestsThemNextTime) 
   importFile(statement);
   EXPECT_EQ(windows.listsShown, 2);
   EXPECT_EQ(book().receiptCount(), 2);
+}
+
+TEST_F(ImportMenu, AMembersReferenceIsSuggestedAheadOfTheRulesAndTuoMarksTheFeePaid) {
+  const std::string bookPath = openBook();
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 2500, 3000}};
+  kept.members = {{1, ansi("Matti Meikäläinen"), "", "", 1, "1232"}};
+  ASSERT_TRUE(writeMembersOfBook(bookPath, kept));
+  folder.write("kassa-2026.saannot", "4100\tMatti Meikäläinen\n");
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    EXPECT_EQ(list.row(0).account, 3000);
+    EXPECT_EQ(list.cell(0, ImportColumn::Note), ansi("Ehdotus: jäsenmaksu, Matti Meikäläinen"));
+    list.setIncluded(1, false);
+    return true;
+  };
+  importFile(folder.write("tammikuu.xml", kStatement));
+  ASSERT_EQ(book().receiptCount(), 1);
+  const Result<members::MemberRegister> after = readMembersOfBook(bookPath);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(
+      members::feeStateText(members::feeState(after.value(), after.value().members[0], book())),
+      "Maksettu 5.1.2026");
 }
 
 TEST_F(ImportMenu, RemembersTheBankAccountOfTheStatementsAccount) {
