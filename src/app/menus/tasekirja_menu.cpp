@@ -54,14 +54,12 @@ bool runTasekirjaCommand(Shell& shell, const SettingsFile& settings, int command
   const std::vector<YearEndFinding> findings =
       yearEndChecks(book, previous, stored.statements, period.value());
 
-  std::optional<TasekirjaChosen> chosen = askTasekirja(shell.platform.dialogs(), window,
-                                                       stored.details, findings,
-                                                       ZeroLines::LeaveOut);
+  std::optional<TasekirjaChosen> chosen =
+      askTasekirja(shell.platform.dialogs(), window, stored.details, findings, ZeroLines::LeaveOut);
   if (!chosen) return true;
   // The details are kept whichever way the tasekirja goes on, so that the next time finds them.
   if (!book.untitled || !chosen->way) {
-    platform::passes(window,
-                     storeTasekirjaDetails(bookPath, chosen->details, period.value(), now));
+    platform::passes(window, storeTasekirjaDetails(bookPath, chosen->details, period.value(), now));
   }
   if (!chosen->way) return true;
 
@@ -74,34 +72,31 @@ bool runTasekirjaCommand(Shell& shell, const SettingsFile& settings, int command
   switch (*chosen->way) {
     case TasekirjaWay::Print:
       window.setCursor(platform::CursorShape::Wait);
-      platform::passes(window, printTasekirja(sources, TasekirjaPart::Whole,
-                                              shell.platform.printing(), window));
+      platform::passes(
+          window, printTasekirja(sources, TasekirjaPart::Whole, shell.platform.printing(), window));
       window.setCursor(platform::CursorShape::Arrow);
       break;
     case TasekirjaWay::Preview:
-      platform::passes(window, shell.platform.printing().showPreview(
-                                   window, "Esikatselu: Tasekirja",
-                                   [&](platform::Printing& printing) {
-                                     return printTasekirja(sources, TasekirjaPart::Whole,
-                                                           printing, window);
-                                   },
-                                   [&](platform::Window& preview) {
-                                     saveReportFile(shell, settings, preview, "tasekirja",
-                                                    ReportFileKind::Pdf, [&] {
-                                                      return tasekirjaPdf(
-                                                          sources, TasekirjaPart::Whole, window);
-                                                    });
-                                   }));
+      platform::passes(
+          window, shell.platform.printing().showPreview(
+                      window, "Esikatselu: Tasekirja",
+                      [&](platform::Printing& printing) {
+                        return printTasekirja(sources, TasekirjaPart::Whole, printing, window);
+                      },
+                      [&](platform::Window& preview) {
+                        saveReportFile(
+                            shell, settings, preview, "tasekirja", ReportFileKind::Pdf,
+                            [&] { return tasekirjaPdf(sources, TasekirjaPart::Whole, window); });
+                      }));
       break;
     case TasekirjaWay::Pdf:
     case TasekirjaWay::ItemisationsPdf: {
       const bool whole = *chosen->way == TasekirjaWay::Pdf;
       saveReportFile(shell, settings, window, whole ? "tasekirja" : "tase-erittelyt",
                      ReportFileKind::Pdf, [&] {
-                       return tasekirjaPdf(sources,
-                                           whole ? TasekirjaPart::Whole
-                                                 : TasekirjaPart::Itemisations,
-                                           window);
+                       return tasekirjaPdf(
+                           sources, whole ? TasekirjaPart::Whole : TasekirjaPart::Itemisations,
+                           window);
                      });
       break;
     }

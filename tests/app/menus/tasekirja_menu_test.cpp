@@ -59,9 +59,9 @@ TEST_F(TasekirjaMenu, TheDetailsGivenAreKeptBesideTheBookAndPrinted) {
   ui.script.answer(MessageAnswer::No);
   platform.expectDialog(ids::kTasekirjaDialog, [](DialogDriver& d) {
     // What a reader would catch, before anything is printed.
-    EXPECT_EQ(d.listLines(ids::kTasekirjaFindings),
-              std::vector<std::string>{
-                  "Kuitti 1 (31.12.2025) on päivätty tilikauden ulkopuolelle."});
+    EXPECT_EQ(
+        d.listLines(ids::kTasekirjaFindings),
+        std::vector<std::string>{"Kuitti 1 (31.12.2025) on päivätty tilikauden ulkopuolelle."});
     EXPECT_EQ(d.focusedControl(), ids::kTasekirjaBusinessId);
     d.type(ids::kTasekirjaBusinessId, "1234567-8");
     d.type(ids::kTasekirjaHomeTown, "Mäntylä");
@@ -114,8 +114,7 @@ TEST_F(TasekirjaMenu, TheNextTimeOpensWithTheStoredDetailsAndSuljeKeepsThem) {
   ui.script.answer(MessageAnswer::No);
   platform.expectDialog(ids::kTasekirjaDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.fieldText(ids::kTasekirjaBusinessId), "7654321-0");
-    EXPECT_EQ(d.listLines(ids::kTasekirjaBoard),
-              std::vector<std::string>{"Aino, puheenjohtaja"});
+    EXPECT_EQ(d.listLines(ids::kTasekirjaBoard), std::vector<std::string>{"Aino, puheenjohtaja"});
     EXPECT_EQ(d.listLines(ids::kTasekirjaAuditorKind),
               (std::vector<std::string>{"Toiminnantarkastaja", "Tilintarkastaja"}));
     EXPECT_EQ(d.selectedLine(ids::kTasekirjaSizeClass), 0);
