@@ -13,6 +13,7 @@
 #include "app/menus/file_commands.h"
 #include "app/menus/import_menu.h"
 #include "app/menus/members_menu.h"
+#include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
@@ -211,6 +212,7 @@ void MainWindowProcedure::run(int id) {
         break;
       }
       if (runAssociationStatementCommand(shell, settings_, id) ||
+          runTasekirjaCommand(shell, settings_, id) ||
           runImportMenuCommand(shell, settings_, importWindows_, id) ||
           runMembersMenuCommand(shell, settings_, memberWindows_, id)) {
         break;
