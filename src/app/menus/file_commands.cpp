@@ -7,8 +7,10 @@
 #include <set>
 
 #include "app/shared/book_companion.h"
+#include "app/shared/member_register_file.h"
 #include "file/backups.h"
 #include "file/path_names.h"
+#include "members/member.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
@@ -53,6 +55,22 @@ void showMessage(Shell& shell, const std::optional<Message>& message) {
   if (message && !message->text.empty()) platform::showRefusal(shell.mainWindow, *message);
 }
 
+// The members' register goes with the book: to a new name when it is saved as one, and to a
+// next period's book at its first save. Told of when it cannot be written; the book is saved.
+void carryMembers(Shell& shell, const std::string& path) {
+  std::optional<members::MemberRegister> carried = std::move(shell.state.pendingMembers);
+  shell.state.pendingMembers.reset();
+  const Book& book = shell.book();
+  if (!carried && !book.untitled && book.filePath != path && !sameFile(path, book.filePath)) {
+    Result<members::MemberRegister> kept = readMembersOfBook(book.filePath);
+    if (kept && !members::isEmptyRegister(kept.value())) carried = std::move(kept.value());
+  }
+  if (!carried) return;
+  if (const Result<> written = writeMembersOfBook(path, *carried); !written) {
+    platform::showRefusal(shell.mainWindow, written.refusal());
+  }
+}
+
 // The companion follows the book's file once that is in place; a companion that cannot be
 // written is told of, but the book is saved.
 bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
@@ -63,6 +81,7 @@ bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
   if (withCompanion) {
     showMessage(
         shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
+    carryMembers(shell, path);
   }
   return true;
 }
@@ -137,6 +156,7 @@ std::string windowTitle(const Book& book) {
 void newBook(Shell& shell) {
   clearBook(shell.book());
   startCompanion(shell.state.companion, shell.book());
+  shell.state.pendingMembers.reset();
   shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
