@@ -429,7 +429,7 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
-                      zeroLinesOf(line));
+                      zeroLinesOf(line), line.budgetDate);
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);

@@ -154,9 +154,8 @@ Result<Budget> readBudgetCsv(std::string_view bytes, const Book& book,
         }
       }
       if (monthColumns != months.size()) {
-        return refused(row, std::string("kuukausisarakkeita on "_w) +
-                                std::to_string(monthColumns) + ", tilikaudella kuukausia " +
-                                std::to_string(months.size()) + ".");
+        return refused(row, std::string("kuukausisarakkeita on "_w) + std::to_string(monthColumns) +
+                                ", tilikaudella kuukausia " + std::to_string(months.size()) + ".");
       }
       continue;
     }
@@ -171,8 +170,8 @@ Result<Budget> readBudgetCsv(std::string_view bytes, const Book& book,
       if (digits) value = value * 10 + (c - '0');
     }
     if (!digits || value < 1 || value > 32767) {
-      return refused(row, "tilin numero puuttuu tai on virheellinen: " +
-                              utf8ToWindows1252Lossy(number) + ".");
+      return refused(
+          row, "tilin numero puuttuu tai on virheellinen: " + utf8ToWindows1252Lossy(number) + ".");
     }
     const auto accountNumber = static_cast<std::int16_t>(value);
     const Tili* account = findAccount(book, accountNumber);
@@ -200,8 +199,8 @@ Result<Budget> readBudgetCsv(std::string_view bytes, const Book& book,
       if (text.empty()) return std::optional<Money>();
       const std::optional<Money> amount = amountOf(text);
       if (!amount) {
-        return refused(row, "sarakkeessa " + std::string(name) + " ei ole rahasumma: " +
-                                utf8ToWindows1252Lossy(text) + ".");
+        return refused(row, "sarakkeessa " + std::string(name) +
+                                " ei ole rahasumma: " + utf8ToWindows1252Lossy(text) + ".");
       }
       return std::optional<Money>(amount);
     };

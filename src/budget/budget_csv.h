@@ -27,8 +27,7 @@ inline constexpr std::size_t kLargestBudgetFileBytes = 4 * 1024 * 1024;
 /// balance account, an account given twice, an amount that is no amount of money or months
 /// that do not add up; naming "Yleistiedot" when months are given and the period's texts are
 /// no dates. The proposals are none: the caller keeps the ones stored.
-Result<Budget> readBudgetCsv(std::string_view bytes, const Book& book,
-                             const std::string& fileName);
+Result<Budget> readBudgetCsv(std::string_view bytes, const Book& book, const std::string& fileName);
 
 /// The budget as readBudgetCsv reads it, every income and expense account of the chart in the
 /// statement's order with its name, and beside it the realisation to its date: "Tili;

@@ -12,8 +12,8 @@ std::int64_t dayNumber(PackedDate date) {
   const int month = dateMonth(date);
   const std::int64_t year = dateYear(date) - (month <= 2 ? 1 : 0);
   const std::int64_t shifted = (month + 9) % 12;
-  return 365 * year + year / 4 - year / 100 + year / 400 + (153 * shifted + 2) / 5 +
-         dateDay(date) - 1;
+  return 365 * year + year / 4 - year / 100 + year / 400 + (153 * shifted + 2) / 5 + dateDay(date) -
+         1;
 }
 
 }  // namespace

@@ -144,8 +144,8 @@ BudgetChart::BudgetChart(const Book& book) {
 std::vector<std::int64_t> BudgetChart::figures(const AccountFigures& amounts) {
   for (Tili& account : chart_.accounts.all()) {
     if (!isIncomeOrExpense(account)) continue;
-    setBalance(account, counts(account.number) ? amounts[static_cast<std::size_t>(account.number)]
-                                               : 0);
+    setBalance(account,
+               counts(account.number) ? amounts[static_cast<std::size_t>(account.number)] : 0);
   }
   const AssociationStatement statement = associationStatement(
       chart_, nullptr, AssociationStatementKind::IncomeStatement, {ZeroLines::Keep});
@@ -192,7 +192,8 @@ std::vector<BudgetRow> budgetRows(const BudgetChart& chart, const BudgetColumns&
                   columns.budget[i],
                   columns.actual[i],
                   columns.budgetToDate ? std::optional((*columns.budgetToDate)[i]) : std::nullopt,
-                  columns.proposal[i]};
+                  columns.proposal[i],
+                  std::nullopt};
     if (zeroLines == ZeroLines::Keep) {
       rows.push_back(std::move(row));
       continue;
@@ -250,7 +251,11 @@ Result<std::vector<BudgetRow>> budgetTable(const Book& book, const Budget& budge
     columns.budgetToDate = chart.figures(*toDate);
   }
   columns.proposal = chart.figures(budgetFigures(budget, BudgetAmounts::Proposal));
-  return budgetRows(chart, columns, zeroLines);
+  std::vector<BudgetRow> rows = budgetRows(chart, columns, zeroLines);
+  if (date < period.end) {
+    for (BudgetRow& row : rows) row.estimate = straightLineEstimate(row.actual, period, date);
+  }
+  return rows;
 }
 
 }  // namespace tilivakka::budget

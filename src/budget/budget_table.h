@@ -36,8 +36,7 @@ AccountFigures budgetFigures(const Budget& budget, BudgetAmounts which = BudgetA
 /// The budget of the months up to and including date's month, for the accounts split into
 /// months; none when no account is.
 std::optional<AccountFigures> budgetToDate(const Budget& budget,
-                                           const std::vector<BudgetMonth>& months,
-                                           PackedDate date);
+                                           const std::vector<BudgetMonth>& months, PackedDate date);
 
 /// The chart's income statement in the association's groups, figured for any column of amounts
 /// by account. Made once for a chart; a column's figures then take one pass of the statement.
@@ -86,6 +85,8 @@ struct BudgetRow {
   std::int64_t actual = 0;
   std::optional<std::int64_t> budgetToDate;  // with months only
   std::int64_t proposal = 0;
+  std::optional<std::int64_t> estimate;  // the actual in a straight line to the period's end,
+                                         // while the date is before it
 
   std::int64_t difference() const { return actual - budget; }
   friend bool operator==(const BudgetRow&, const BudgetRow&) = default;
@@ -105,7 +106,9 @@ std::vector<BudgetRow> budgetRows(const BudgetChart& chart, const BudgetColumns&
                                   ZeroLines zeroLines);
 
 /// The book's table as of date: the budget, the realisation to date, the budget to date when
-/// the budget has months, and the proposal. Refused as realisationTo refuses.
+/// the budget has months, the proposal, and before the period's end each line's estimate in a
+/// straight line (of a total, its own: it may differ by a cent from the sum of its accounts').
+/// Refused as realisationTo refuses.
 Result<std::vector<BudgetRow>> budgetTable(const Book& book, const Budget& budget,
                                            PeriodDates period, PackedDate date,
                                            ZeroLines zeroLines);

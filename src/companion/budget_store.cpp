@@ -72,21 +72,23 @@ Result<Budget> readBudget(CompanionStore& store) {
       if (!isAccount(account) || !fitsMoney(amount) || !fitsMoney(proposal)) {
         return damaged(store, "budget_accounts");
       }
-      read.accounts.push_back({static_cast<std::int16_t>(account), static_cast<Money>(amount),
-                               {}, static_cast<Money>(proposal)});
+      read.accounts.push_back({static_cast<std::int16_t>(account),
+                               static_cast<Money>(amount),
+                               {},
+                               static_cast<Money>(proposal)});
     }
   }
-  CompanionStatement rows = store.prepare(
-      "SELECT account, month, amount FROM budget_months ORDER BY account, month");
+  CompanionStatement rows =
+      store.prepare("SELECT account, month, amount FROM budget_months ORDER BY account, month");
   if (!rows.ok()) return store.failure("Talousarvion lukeminen epäonnistui."_w);
   for (CompanionStatement::Step step; (step = rows.step()) != CompanionStatement::Step::Done;) {
     if (step == CompanionStatement::Step::Failed) return damaged(store, "budget_months");
     const std::int64_t account = rows.integer(0);
     const std::int64_t month = rows.integer(1);
     const std::int64_t amount = rows.integer(2);
-    const auto found = std::find_if(
-        read.accounts.begin(), read.accounts.end(),
-        [account](const AccountBudget& entry) { return entry.account == account; });
+    const auto found =
+        std::find_if(read.accounts.begin(), read.accounts.end(),
+                     [account](const AccountBudget& entry) { return entry.account == account; });
     AccountBudget* entry = found != read.accounts.end() ? &*found : nullptr;
     // The months are kept from 1 up without gaps, as they were written.
     if (entry == nullptr || !fitsMoney(amount) ||
@@ -108,8 +110,8 @@ Result<Budget> readBudget(CompanionStore& store) {
 Result<> writeBudget(CompanionStore& store, const Budget& budget) {
   return store.transaction([&budget](CompanionStore& db) {
     if (!db.execute("DELETE FROM budget_months; DELETE FROM budget_accounts;")) return false;
-    CompanionStatement accounts = db.prepare(
-        "INSERT INTO budget_accounts(account, amount, proposal) VALUES (?, ?, ?)");
+    CompanionStatement accounts =
+        db.prepare("INSERT INTO budget_accounts(account, amount, proposal) VALUES (?, ?, ?)");
     CompanionStatement months =
         db.prepare("INSERT INTO budget_months(account, month, amount) VALUES (?, ?, ?)");
     for (const AccountBudget& entry : budget.accounts) {

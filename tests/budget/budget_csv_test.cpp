@@ -22,7 +22,8 @@ TEST(BudgetCsv, ReadsAmountsMonthsAndPassesWhatFollowsThem) {
                            "3000;600,00;50;50;50;50;50;50;50;50;50;50;50;50;123,45;x\r\n"
                            "3100;1 000;;;;;;;;;;;;;9\r\n"
                            "\r\n"
-                           "4000;;;;;;;;;;;;;\"2\xC2\xA0" "400,5\";;\"Vuokra; sali\"\r\n"
+                           "4000;;;;;;;;;;;;;\"2\xC2\xA0"
+                           "400,5\";;\"Vuokra; sali\"\r\n"
                            "4100;-10,00\n";
   const Result<Budget> read = readBudgetCsv(file, budgetBook(), "talousarvio.csv");
   ASSERT_TRUE(read) << read.refusal().text;

@@ -67,8 +67,8 @@ struct Expected {
 
 TEST(BudgetTable, ShowsIncomeAndSpendingPositiveAndTotalsTheGroups) {
   Budget budget;
-  budget.accounts = {{3000, 60000, {}, 0}, {3100, 10000, {}, 0}, {4000, 24000, {}, 0},
-                     {4100, 6000, {}, 0}};
+  budget.accounts = {
+      {3000, 60000, {}, 0}, {3100, 10000, {}, 0}, {4000, 24000, {}, 0}, {4100, 6000, {}, 0}};
   const Result<std::vector<BudgetRow>> rows =
       budgetTable(budgetBook(), budget, kYear2026, packDate(31, 12, 2026), ZeroLines::Keep);
   ASSERT_TRUE(rows);
@@ -129,9 +129,9 @@ TEST(BudgetTable, LeavesOutLinesZeroInEveryColumnAndGroupsLeftEmpty) {
   ASSERT_TRUE(rows);
   std::vector<std::string> texts;
   for (const BudgetRow& row : rows.value()) texts.push_back(windows1252ToUtf8(row.text));
-  EXPECT_EQ(texts, (std::vector<std::string>{"Varsinainen toiminta", "Tuotot", "Jäsenmaksut",
-                                             "Avustukset", "Tuotot yhteensä", "Tuotto-/Kulujäämä",
-                                             "Tilikauden tulos"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"Varsinainen toiminta", "Tuotot", "Jäsenmaksut", "Avustukset",
+                                      "Tuotot yhteensä", "Tuotto-/Kulujäämä", "Tilikauden tulos"}));
 }
 
 TEST(BudgetTable, TotalsOfGeneratedBooksAreTheSumsOfTheirAccounts) {

@@ -61,8 +61,8 @@ TEST(BudgetStore, RefusesRowsNoBudgetCanHold) {
        "budget_accounts"},
       {"amount beyond money", "INSERT INTO budget_accounts VALUES (3000, 2147483648, 0);",
        "budget_accounts"},
-      {"month without its account",
-       "INSERT INTO budget_months VALUES (3000, 1, 5);", "budget_months"},
+      {"month without its account", "INSERT INTO budget_months VALUES (3000, 1, 5);",
+       "budget_months"},
       {"months with a gap",
        "INSERT INTO budget_accounts VALUES (3000, 10, 0);"
        "INSERT INTO budget_months VALUES (3000, 1, 5), (3000, 3, 5);",

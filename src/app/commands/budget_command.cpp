@@ -2,11 +2,14 @@
 
 #include <ctime>
 
+#include "app/shared/batch_output.h"
 #include "app/shared/budget_file.h"
 #include "budget/budget_csv.h"
+#include "budget/budget_report.h"
 #include "file/atomic_file.h"
 #include "file/book_file.h"
 #include "model/windows1252.h"
+#include "platform/console/pdf_printing.h"
 
 namespace tilivakka {
 
@@ -75,6 +78,32 @@ Result<std::string> exportBudgetCsv(const Book& book, const std::string& bookPat
   const budget::BudgetChart chart(book);
   return budget::budgetCsv(book, stored.value(), chart, actual.value(),
                            budget::periodMonths(period.value()));
+}
+
+int runPrintBudget(const std::string& name, const std::string& bookPath, const std::string& output,
+                   platform::Window& console, PackedDate date) {
+  const budget::BudgetReport report =
+      name == kProposalName ? budget::BudgetReport::Proposal : budget::BudgetReport::Realisation;
+  return runBatchOutput(
+      bookPath, output, console,
+      [&](Book& book, platform::Window& owner, const WriteBytes& write) -> Result<bool> {
+        const Result<PeriodDates> period = budget::budgetPeriod(book.info);
+        if (!period) return period.refusal();
+        const Result<PackedDate> until = budgetReportDate(book, date);
+        if (!until) return until.refusal();
+        const Result<budget::Budget> stored = readBudgetOfBook(bookPath);
+        if (!stored) return stored.refusal();
+        const Result<std::vector<budget::BudgetRow>> rows = budget::budgetTable(
+            book, stored.value(), period.value(), until.value(), ZeroLines::LeaveOut);
+        if (!rows) return rows.refusal();
+        platform::PdfPrinting printing(write);
+        if (const Result<void> printed = budget::printBudgetReport(book, rows.value(), report,
+                                                                   until.value(), printing, owner);
+            !printed) {
+          return printed.refusal();
+        }
+        return printing.documentWhole();
+      });
 }
 
 }  // namespace tilivakka

@@ -31,7 +31,12 @@ Result<PackedDate> budgetReportDate(const Book& book, PackedDate date);
 
 /// The CSV file of `--export talousarvio` for the calculated book at bookPath: its budget in
 /// the form `--set-budget` reads, the realisation to date beside it.
-Result<std::string> exportBudgetCsv(const Book& book, const std::string& bookPath,
-                                    PackedDate date);
+Result<std::string> exportBudgetCsv(const Book& book, const std::string& bookPath, PackedDate date);
+
+/// `tilivakka --print talousarvio|talousarvioehdotus BOOK [--date D] --output F.pdf`: the
+/// report of the calculated book's budget as of date (budgetReportDate), written as runPrint
+/// writes a PDF and with its exit codes.
+int runPrintBudget(const std::string& name, const std::string& bookPath, const std::string& output,
+                   platform::Window& console, PackedDate date);
 
 }  // namespace tilivakka

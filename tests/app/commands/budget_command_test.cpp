@@ -8,6 +8,7 @@
 #include "budget/budget_fixture.h"
 #include "companion/companion_store.h"
 #include "file/book_file.h"
+#include "support/pdf_words.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
 
@@ -66,6 +67,32 @@ TEST_F(BudgetCommand, KeepsTheFileBesideTheBookAndExportsItWithTheRealisationToT
     const std::string again = csv("takaisin.csv", exported.output);
     ASSERT_EQ(run({"--set-budget", book, "--from", again}).exitCode, 0);
     EXPECT_EQ(readBudgetOfBook(book).value(), kept.value());
+  }
+}
+
+TEST_F(BudgetCommand, PrintsBothReportsAsOfTheDate) {
+  ASSERT_TRUE(writeBudgetOfBook(book, budget::Budget{{{3000, 60000, {}, 0}, {4000, 1, {}, 7000}}}));
+  const struct {
+    const char* report;
+    const char* title;
+  } cases[] = {
+      {"talousarvio", "Talousarvion toteutuma 15.3.2026"},
+      {"talousarvioehdotus", "Talousarvioehdotus 15.3.2026"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    const std::string pdf = folder.file(std::string(c.report) + ".pdf");
+    const testing::ProcessResult printed =
+        run({"--print", c.report, book, "--date", "15.3.2026", "--output", pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors;
+    const std::optional<testing::PdfText> text = testing::readPdfText(pdf);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->pages.size(), 1u);
+    EXPECT_FALSE(text->find("Jäsenmaksut").empty());
+    EXPECT_TRUE(text->find("Avustukset").empty()) << "zero in every column";
+    std::string words;
+    for (const testing::PdfWord& word : text->words) words += word.text + " ";
+    EXPECT_NE(words.find(c.title), std::string::npos) << words;
   }
 }
 
