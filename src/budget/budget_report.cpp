@@ -61,8 +61,8 @@ std::optional<std::int64_t> proposalOf(const BudgetRow& row) {
 std::vector<Column> columnsOf(const std::vector<BudgetRow>& rows, BudgetReport report,
                               PackedDate date) {
   const std::string until = tasekirjaDate(date);
-  const bool monthly = std::any_of(rows.begin(), rows.end(),
-                                   [](const BudgetRow& row) { return row.budgetToDate.has_value(); });
+  const bool monthly = std::any_of(
+      rows.begin(), rows.end(), [](const BudgetRow& row) { return row.budgetToDate.has_value(); });
   const bool estimated = std::any_of(rows.begin(), rows.end(),
                                      [](const BudgetRow& row) { return row.estimate.has_value(); });
   if (report == BudgetReport::Proposal) {
@@ -78,7 +78,8 @@ std::vector<Column> columnsOf(const std::vector<BudgetRow>& rows, BudgetReport r
   if (monthly) {
     // The part of the year stands beside the year's budget in place of the year's difference,
     // so that the page keeps room for the names.
-    const std::string month = std::to_string(dateMonth(date)) + "/" + std::to_string(dateYear(date));
+    const std::string month =
+        std::to_string(dateMonth(date)) + "/" + std::to_string(dateYear(date));
     return {{"Talousarvio", "", budgetOf},
             {"Talousarvio", month + " asti", budgetToDateOf},
             {"Toteutunut", until, actualOf},
@@ -133,8 +134,8 @@ void printRules(Surface& session, const std::vector<Column>& columns, float y) {
 }
 
 template <typename Surface>
-float placeRow(Surface& session, const std::vector<Column>& columns, const BudgetRow& row,
-               float y, bool firstOnPage) {
+float placeRow(Surface& session, const std::vector<Column>& columns, const BudgetRow& row, float y,
+               bool firstOnPage) {
   const double x = indentOf(row.depth);
   switch (row.kind) {
     case AssociationLineKind::Heading:
@@ -184,30 +185,31 @@ Result<void> printBudgetReport(const Book& book, const std::vector<BudgetRow>& r
   const std::string_view document = report == BudgetReport::Realisation
                                         ? "Tilivakka: talousarvion toteutuma"
                                         : "Tilivakka: talousarvioehdotus";
-  return runPrintJob(
-      printing, owner, document, "Talousarvion tulostus epäonnistui."_w,
-      [&](PrintSession& session) {
-        const double limit = session.pageHeightMm() - 20 - 3 * kRowStep;
-        // The note of the estimate follows the last line as one more item.
-        const int count = static_cast<int>(rows.size()) +
-                          (report == BudgetReport::Proposal && estimated ? 1 : 0);
-        return placeListPages(
-            session, book.info, title, [&columns](PrintSession& s) { printHeadings(s, columns); },
-            std::max(count, 1), limit, [&](PrintSession& s, int item, float y) {
-              const auto at = static_cast<std::size_t>(item);
-              if (at >= rows.size()) {
-                if (rows.empty()) return y;
-                y += 2 * static_cast<float>(kRowStep);
-                s.textLeft(20, y, estimateNote());
-                return y;
-              }
-              return placeRow(s, columns, rows[at], y, y <= kListStart);
-            });
-      });
+  return runPrintJob(printing, owner, document, "Talousarvion tulostus epäonnistui."_w,
+                     [&](PrintSession& session) {
+                       const double limit = session.pageHeightMm() - 20 - 3 * kRowStep;
+                       // The note of the estimate follows the last line as one more item.
+                       const int count = static_cast<int>(rows.size()) +
+                                         (report == BudgetReport::Proposal && estimated ? 1 : 0);
+                       return placeListPages(
+                           session, book.info, title,
+                           [&columns](PrintSession& s) { printHeadings(s, columns); },
+                           std::max(count, 1), limit,
+                           [&](PrintSession& s, int item, float y) {
+                             const auto at = static_cast<std::size_t>(item);
+                             if (at >= rows.size()) {
+                               if (rows.empty()) return y;
+                               y += 2 * static_cast<float>(kRowStep);
+                               s.textLeft(20, y, estimateNote());
+                               return y;
+                             }
+                             return placeRow(s, columns, rows[at], y, y <= kListStart);
+                           });
+                     });
 }
 
-void sketchBudgetReport(PageSketch& sketch, const std::vector<BudgetRow>& rows,
-                        BudgetReport report, PackedDate date, double pageHeightMm) {
+void sketchBudgetReport(PageSketch& sketch, const std::vector<BudgetRow>& rows, BudgetReport report,
+                        PackedDate date, double pageHeightMm) {
   const std::vector<Column> columns = columnsOf(rows, report, date);
   const std::string title = budgetReportTitle(report, date);
   const double limit = pageHeightMm - 20 - 3 * kRowStep;

@@ -36,7 +36,7 @@ Result<void> printBudgetReport(const Book& book, const std::vector<BudgetRow>& r
 
 /// Lays the report out as printBudgetReport prints it, from a new page of sketch, each page with
 /// the title at the top left in place of the page header; pageHeightMm is the printable height.
-void sketchBudgetReport(PageSketch& sketch, const std::vector<BudgetRow>& rows,
-                        BudgetReport report, PackedDate date, double pageHeightMm);
+void sketchBudgetReport(PageSketch& sketch, const std::vector<BudgetRow>& rows, BudgetReport report,
+                        PackedDate date, double pageHeightMm);
 
 }  // namespace tilivakka::budget
