@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include "file/atomic_file.h"
+#include "model/blanks.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -38,9 +40,10 @@ char directionKey(RuleDirection direction) {
   return direction == RuleDirection::In ? 'I' : direction == RuleDirection::Out ? 'O' : '*';
 }
 
-std::string caseKey(std::string_view counterparty, std::string_view reference,
-                    RuleDirection direction, std::string_view word) {
-  std::string key = partyKey(counterparty);
+// A case's key from its counterparty's key (partyKey), which a row's lookups share.
+std::string caseKeyOf(std::string_view party, std::string_view reference, RuleDirection direction,
+                      std::string_view word) {
+  std::string key(party);
   key += '\x1F';
   key += normalizedReference(reference);
   key += '\x1F';
@@ -48,6 +51,11 @@ std::string caseKey(std::string_view counterparty, std::string_view reference,
   key += '\x1F';
   key += word;
   return key;
+}
+
+std::string caseKey(std::string_view counterparty, std::string_view reference,
+                    RuleDirection direction, std::string_view word) {
+  return caseKeyOf(partyKey(counterparty), reference, direction, word);
 }
 
 std::string_view partyOf(const BankTransaction& row) {
@@ -179,7 +187,7 @@ std::vector<std::pair<std::int16_t, int>> ImportRules::tally(std::string_view pa
                                                              std::string_view word) const {
   std::vector<std::pair<std::int16_t, int>> accounts;
   for (const RuleDirection way : {direction, RuleDirection::Either}) {
-    const auto found = cases_.find(caseKey(party, reference, way, word));
+    const auto found = cases_.find(caseKeyOf(party, reference, way, word));
     if (found == cases_.end()) continue;
     for (const std::size_t place : found->second) {
       const ImportRule& rule = rules_[place];
@@ -197,41 +205,41 @@ std::vector<std::pair<std::int16_t, int>> ImportRules::tally(std::string_view pa
 }
 
 Suggestion ImportRules::suggestFor(const BankTransaction& row, const ImportRules* inBook) const {
-  const std::string_view party = partyOf(row);
-  if (party.empty()) return {};
+  if (partyOf(row).empty() || (rules_.empty() && (inBook == nullptr || inBook->rules_.empty()))) {
+    return {};
+  }
+  const std::string party = partyKey(partyOf(row));
   const RuleDirection direction = directionOf(row);
   // The book's own receipts, where it has some for the case, are the truer choices.
+  const bool bookKnows = inBook != nullptr && inBook->parties_.contains(party);
+  if (!bookKnows && !parties_.contains(party)) return {};
   const auto choices = [&](std::string_view reference, std::string_view word) {
-    if (inBook != nullptr) {
+    if (bookKnows) {
       auto book = inBook->tally(party, reference, direction, word);
       if (!book.empty()) return book;
     }
     return tally(party, reference, direction, word);
   };
   if (!row.reference.empty()) {
-    if (const auto one = agreed(choices(row.reference, ""))) {
+    if (const auto one = agreed(choices(normalizedReference(row.reference), ""))) {
       return {one->first, SuggestionGround::Reference, one->second};
     }
   }
-  if (!row.counterparty.empty()) {
-    std::optional<std::pair<std::int16_t, int>> byWords;
-    bool words = true;
-    for (const std::string& word : messageWords(row.message)) {
-      const auto accounts = choices("", word);
-      if (accounts.empty()) continue;
-      const auto one = agreed(accounts);
-      if (!one || (byWords && byWords->first != one->first)) {
-        words = false;
-        break;
-      }
-      // One earlier row counts once, whichever of its words are met.
-      byWords = byWords ? std::pair{one->first, std::max(byWords->second, one->second)} : *one;
-    }
-    if (words && byWords) return {byWords->first, SuggestionGround::Earlier, byWords->second};
+  // Every word's choices are among the counterparty's: only where those differ can the words
+  // tell more.
+  const auto all = choices("", "");
+  if (const auto one = agreed(all)) return {one->first, SuggestionGround::Earlier, one->second};
+  if (all.empty() || row.counterparty.empty()) return {};
+  std::optional<std::pair<std::int16_t, int>> byWords;
+  for (const std::string& word : messageWords(row.message)) {
+    const auto accounts = choices("", word);
+    if (accounts.empty()) continue;
+    const auto one = agreed(accounts);
+    if (!one || (byWords && byWords->first != one->first)) return {};
+    // One earlier row counts once, whichever of its words are met.
+    byWords = byWords ? std::pair{one->first, std::max(byWords->second, one->second)} : *one;
   }
-  if (const auto one = agreed(choices("", ""))) {
-    return {one->first, SuggestionGround::Earlier, one->second};
-  }
+  if (byWords) return {byWords->first, SuggestionGround::Earlier, byWords->second};
   return {};
 }
 
@@ -265,6 +273,7 @@ void ImportRules::set(ImportRule rule) {
   }
   index_.emplace(key, rules_.size());
   cases_[at].push_back(rules_.size());
+  parties_.insert(partyKey(rule.counterparty));
   rules_.push_back(std::move(rule));
 }
 
@@ -278,7 +287,17 @@ ImportRules choicesInBook(const Book& book, std::int16_t bankAccount, const Stat
   }
   ImportRules choices;
   if (parties.empty()) return choices;
+  // Most receipts start otherwise than any counterparty: told by their first letter at once.
+  std::array<bool, 256> firstLetters{};
+  for (const auto& [key, party] : parties) {
+    if (!key.empty()) firstLetters[static_cast<unsigned char>(key.front())] = true;
+  }
   for (const Kirjaus& receipt : book.receipts.all()) {
+    const std::string_view start = withoutBlanksAround(receipt.text.view());
+    if (start.empty() ||
+        !firstLetters[static_cast<unsigned char>(lowerWindows1252(start.front()))]) {
+      continue;
+    }
     std::int64_t net = 0;
     int bankLines = 0;
     std::int16_t other = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "bankimport/statement.h"
@@ -83,7 +84,8 @@ class ImportRules {
   const std::vector<ImportRule>& rules() const { return rules_; }
 
  private:
-  // The accounts the choices of one case went to, and how often.
+  // The accounts the choices of one case went to, and how often; party is the counterparty's
+  // key, reference already without blanks and in capitals.
   std::vector<std::pair<std::int16_t, int>> tally(std::string_view party,
                                                   std::string_view reference,
                                                   RuleDirection direction,
@@ -92,6 +94,7 @@ class ImportRules {
   std::vector<ImportRule> rules_;
   std::unordered_map<std::string, std::size_t> index_;               // a rule's key -> its place
   std::unordered_map<std::string, std::vector<std::size_t>> cases_;  // a case -> its rules
+  std::unordered_set<std::string> parties_;                          // the counterparties' keys
 };
 
 /// The choices the book's receipts on the bank account already hold for the statement's
