@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "app/shared/batch_output.h"
+#include "app/shared/import_settings.h"
+#include "app/shared/read_failure_text.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_import.h"
@@ -56,12 +58,17 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
               platform::Window& console, std::FILE* report) {
   FileBytes file;
   if (!readStatementFile(options.statementPath, file)) {
-    refuse(console, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(options.statementPath));
+    refuse(console,
+           "Tiliotetta ei voi lukea.\n" +
+               fileReadFailureText(options.statementPath, kLargestStatementBytes),
+           utf8ToWindows1252Lossy(options.statementPath));
     return 2;
   }
   Book book;
   if (const BookFileRead read = readBookFile(book, options.bookPath); !read) {
-    platform::showRefusal(console, read.refusal());
+    Refusal refusal = read.refusal();
+    refusal.text += "\n" + bookReadFailureText(options.bookPath, read.error());
+    platform::showRefusal(console, refusal);
     return 2;
   }
   const Result<ImportRules> rules = readImportRules(

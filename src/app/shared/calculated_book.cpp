@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/shared/read_failure_text.h"
 #include "calc/balance_calculation.h"
 #include "file/book_file.h"
 
@@ -10,15 +11,21 @@ namespace tilivakka {
 CalculatedBook readCalculatedBook(const std::string& path, FileReading how) {
   Book book;
   if (const BookFileRead read = readBookFile(book, path, how); !read) {
-    return CalculatedBook{read.refusal(), 2};
+    return CalculatedBook{read.refusal(), 2, bookReadFailureText(path, read.error())};
   }
   if (const Result<void> checked = checkOpeningBalances(book); !checked) {
-    return CalculatedBook{checked.refusal(), 1};
+    return CalculatedBook{checked.refusal(), 1, {}};
   }
   if (const Result<void> calculated = calculateBalances(book); !calculated) {
-    return CalculatedBook{calculated.refusal(), 1};
+    return CalculatedBook{calculated.refusal(), 1, {}};
   }
-  return CalculatedBook{std::move(book), 0};
+  return CalculatedBook{std::move(book), 0, {}};
+}
+
+Refusal batchRefusal(const CalculatedBook& calculated) {
+  Refusal refusal = calculated.book.refusal();
+  if (!calculated.readFailure.empty()) refusal.text += "\n" + calculated.readFailure;
+  return refusal;
 }
 
 }  // namespace tilivakka

@@ -14,7 +14,13 @@ struct CalculatedBook {
   Result<Book> book;
   int exitCode = 0;  // 0 with the book; 2 when the file cannot be read, 1 when the check of the
                      // opening balances or the calculation refuses
+  std::string readFailure;  // with exit code 2: the file's name and the reader's reason
+                            // (read_failure_text.h); empty otherwise
 };
+
+/// The refusal as a batch command prints it: a file that cannot be read gets its name and the
+/// reader's reason on the line after the message.
+Refusal batchRefusal(const CalculatedBook& calculated);
 
 /// Reads the book at path, checks its opening balances and calculates it. The caller tells the
 /// user of a refusal, and of the calculation's success (calculationDoneMessage) with the book.
