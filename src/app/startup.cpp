@@ -36,7 +36,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   const std::string title(resources::string(resources::kStringWindowTitle));
   platform::MainWindow& window = platform.createMainWindow(
       {title, state.windowX, state.windowY, 630, 350, kBackground, resources::mainMenu(),
-       &resources::programIcon(), resources::helpPages()},
+       &resources::programIcon(), resources::helpPages(), resources::mainWindowKeys()},
       procedure);
   procedure.attach(window);
   std::unique_ptr<BookViews> views;

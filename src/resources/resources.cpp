@@ -54,9 +54,9 @@ constexpr MenuItem kAccountsMenu[] = {
 constexpr MenuItem kCalculationMenu[] = {{"Laske", kCommandCalculate}};
 constexpr MenuItem kSettingsMenu[] = {{"Yleistiedot", kCommandGeneralInfo}};
 constexpr MenuItem kViewMenu[] = {
-    {"Saldot", kCommandShowBalances, {}, false, false, "Ctrl+B"},
-    {"Kuittiluettelo", kCommandShowReceiptList, {}, false, false, "Ctrl+L"},
-    {"Tilin tapahtumat", kCommandShowAccountPostings, {}, false, false, "Ctrl+T"},
+    {"Saldot", kCommandShowBalances},
+    {"Kuittiluettelo", kCommandShowReceiptList},
+    {"Tilin tapahtumat", kCommandShowAccountPostings},
 };
 constexpr MenuItem kHelpMenu[] = {
     {"Ohjeet", kCommandHelp},
@@ -130,6 +130,21 @@ constexpr MenuItem kMenuBar[] = {
     {"O&hjeet", 0, kHelpMenu, false, true},
 };
 
+// Every key of the main window, so that a new one is added here and nowhere else. The first of a
+// command is the one its menu item shows.
+constexpr platform::CommandKey kMainWindowKeys[] = {
+    {kCommandNewBook, "Ctrl+N"},
+    {kCommandOpenBook, "Ctrl+O"},
+    {kCommandSave, "Ctrl+S"},
+    {kCommandNewReceipt, "Ins"},
+    {kCommandNewReceipt, "Ctrl+Shift+N"},
+    {kCommandShowBalances, "Ctrl+B"},
+    {kCommandShowReceiptList, "Ctrl+L"},
+    {kCommandShowAccountPostings, "Ctrl+T"},
+    {kCommandPreviewAgain, "Ctrl+P"},
+    {kCommandHelp, "F1"},
+};
+
 constexpr ControlTemplate kAboutControls[] = {
     {kNoControlId, ControlKind::Icon, "2502", 7, 8, 13, 13},
     {kNoControlId, ControlKind::StaticText, "Tilivakka-ohjelma", 29, 6, 87, 8},
@@ -184,6 +199,16 @@ constexpr DialogTemplate kNextPeriodTemplate{
 
 std::span<const MenuItem> mainMenu() {
   return kMenuBar;
+}
+
+std::span<const platform::CommandKey> mainWindowKeys() {
+  return kMainWindowKeys;
+}
+
+bool isPreviewCommand(int command) {
+  return (command >= kCommandPreviewFirst && command < kCommandPreviewFirst + 6) ||
+         (command >= kCommandAssociationPreviewFirst &&
+          command < kCommandAssociationPreviewFirst + 2);
 }
 
 platform::HelpPages helpPages() {

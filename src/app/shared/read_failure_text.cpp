@@ -104,10 +104,12 @@ std::string bookReadFailureText(const std::string& path, const BookFileError& er
     return text;
   }
   std::string text = utf8ToWindows1252Lossy(path) + ": ";
-  if (error.problem == BookFileProblem::OutOfMemory) return text + std::string(problemText(error.problem));
+  if (error.problem == BookFileProblem::OutOfMemory)
+    return text + std::string(problemText(error.problem));
   text += "ei ole kirjanpitotiedosto: ";
   if (error.line > 0) text += "rivi " + std::to_string(error.line) + ", ";
-  return text + std::string(fieldText(error.field)) + ": " + std::string(problemText(error.problem));
+  return text + std::string(fieldText(error.field)) + ": " +
+         std::string(problemText(error.problem));
 }
 
 }  // namespace tilivakka

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <set>
 #include <vector>
 
 #include "platform/qt/qt_painter.h"
@@ -42,20 +44,32 @@ class ClientArea final : public QWidget {
   MainWindowProcedure& procedure_;
 };
 
-void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
-                  const std::function<void(int)>& deliver) {
+QKeySequence keyOf(std::string_view keys) {
+  return QKeySequence(QString::fromLatin1(keys.data(), static_cast<int>(keys.size())));
+}
+
+// The keys of a command: an item's own shortcut first, then the table's in its order.
+QList<QKeySequence> keysOf(int command, std::string_view own, std::span<const CommandKey> table) {
+  QList<QKeySequence> keys;
+  if (!own.empty()) keys.append(keyOf(own));
+  for (const CommandKey& key : table) {
+    if (key.command == command) keys.append(keyOf(key.keys));
+  }
+  return keys;
+}
+
+void addMenuItems(QMenu& menu, std::span<const MenuItem> items, std::span<const CommandKey> keys,
+                  std::set<int>& withItem, const std::function<void(int)>& deliver) {
   for (const MenuItem& item : items) {
     if (item.separator) {
       menu.addSeparator();
     } else if (!item.popup.empty()) {
-      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, deliver);
+      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, keys, withItem, deliver);
     } else {
       QAction* action = menu.addAction(toQt(item.text));
       action->setData(item.command);
-      if (!item.shortcut.empty()) {
-        action->setShortcut(QKeySequence(
-            QString::fromLatin1(item.shortcut.data(), static_cast<int>(item.shortcut.size()))));
-      }
+      action->setShortcuts(keysOf(item.command, item.shortcut, keys));
+      withItem.insert(item.command);
       QObject::connect(action, &QAction::triggered, action,
                        [deliver, id = item.command] { deliver(id); });
     }
@@ -84,7 +98,7 @@ class MainWidget final : public QMainWindow {
         outerSize_(description.width, description.height) {
     setWindowTitle(toQtTitle(description.title));
     setCentralWidget(new ClientArea(procedure, description.background, this));
-    buildMenu(description.menu);
+    buildMenu(description.menu, description.keys);
     move(placeOnScreens(description));
     setFixedSize(outerSize_);
   }
@@ -114,11 +128,12 @@ class MainWidget final : public QMainWindow {
   }
 
  private:
-  void buildMenu(std::span<const MenuItem> entries) {
+  void buildMenu(std::span<const MenuItem> entries, std::span<const CommandKey> keys) {
     QMenuBar* bar = menuBar();
     // The menu belongs in the window, whose size it is part of, not in a desktop's global bar.
     bar->setNativeMenuBar(false);
     const auto deliver = [this](int id) { owner_.runCommand(id); };
+    std::set<int> withItem;
     for (const MenuItem& entry : entries) {
       if (entry.rightJustified && bar == menuBar()) {
         bar = new QMenuBar(menuBar());
@@ -127,13 +142,25 @@ class MainWidget final : public QMainWindow {
       }
       if (!entry.popup.empty()) {
         QMenu* menu = bar->addMenu(toQt(entry.text));
-        addMenuItems(*menu, entry.popup, deliver);
+        addMenuItems(*menu, entry.popup, keys, withItem, deliver);
       } else if (!entry.separator) {
         QAction* action = bar->addAction(toQt(entry.text));
         action->setData(entry.command);
         QObject::connect(action, &QAction::triggered, action,
                          [deliver, id = entry.command] { deliver(id); });
       }
+    }
+    // A key without a menu item works in the window all the same.
+    for (const CommandKey& key : keys) {
+      if (withItem.contains(key.command)) continue;
+      withItem.insert(key.command);
+      auto* action = new QAction(this);
+      action->setData(key.command);
+      action->setShortcuts(keysOf(key.command, {}, keys));
+      action->setShortcutContext(Qt::WindowShortcut);
+      addAction(action);
+      QObject::connect(action, &QAction::triggered, action,
+                       [deliver, id = key.command] { deliver(id); });
     }
   }
 

@@ -340,6 +340,21 @@ TEST_F(ExportMenu, APreviewDrawsTheReportAsItPrintsWithoutAPrintDialog) {
   EXPECT_FALSE(platform.scriptPrinting().deviceOpen());
 }
 
+TEST_F(ExportMenu, PreviewAgainShowsTheReportPreviewedLastAndNothingBeforeOne) {
+  choose(ids::kCommandPreviewAgain);
+  EXPECT_TRUE(platform.scriptPrinting().previewsShown().empty());
+  EXPECT_TRUE(messageTexts().empty()) << "no word either";
+  makeSmallBook();
+  choose(ids::kCommandPreviewFirst + 3);
+  choose(ids::kCommandPrintJournal);
+  choose(ids::kCommandPreviewAgain);
+  choose(ids::kCommandPreviewFirst + 5);
+  choose(ids::kCommandPreviewAgain);
+  EXPECT_EQ(platform.scriptPrinting().previewsShown(),
+            (std::vector<std::string>{"Esikatselu: Pääkirja", "Esikatselu: Pääkirja",
+                                      "Esikatselu: Tase", "Esikatselu: Tase"}));
+}
+
 TEST_F(ExportMenu, SavingFromThePreviewWritesTheReportsPdf) {
   makeSmallBook();
   const std::string path = folder.file("tase.pdf");
