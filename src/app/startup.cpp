@@ -6,6 +6,7 @@
 
 #include "app/menus/file_commands.h"
 #include "app/menus/main_window_procedure.h"
+#include "file/user_folders.h"
 #include "model/money.h"
 #include "resources/icon.h"
 #include "resources/resources.h"
@@ -22,6 +23,7 @@ constexpr platform::Rgb kBackground{255, 251, 240};
 int runWindowProgram(platform::Platform& platform, const StartupOptions& options) {
   ProgramState state;
   state.programDirectory = options.programDirectory;
+  state.documentsFolder = options.documentsFolder;
   RecoveryFile recovery(options.stateFolder);
   if (!options.stateFolder.empty()) {
     state.recovery = &recovery;
@@ -61,6 +63,10 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   state.views = nullptr;
   procedure.useImportWindows(nullptr);
   return exitCode;
+}
+
+std::string defaultDocumentsFolder() {
+  return userDocumentsFolder();
 }
 
 std::string programDirectoryOfThisProcess() {

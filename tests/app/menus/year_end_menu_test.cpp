@@ -203,7 +203,8 @@ TEST_F(YearEndMenu, ANewBookFromTheShippedChartHasItsAccountsAndNothingElse) {
   // "Talleta" asks for a name, as for any new book, and never writes over the template.
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandSave);
-  EXPECT_EQ(platform.fileDialogsShown().back(), "save " + folder.path().string() + " ");
+  EXPECT_EQ(platform.fileDialogsShown().back(),
+            "save " + folder.path().string() + " " + folder.file("yhdistys-ry.tvk"));
 
   // Cancel in the Open dialog, or a file that is no book, leaves the book as it was.
   platform.answerFileDialog(std::nullopt);
