@@ -14,8 +14,9 @@ TEST(UserFolders, TheDocumentsFolderIsTheOneUserDirsNames) {
     const char* userDirs;
     std::optional<std::string> folder;
   } cases[] = {
-      {"under home", "# xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Työpöytä\"\n"
-                     "XDG_DOCUMENTS_DIR=\"$HOME/Asiakirjat\"\n",
+      {"under home",
+       "# xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Työpöytä\"\n"
+       "XDG_DOCUMENTS_DIR=\"$HOME/Asiakirjat\"\n",
        "/home/anna/Asiakirjat"},
       {"an absolute path, blanks and CR LF", "  XDG_DOCUMENTS_DIR=\"/srv/kirjat/\"\r\n",
        "/srv/kirjat"},
