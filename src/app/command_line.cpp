@@ -59,6 +59,10 @@ std::string wholePath(const std::string& path) {
   return error ? path : whole.lexically_normal().string();
 }
 
+AssociationStatementOptions zeroLinesOf(const CommandLine& line) {
+  return {line.keepZeroLines ? ZeroLines::Keep : ZeroLines::LeaveOut};
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -131,6 +135,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--compare tarvitsee kirjanpitotiedoston");
       }
       line.comparePath = arguments[++i];
+    } else if (argument == "--keep-zero-lines") {
+      line.keepZeroLines = true;
     } else if (argument == "--import") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       if (i + 1 >= arguments.size()) return usage("--import tarvitsee tiliotteen");
@@ -219,7 +225,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!line.comparePath.empty() &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
-    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys ja tase-yhdistys");
+    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+  }
+  if (line.keepZeroLines &&
+      !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+        takesPreviousBook(line.report))) {
+    return usage(
+        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
   }
   return line;
 }
@@ -239,6 +251,9 @@ std::string usageText() {
          "                               yhdistyksen tuloslaskelma jaoteltuna tilikartan\n"
          "                               summatilien mukaan; --compare tuo edellisen\n"
          "                               tilikauden luvut rinnalle; samoin tase-yhdistys\n"
+         "                               ja kaikki (joka päättyy näihin kahteen);\n"
+         "                               nollarivit jätetään pois, ellei anneta\n"
+         "                               --keep-zero-lines\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
@@ -324,11 +339,13 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
     case CommandLine::Action::Print: {
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runPrint(line.report, line.bookPath, line.output, console, line.comparePath);
+      return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
+                      zeroLinesOf(line));
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runExport(line.report, line.bookPath, line.output, console, line.comparePath);
+      return runExport(line.report, line.bookPath, line.output, console, line.comparePath,
+                       zeroLinesOf(line));
     }
     case CommandLine::Action::NextPeriod: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);

@@ -12,11 +12,12 @@ namespace tilivakka {
 struct CommandLine {
   enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Import, Help, Version, Usage };
   Action action = Action::OpenWindow;
-  std::string bookPath;     // the book to open, check, print, export or close; empty for none
-  std::string report;       // --print and --export: the report's name
-  std::string output;       // --print, --export and --next-period: the file to write
-  std::string comparePath;  // --compare: the previous period's book; empty for none
-  std::string problem;      // what was wrong with the options, for Action::Usage
+  std::string bookPath;        // the book to open, check, print, export or close; empty for none
+  std::string report;          // --print and --export: the report's name
+  std::string output;          // --print, --export and --next-period: the file to write
+  std::string comparePath;     // --compare: the previous period's book; empty for none
+  bool keepZeroLines = false;  // --keep-zero-lines: the association statements' zero lines
+  std::string problem;         // what was wrong with the options, for Action::Usage
   /// --next-period: the capital account that takes the result, 0 when not given, and the new
   /// period's texts as Windows-1252 (none: prefilled one year on).
   std::int16_t resultAccount = 0;

@@ -16,20 +16,33 @@ bool isReportName(const std::string& name) {
 }
 
 bool takesPreviousBook(const std::string& name) {
-  return findAssociationReportByName(name) != nullptr;
+  return name == kArchiveName || findAssociationReportByName(name) != nullptr;
 }
 
 int runPrint(const std::string& reportName, const std::string& bookPath, const std::string& output,
-             platform::Window& console, const std::string& previousPath) {
+             platform::Window& console, const std::string& previousPath,
+             const AssociationStatementOptions& options) {
   if (!isReportName(reportName)) return 1;
+  if (reportName == kArchiveName) {
+    // The archive applies every report's guard itself, in its own order.
+    return runComparedBatchOutput(
+        bookPath, previousPath, output, console, 0,
+        [&options](Book& book, const Book* previous, platform::Window& owner,
+                   const WriteBytes& write) -> Result<bool> {
+          const Result<StreamedPdf> made =
+              streamReportArchive(book, owner, write, ArchiveStatements{previous, options});
+          if (!made) return made.refusal();
+          return made.value().whole;
+        });
+  }
   // The pages go out as they end, so that memory stays the same however long the report.
   if (const AssociationReportEntry* report = findAssociationReportByName(reportName)) {
     return runComparedBatchOutput(
         bookPath, previousPath, output, console, report->needs,
-        [report](Book& book, const Book* previous, platform::Window& owner,
-                 const WriteBytes& write) -> Result<bool> {
+        [report, &options](Book& book, const Book* previous, platform::Window& owner,
+                           const WriteBytes& write) -> Result<bool> {
           platform::PdfPrinting printing(write);
-          if (const Result<void> printed = report->make(book, previous, printing, owner);
+          if (const Result<void> printed = report->make(book, previous, options, printing, owner);
               !printed) {
             return printed.refusal();
           }

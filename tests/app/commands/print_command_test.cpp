@@ -140,8 +140,8 @@ TEST(PrintCommand, PrintsEveryReportIntoOneFileAsKaikki) {
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors.find("libQt6"), std::string::npos);
-  // Each report of this book is one page.
-  EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "6");
+  // Each report of this book is one page, the association's statements after the six.
+  EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "8");
   EXPECT_EQ(testing::pdfOutline(pdf), (std::vector<testing::PdfOutlineEntry>{
                                           {"Alkutase", 1},
                                           {"Tilikartta", 2},
@@ -149,6 +149,8 @@ TEST(PrintCommand, PrintsEveryReportIntoOneFileAsKaikki) {
                                           {"Pääkirja", 4},
                                           {"Tuloslaskelma", 5},
                                           {"Tase", 6},
+                                          {"Tuloslaskelma (yhdistys)", 7},
+                                          {"Tase (yhdistys)", 8},
                                       }));
 }
 
@@ -508,13 +510,34 @@ TEST(PrintCommand, ARefusedPreviousBookStopsTheStatementWithItsExitCode) {
   }
 }
 
-TEST(PrintCommand, CompareBelongsToTheAssociationStatementsAndNeverNamesTheOutput) {
+TEST(PrintCommand, KaikkiSetsItsAssociationStatementsBesideThePreviousPeriod) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  TemporaryFolder folder;
+  const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  for (const bool compare : {false, true}) {
+    const std::string pdf = folder.file("kaikki.pdf");
+    std::vector<std::string> arguments = {"--print", "kaikki", book, "--output", pdf};
+    if (compare) arguments.insert(arguments.end(), {"--compare", previous});
+    const auto result = runProcess(TILIVAKKA_BINARY, arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const auto text = testing::readPdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    // Only the previous book has the donations, and only its period ends on 31.12.2025.
+    EXPECT_EQ(text->find("Lahjoitukset").empty(), !compare) << compare;
+    EXPECT_EQ(text->find("31.12.2025").empty(), !compare) << compare;
+    EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "8") << compare;
+  }
+}
+
+TEST(PrintCommand, CompareAndZeroLinesBelongToTheAssociationStatementsAndNeverNameTheOutput) {
   TemporaryFolder folder;
   const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
   const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
   for (const std::vector<std::string>& wrong :
        {std::vector<std::string>{"--print", "tase", book, "--compare", previous, "--output", "x"},
-        {"--print", "kaikki", book, "--compare", previous, "--output", "x"},
+        {"--print", "tase", book, "--keep-zero-lines", "--output", "x"},
+        {"--check", book, "--keep-zero-lines"},
         {"--export", "kuitit", book, "--compare", previous, "--output", "x"},
         {"--check", book, "--compare", previous},
         {book, "--compare", previous},
