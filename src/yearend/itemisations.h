@@ -33,8 +33,8 @@ enum class ItemisationSource {
 /// which are printed as they were written.
 struct Itemisation {
   std::int16_t number = 0;
-  std::string name;             // Windows-1252
-  std::int64_t closing = 0;     // on the account's own side: an asset debit less credit
+  std::string name;          // Windows-1252
+  std::int64_t closing = 0;  // on the account's own side: an asset debit less credit
   ItemisationSource source = ItemisationSource::Postings;
   std::vector<ItemisationLine> lines;
 

@@ -30,8 +30,9 @@ std::vector<std::string> missingDetails(const TasekirjaDetails& details) {
     missing.emplace_back("Hallituksen jäsenet"_w);
   }
   if (!given(details.auditorName)) {
-    missing.emplace_back(details.auditorKind == AuditorKind::Tilintarkastaja ? "Tilintarkastaja"
-                                                                             : "Toiminnantarkastaja");
+    missing.emplace_back(details.auditorKind == AuditorKind::Tilintarkastaja
+                             ? "Tilintarkastaja"
+                             : "Toiminnantarkastaja");
   }
   if (!details.personnel) missing.emplace_back("Henkilöstön määrä"_w);
   if (!given(details.booksKeptAt)) missing.emplace_back("Kirjanpidon säilytyspaikka"_w);

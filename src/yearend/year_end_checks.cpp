@@ -58,10 +58,10 @@ void checkOpenings(const Book& book, const Book& previous, std::vector<YearEndFi
     return;
   }
   for (const auto& [number, pair] : differing) {
-    out.push_back({YearEndCheck::Opening,
-                   accountText(number, pair->name) + ": alkusaldo " + formatMoney(pair->opening) +
-                       " ei ole edellisen tilikauden loppusaldo " +
-                       formatMoney(pair->previousClosing) + "."});
+    out.push_back({YearEndCheck::Opening, accountText(number, pair->name) + ": alkusaldo " +
+                                              formatMoney(pair->opening) +
+                                              " ei ole edellisen tilikauden loppusaldo " +
+                                              formatMoney(pair->previousClosing) + "."});
   }
 }
 
@@ -95,21 +95,21 @@ std::vector<YearEndFinding> yearEndChecks(const Book& book, const Book* previous
     const Tili* account = findAccount(book, number);
     if (account == nullptr || !account->hasType(AccountType::Asset)) continue;
     if (closingOf(*account) == statement->closing) continue;
-    out.push_back({YearEndCheck::BankStatement,
-                   accountText(number, account->name.view()) + ": saldo " +
-                       formatMoney(closingOf(*account)) + " ei ole tiliotteen " +
-                       tasekirjaDate(statement->date) + " loppusaldo " +
-                       formatMoney(statement->closing) + "."});
+    out.push_back(
+        {YearEndCheck::BankStatement, accountText(number, account->name.view()) + ": saldo " +
+                                          formatMoney(closingOf(*account)) + " ei ole tiliotteen " +
+                                          tasekirjaDate(statement->date) + " loppusaldo " +
+                                          formatMoney(statement->closing) + "."});
   }
 
   for (int r = 1; r <= book.receiptCount(); ++r) {
     const Kirjaus& receipt = book.receipts[r];
     if (receipt.date >= period.start && receipt.date <= period.end) continue;
-    out.push_back({YearEndCheck::OutsidePeriod,
-                   "Kuitti " + std::to_string(receipt.receiptNumber) + " (" +
-                       (receipt.date == 0 ? std::string("ei päivämäärää"_w)
-                                          : tasekirjaDate(receipt.date)) +
-                       std::string(") on päivätty tilikauden ulkopuolelle."_w)});
+    out.push_back(
+        {YearEndCheck::OutsidePeriod,
+         "Kuitti " + std::to_string(receipt.receiptNumber) + " (" +
+             (receipt.date == 0 ? std::string("ei päivämäärää"_w) : tasekirjaDate(receipt.date)) +
+             std::string(") on päivätty tilikauden ulkopuolelle."_w)});
   }
   return out;
 }

@@ -69,7 +69,8 @@ TEST(Itemisations, ThePeriodsPostingsNewestFirstUntilTheyMakeUpTheBalance) {
     std::vector<std::string> lines;
   } cases[] = {
       // 125,00: the newest income is 15,00, then 30,00 and 20,00; the rest opened the period.
-      {1910, 12500,
+      {1910,
+       12500,
        {"5.11.2026 kuitti 4 Myyjäiset 1500", "2.3.2026 kuitti 2 Saatava maksettu 3000",
         "1.3.2026 kuitti 1 Jäsenmaksu 2000", "Alkusaldosta 6000"}},
       // Nothing of the period raised it: all of it is from the opening.
@@ -98,8 +99,8 @@ TEST(Itemisations, AnOvershootingPostingIsTakenBack) {
   const std::vector<Itemisation> items = itemisations(book, {}, {}, kEnd);
   const Itemisation& item = of(items, 1500);
   EXPECT_EQ(item.closing, 1000);
-  EXPECT_EQ(linesOf(item), (std::vector<std::string>{"1.12.2026 kuitti 8 Uusi saatava 5000",
-                                                     "Erotus -4000"}));
+  EXPECT_EQ(linesOf(item),
+            (std::vector<std::string>{"1.12.2026 kuitti 8 Uusi saatava 5000", "Erotus -4000"}));
 }
 
 TEST(Itemisations, TheStatementOfTheLastDayAndTheTreasurersOwnLinesTakePrecedence) {
@@ -113,8 +114,8 @@ TEST(Itemisations, TheStatementOfTheLastDayAndTheTreasurersOwnLinesTakePrecedenc
   };
   const std::vector<Itemisation> items = itemisations(book, details, statements, kEnd);
   EXPECT_EQ(of(items, 1910).source, ItemisationSource::Statement);
-  EXPECT_EQ(linesOf(of(items, 1910)), (std::vector<std::string>{"Tiliote 31.12.2026 12000",
-                                                                "Erotus kirjanpitoon 500"}));
+  EXPECT_EQ(linesOf(of(items, 1910)),
+            (std::vector<std::string>{"Tiliote 31.12.2026 12000", "Erotus kirjanpitoon 500"}));
   EXPECT_EQ(of(items, 2800).source, ItemisationSource::Own);
   EXPECT_EQ(linesOf(of(items, 2800)), (std::vector<std::string>{"Sähkölasku 1500"}));
   EXPECT_EQ(of(items, 1900).source, ItemisationSource::Postings);

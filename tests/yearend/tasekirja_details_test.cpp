@@ -35,8 +35,8 @@ TEST(TasekirjaDetails, MissingDetailsAreNamedAsTheDialogNamesThem) {
   } cases[] = {
       {"nothing given",
        newTasekirjaDetails(),
-       {"Y-tunnus", "Kotipaikka", "Hallituksen jäsenet", "Toiminnantarkastaja",
-        "Henkilöstön määrä", "Kirjanpidon säilytyspaikka"}},
+       {"Y-tunnus", "Kotipaikka", "Hallituksen jäsenet", "Toiminnantarkastaja", "Henkilöstön määrä",
+        "Kirjanpidon säilytyspaikka"}},
       {"a board member without a name", nameless, {"Hallituksen jäsenet"}},
       {"an auditor of the other kind", withAccountant, {"Tilintarkastaja"}},
   };

@@ -12,10 +12,8 @@ TEST(TasekirjaPeriod, KeptTenYearsFromThePeriodsEnd) {
     const char* end;
     const char* keptUntil;
   } cases[] = {
-      {"31.12.2026", "31.12.2036"},
-      {"30.6.2026", "30.6.2036"},
-      {"28.2.2027", "28.2.2037"},
-      {"29.2.2028", "28.2.2038"},  // 2038 has no 29 February
+      {"31.12.2026", "31.12.2036"}, {"30.6.2026", "30.6.2036"},
+      {"28.2.2027", "28.2.2037"},   {"29.2.2028", "28.2.2038"},  // 2038 has no 29 February
       {"29.2.2030", "29.2.2040"},  // unchecked by the date rules, and 2040 has one
   };
   for (const Case& c : cases) {
@@ -31,10 +29,8 @@ TEST(TasekirjaPeriod, TheTextsMustBeDatesInOrder) {
     const char* end;
     bool dates;
   } cases[] = {
-      {"1.1.2026", "31.12.2026", true},
-      {"010726", "30.6.27", true},
-      {"kevät 2026", "31.12.2026", false},
-      {"1.1.2026", "", false},
+      {"1.1.2026", "31.12.2026", true},    {"010726", "30.6.27", true},
+      {"kevät 2026", "31.12.2026", false}, {"1.1.2026", "", false},
       {"1.1.2027", "31.12.2026", false},
   };
   for (const Case& c : cases) {

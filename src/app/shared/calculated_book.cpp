@@ -5,6 +5,7 @@
 #include "app/shared/read_failure_text.h"
 #include "calc/balance_calculation.h"
 #include "file/book_file.h"
+#include "model/command_guard.h"
 
 namespace tilivakka {
 
@@ -20,6 +21,22 @@ CalculatedBook readCalculatedBook(const std::string& path, FileReading how) {
     return CalculatedBook{calculated.refusal(), 1, {}};
   }
   return CalculatedBook{std::move(book), 0, {}};
+}
+
+Result<const Book*> calculatedForCommand(const Book& book, unsigned needs,
+                                         std::optional<Book>& copy) {
+  // What is missing from the book itself is told first, as the guard tells it.
+  if (Result<void> guard = commandGuard(book, needs & ~kNeedBalances); !guard) {
+    return guard.refusal();
+  }
+  if (book.balancesCalculated || (needs & kNeedBalances) == 0) return &book;
+  if (Result<void> checked = checkOpeningBalances(book); !checked) return checked.refusal();
+  copy = book;
+  if (Result<void> calculated = calculateBalances(*copy); !calculated) {
+    copy.reset();
+    return calculated.refusal();
+  }
+  return &*copy;
 }
 
 Refusal batchRefusal(const CalculatedBook& calculated) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "file/atomic_file.h"
@@ -17,6 +18,14 @@ struct CalculatedBook {
   std::string readFailure;  // with exit code 2: the file's name and the reader's reason
                             // (read_failure_text.h); empty otherwise
 };
+
+/// The book that a command of the window which calculates for itself works on, after what the
+/// command needs (CommandNeeds) but the balances: the book itself when its balances are
+/// calculated, else copy, made the book calculated as "Laske" would calculate it, so that the
+/// book's figures and flags stay as they are. The refusal of the guard, of the check of the
+/// opening balances or of the calculation otherwise.
+Result<const Book*> calculatedForCommand(const Book& book, unsigned needs,
+                                         std::optional<Book>& copy);
 
 /// The refusal as a batch command prints it: a file that cannot be read gets its name and the
 /// reader's reason on the line after the message.

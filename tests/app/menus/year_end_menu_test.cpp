@@ -141,12 +141,22 @@ TEST_F(YearEndMenu, TheChosenCapitalAccountIsRememberedForTheAssociation) {
 }
 
 TEST_F(YearEndMenu, TheNextPeriodIsRefusedOrLeftWithoutChangingTheBook) {
-  // Not calculated: the reports' guard, and no dialog.
+  // Not calculated: the dialog opens over a copy calculated for it, and the book stays as it was.
   const std::string path = folder.write("kyla.tvk", ansi(kBook));
   Shell shell = procedure.shell();
   openBookFile(shell, path);
+  platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kNextPeriodEnd), "31.12.2027");
+    d.click(ids::kNextPeriodCancel);
+  });
   choose(ids::kCommandNextPeriod);
-  EXPECT_EQ(lastMessage().text, ansi("Saldoja ei ole laskettu\nmuutosten jälkeen!!!"));
+  EXPECT_TRUE(messageTexts().empty());
+  EXPECT_FALSE(book().balancesCalculated);
+  // A book the calculation refuses: its refusal, and no dialog.
+  book().accounts[1].openingDebit += 1;
+  choose(ids::kCommandNextPeriod);
+  EXPECT_EQ(lastMessage().text, ansi("Tilien alkusaldot eivät ole tasan!\nVirhe on 0,01 mk."));
+  book().accounts[1].openingDebit -= 1;
 
   // Unsaved changes: the question "Uusi" asks, and Cancel keeps them.
   choose(ids::kCommandCalculate);
