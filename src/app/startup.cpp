@@ -8,6 +8,7 @@
 #include "app/menus/main_window_procedure.h"
 #include "file/user_folders.h"
 #include "model/money.h"
+#include "model/windows1252.h"
 #include "resources/icon.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
@@ -41,6 +42,11 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
        &resources::programIcon(), resources::helpPages(), resources::mainWindowKeys()},
       procedure);
   procedure.attach(window);
+  // The window opens whatever the settings file is; the user hears why their places are gone.
+  if (settings.unreadable()) {
+    window.messageBox(SettingsFile::unreadableText(), utf8ToWindows1252Lossy(options.settingsPath),
+                      platform::MessageIcon::Information, platform::MessageButtons::Ok);
+  }
   std::unique_ptr<BookViews> views;
   if (options.makeViews) views = options.makeViews(state.book, procedure, window);
   state.views = views.get();

@@ -1,9 +1,11 @@
 #include "bankimport/import_rules.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <new>
 #include <system_error>
 
 #include "file/atomic_file.h"
@@ -129,16 +131,18 @@ Result<ImportRules> parseImportRules(std::string_view utf8) {
 }
 
 Result<ImportRules> readImportRules(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error) return ImportRules();
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return ImportRules();
   const std::string caption = utf8ToWindows1252Lossy(path);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in || error) {
-    return rulesRefusal(caption, std::string("Tiliöintisääntöjen tiedostoa ei voi lukea."_w));
+  FileBytes bytes;
+  try {
+    if (!readWholeFile(path, bytes, kLargestImportRulesBytes)) {
+      return rulesRefusal(caption, std::string("Tiliöintisääntöjen tiedostoa ei voi lukea."_w));
+    }
+    return parseRules(bytes.view(), caption);
+  } catch (const std::bad_alloc&) {
+    return rulesRefusal(caption, std::string("Muisti ei riitä tähän toimintoon."_w));
   }
-  return parseRules(bytes.str(), caption);
 }
 
 bool writeImportRules(const ImportRules& rules, const std::string& path) {

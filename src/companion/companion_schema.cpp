@@ -50,6 +50,38 @@ CREATE TABLE change_log(
   before TEXT NOT NULL,
   after TEXT NOT NULL);
 )sql"},
+    // The members' register: fee classes, members with their references, the association's
+    // bank accounts and the payments booked from statements; one row of counters, so that a
+    // removed member's reference and id are never given again.
+    CompanionMigration{2, R"sql(
+CREATE TABLE fee_classes(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  account INTEGER NOT NULL);
+CREATE TABLE members(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  email TEXT NOT NULL,
+  address TEXT NOT NULL,
+  fee_class INTEGER NOT NULL,
+  reference TEXT NOT NULL UNIQUE);
+CREATE TABLE member_bank_accounts(
+  position INTEGER PRIMARY KEY,
+  iban TEXT NOT NULL,
+  bic TEXT NOT NULL);
+CREATE TABLE fee_payments(
+  position INTEGER PRIMARY KEY,
+  member INTEGER NOT NULL,
+  date INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  account INTEGER NOT NULL,
+  receipt_text TEXT NOT NULL);
+CREATE TABLE member_counters(
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  last_reference_base INTEGER NOT NULL,
+  last_member_id INTEGER NOT NULL);
+)sql"},
 };
 
 }  // namespace

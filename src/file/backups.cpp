@@ -1,13 +1,16 @@
 #include "file/backups.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "file/atomic_file.h"
@@ -43,10 +46,10 @@ struct BackupEntry {
   std::string name;
 };
 
-// The stamp and the same-second count of a backup of stem, or none for any other name.
-std::optional<BackupEntry> parseBackupName(std::string_view name, const std::string& stem) {
-  if (!name.starts_with(stem + "-") || !name.ends_with(kExtension)) return std::nullopt;
-  std::string_view rest = name.substr(stem.size() + 1);
+// The stamp and the same-second count of a backup of key, or none for any other name.
+std::optional<BackupEntry> parseBackupName(std::string_view name, const std::string& key) {
+  if (!name.starts_with(key + "-") || !name.ends_with(kExtension)) return std::nullopt;
+  std::string_view rest = name.substr(key.size() + 1);
   rest.remove_suffix(kExtension.size());
   if (rest.size() < kStampLength) return std::nullopt;
   const std::string_view stamp = rest.substr(0, kStampLength);
@@ -71,9 +74,10 @@ std::vector<BackupEntry> entriesOf(const std::string& bookPath, const std::strin
   std::vector<BackupEntry> entries;
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) return entries;
-  const std::string stem = stemOf(bookPath);
+  const std::string key = backupKeyOf(bookPath);
   while (const dirent* entry = ::readdir(directory)) {
-    if (auto parsed = parseBackupName(entry->d_name, stem)) entries.push_back(std::move(*parsed));
+    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+    if (auto parsed = parseBackupName(entry->d_name, key)) entries.push_back(std::move(*parsed));
   }
   ::closedir(directory);
   std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
@@ -87,17 +91,55 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// FNV-1a: stable from run to run and system to system, which std::hash need not be.
+std::uint32_t pathHash(std::string_view path) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : path) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace
 
-bool makePrivateFolder(const std::string& folder) {
-  if (folder.empty()) return false;
+PrivateFolder privateFolderState(const std::string& folder) {
+  // Not followed: a link could hand the copies to a folder of someone else's choosing.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return PrivateFolder::Unusable;
+  struct stat info {};
+  const bool read = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  if (!read || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) {
+    return PrivateFolder::Unusable;
+  }
+  return (info.st_mode & 044) != 0 ? PrivateFolder::ReadableByOthers : PrivateFolder::Private;
+}
+
+PrivateFolder makePrivateFolder(const std::string& folder) {
+  if (folder.empty()) return PrivateFolder::Unusable;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return PrivateFolder::Unusable;
     if (slash == std::string::npos) break;
   }
-  struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return privateFolderState(folder);
+}
+
+mode_t copyModeOf(mode_t bookMode) {
+  return 0600 | (bookMode & 0066);
+}
+
+std::string backupKeyOf(const std::string& bookPath) {
+  std::string target = writeTargetOf(bookPath);
+  if (target.empty()) target = bookPath;
+  std::error_code error;
+  std::filesystem::path whole = std::filesystem::absolute(target, error);
+  if (error) whole = target;
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "%08x",
+                static_cast<unsigned>(pathHash(whole.lexically_normal().string())));
+  return stemOf(bookPath) + "-" + hash;
 }
 
 std::string backupName(const std::string& bookPath, const std::tm& localTime, int sameSecond) {
@@ -105,7 +147,7 @@ std::string backupName(const std::string& bookPath, const std::tm& localTime, in
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", localTime.tm_year + 1900,
                 localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min,
                 localTime.tm_sec);
-  std::string name = stemOf(bookPath) + "-" + stamp;
+  std::string name = backupKeyOf(bookPath) + "-" + stamp;
   if (sameSecond > 1) name += "-" + std::to_string(sameSecond);
   return name + std::string(kExtension);
 }
@@ -124,7 +166,10 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!makePrivateFolder(folder)) return false;
+  if (makePrivateFolder(folder) == PrivateFolder::Unusable) return false;
+  const std::string key = backupKeyOf(bookPath);
+  removeStaleTemporaries(
+      folder, [&key](std::string_view name) { return parseBackupName(name, key).has_value(); });
 
   std::tm localTime{};
   ::localtime_r(&now, &localTime);
@@ -133,7 +178,10 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
     const std::string candidate = folder + "/" + backupName(bookPath, localTime, sameSecond);
     if (!exists(candidate)) path = candidate;
   }
-  if (path.empty() || !replaceFileAtomically(path, bytes.view())) return false;
+  if (path.empty() || !replaceFileAtomically(path, bytes.view(), SpecialTarget::Refuse,
+                                             Durability::Synced, copyModeOf(existing.st_mode))) {
+    return false;
+  }
 
   const std::vector<BackupEntry> entries = entriesOf(bookPath, folder);
   for (std::size_t i = 0; i + kKeptBackups < entries.size(); ++i) {

@@ -15,12 +15,9 @@ namespace {
 // The bank import's rules go on with the book: "kassa-2026.saannot" beside "kassa-2027.tvk", unless
 // the new book has rules of its own already.
 void carryImportRules(const std::string& bookPath, const std::string& output) {
+  // A device, a pipe or a standard stream has no folder of books beside it.
+  if (!takesCompanionFiles(output)) return;
   struct stat status {};
-  // A device or a pipe has no folder of books beside it.
-  if (writesToStandardOutput(output) || ::stat(output.c_str(), &status) != 0 ||
-      !S_ISREG(status.st_mode)) {
-    return;
-  }
   const std::string target = rulesPathFor(output);
   if (::lstat(target.c_str(), &status) == 0) return;
   const Result<ImportRules> rules = readImportRules(rulesPathFor(bookPath));

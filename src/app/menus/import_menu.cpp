@@ -128,11 +128,15 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   if (!windows.chooseRows(list, pickAccount)) return;
 
   ImportRules learnt = rules.value();
+  UndoHistory::Before before = shell.state.undo.before(book);
   const Result<int> added = importChosenRows(book, list, learnt);
   if (!added) {
     platform::showRefusal(shell.mainWindow, added.refusal());
     return;
   }
+  shell.state.undo.record(std::move(before), book,
+                          "Tuo tiliote (" + std::to_string(added.value()) +
+                              (added.value() == 1 ? " kuitti)" : " kuittia)"));
   rememberBankAccount(importSettings, iban, list.bankAccount());
   shell.bookChanged();
   if (book.untitled) {

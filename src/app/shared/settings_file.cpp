@@ -1,12 +1,14 @@
 #include "app/shared/settings_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "file/atomic_file.h"
+#include "model/windows1252.h"
 
 namespace tilivakka {
 
@@ -42,10 +44,19 @@ std::optional<std::pair<std::string_view, std::string_view>> entry(std::string_v
   return std::pair{trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1))};
 }
 
-std::vector<std::string> linesOf(const std::string& path) {
+// The file's lines; none for a missing file; nothing when a file is there that cannot be read.
+std::optional<std::vector<std::string>> linesOf(const std::string& path) {
   std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return lines;
+  FileBytes bytes;
+  if (!readWholeFile(path, bytes, SettingsFile::kLargestBytes)) return std::nullopt;
+  std::string_view text = bytes.view();
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
   return lines;
 }
 
@@ -63,10 +74,22 @@ std::string SettingsFile::defaultPath() {
   return folder + "/KOLMU.INI";
 }
 
+std::string SettingsFile::unreadableText() {
+  return std::string(
+      "Asetustiedostoa ei voi lukea.\nOhjelma käyttää oletusasetuksia eikä kirjoita "_w
+      "tiedostoon tällä kerralla."_w);
+}
+
+bool SettingsFile::unreadable() const {
+  return !linesOf(path_).has_value();
+}
+
 std::optional<std::string> SettingsFile::find(std::string_view section,
                                               std::string_view key) const {
+  const std::optional<std::vector<std::string>> lines = linesOf(path_);
+  if (!lines) return std::nullopt;
   bool inSection = false;
-  for (const std::string& line : linesOf(path_)) {
+  for (const std::string& line : *lines) {
     if (const auto name = sectionName(line)) {
       inSection = equalIgnoringCase(*name, section);
       continue;
@@ -95,7 +118,10 @@ std::string SettingsFile::readText(std::string_view section, std::string_view ke
 
 bool SettingsFile::write(std::string_view section, std::string_view key,
                          std::string_view value) const {
-  std::vector<std::string> lines = linesOf(path_);
+  // What cannot be read is not replaced: its other sections would be lost.
+  std::optional<std::vector<std::string>> read = linesOf(path_);
+  if (!read) return false;
+  std::vector<std::string>& lines = *read;
   const std::string newEntry = std::string(key) + "=" + std::string(value);
   bool inSection = false;
   std::optional<std::size_t> sectionEnd;  // where a missing key of the section goes

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "platform/qt/qt_painter.h"
@@ -48,10 +48,13 @@ QKeySequence keyOf(std::string_view keys) {
   return QKeySequence(QString::fromLatin1(keys.data(), static_cast<int>(keys.size())));
 }
 
-// The keys of a command: an item's own shortcut first, then the table's in its order.
-QList<QKeySequence> keysOf(int command, std::string_view own, std::span<const CommandKey> table) {
+// The keys of a command: an item's own shortcuts first, then the table's in its order.
+QList<QKeySequence> keysOf(int command, std::initializer_list<std::string_view> own,
+                           std::span<const CommandKey> table) {
   QList<QKeySequence> keys;
-  if (!own.empty()) keys.append(keyOf(own));
+  for (const std::string_view key : own) {
+    if (!key.empty()) keys.append(keyOf(key));
+  }
   for (const CommandKey& key : table) {
     if (key.command == command) keys.append(keyOf(key.keys));
   }
@@ -59,19 +62,19 @@ QList<QKeySequence> keysOf(int command, std::string_view own, std::span<const Co
 }
 
 void addMenuItems(QMenu& menu, std::span<const MenuItem> items, std::span<const CommandKey> keys,
-                  std::set<int>& withItem, const std::function<void(int)>& deliver) {
+                  const std::function<void(int)>& deliver, std::map<int, QAction*>& actions) {
   for (const MenuItem& item : items) {
     if (item.separator) {
       menu.addSeparator();
     } else if (!item.popup.empty()) {
-      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, keys, withItem, deliver);
+      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, keys, deliver, actions);
     } else {
       QAction* action = menu.addAction(toQt(item.text));
       action->setData(item.command);
-      action->setShortcuts(keysOf(item.command, item.shortcut, keys));
-      withItem.insert(item.command);
+      action->setShortcuts(keysOf(item.command, {item.shortcut, item.otherShortcut}, keys));
       QObject::connect(action, &QAction::triggered, action,
                        [deliver, id = item.command] { deliver(id); });
+      actions[item.command] = action;
     }
   }
 }
@@ -101,6 +104,12 @@ class MainWidget final : public QMainWindow {
     buildMenu(description.menu, description.keys);
     move(placeOnScreens(description));
     setFixedSize(outerSize_);
+  }
+
+  /// The menu item of a command; none when the menu has no such item.
+  QAction* actionOf(int command) const {
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
   }
 
  protected:
@@ -133,7 +142,6 @@ class MainWidget final : public QMainWindow {
     // The menu belongs in the window, whose size it is part of, not in a desktop's global bar.
     bar->setNativeMenuBar(false);
     const auto deliver = [this](int id) { owner_.runCommand(id); };
-    std::set<int> withItem;
     for (const MenuItem& entry : entries) {
       if (entry.rightJustified && bar == menuBar()) {
         bar = new QMenuBar(menuBar());
@@ -142,21 +150,22 @@ class MainWidget final : public QMainWindow {
       }
       if (!entry.popup.empty()) {
         QMenu* menu = bar->addMenu(toQt(entry.text));
-        addMenuItems(*menu, entry.popup, keys, withItem, deliver);
+        addMenuItems(*menu, entry.popup, keys, deliver, actions_);
       } else if (!entry.separator) {
         QAction* action = bar->addAction(toQt(entry.text));
         action->setData(entry.command);
         QObject::connect(action, &QAction::triggered, action,
                          [deliver, id = entry.command] { deliver(id); });
+        actions_[entry.command] = action;
       }
     }
     // A key without a menu item works in the window all the same.
     for (const CommandKey& key : keys) {
-      if (withItem.contains(key.command)) continue;
-      withItem.insert(key.command);
+      if (actions_.contains(key.command)) continue;
       auto* action = new QAction(this);
       action->setData(key.command);
       action->setShortcuts(keysOf(key.command, {}, keys));
+      actions_[key.command] = action;
       action->setShortcutContext(Qt::WindowShortcut);
       addAction(action);
       QObject::connect(action, &QAction::triggered, action,
@@ -177,6 +186,7 @@ class MainWidget final : public QMainWindow {
 
   QtMainWindow& owner_;
   QSize outerSize_;
+  std::map<int, QAction*> actions_;  // owned by their menus, or the window for a key alone
 };
 
 QtMainWindow::QtMainWindow(const MainWindowSpec& description, MainWindowProcedure& procedure,
@@ -226,6 +236,13 @@ void QtMainWindow::bringToFront() {
   if (front == nullptr) front = widget_.get();
   front->raise();
   front->activateWindow();
+}
+
+void QtMainWindow::setMenuItem(int command, std::string_view text, bool enabled) {
+  QAction* action = widget_->actionOf(command);
+  if (action == nullptr) return;
+  action->setText(toQt(text));
+  action->setEnabled(enabled);
 }
 
 QWidget* QtMainWindow::widget() const {

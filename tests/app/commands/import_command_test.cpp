@@ -196,6 +196,10 @@ TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
            ": tiedostoa ei ole\n"},
       {"bad rules", importing(statement, {"--rules", folder.file("huono.saannot")}),
        "Tiliöintisääntöjen rivi 1: tilin numero on 1000 - 9999, ja sen jälkeen sarkain.\n"},
+      {"rules that are a FIFO", importing(statement, {"--rules", fifo}),
+       "Tiliöintisääntöjen tiedostoa ei voi lukea.\n"},
+      {"rules that are a device", importing(statement, {"--rules", "/dev/zero"}),
+       "Tiliöintisääntöjen tiedostoa ei voi lukea.\n"},
   };
   for (const Case& c : cases) {
     const auto result = run(c.arguments);
@@ -241,6 +245,56 @@ TEST_F(ImportCommand, AWrongAccountEndsItWithOneAndWrongOptionsWithUsage) {
         c.problem != nullptr ? c.problem : "tuloste ei voi korvata kirjanpitotiedostoa: " + book;
     EXPECT_TRUE(result.errors.starts_with("tilivakka: " + problem + "\n")) << result.errors;
   }
+  EXPECT_EQ(TemporaryFolder::read(book), ansi(kBook));
+}
+
+TEST_F(ImportCommand, ASettingsFileThatCannotBeReadIsToldAndTheDefaultsServe) {
+  folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  std::filesystem::create_directory(folder.file("asetukset"));
+  const std::string settings = folder.file("asetukset/KOLMU.INI");
+  ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+  const auto result = run(importing(statement));
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(
+      result.errors.starts_with("tilivakka: " + settings + ": Asetustiedostoa ei voi lukea.\n"))
+      << result.errors;
+  EXPECT_TRUE(std::filesystem::is_fifo(settings));
+  EXPECT_EQ(read(output).receiptCount(), 3);
+}
+
+TEST_F(ImportCommand, AnOutputThatIsOneOfItsInputsIsRefusedNamingBoth) {
+  const std::string rules = folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n");
+  const std::string ownRules = folder.write("omat.saannot", "3000\tMatti Meikäläinen\n");
+  const std::string hardLink = folder.file("sama.xml");
+  std::filesystem::create_hard_link(statement, hardLink);
+  const std::string symbolicLink = folder.file("linkki.saannot");
+  std::filesystem::create_symlink(rules, symbolicLink);
+  const struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
+  } cases[] = {
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", statement},
+       "tuloste ei voi korvata tiliotetta: " + statement + " on sama tiedosto kuin " + statement},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", hardLink},
+       "tuloste ei voi korvata tiliotetta: " + hardLink + " on sama tiedosto kuin " + statement},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", rules},
+       "tuloste ei voi korvata tiliöintisääntöjä: " + rules + " on sama tiedosto kuin " + rules},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", symbolicLink},
+       "tuloste ei voi korvata tiliöintisääntöjä: " + symbolicLink + " on sama tiedosto kuin " +
+           rules},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--rules", ownRules,
+        "--output", ownRules},
+       "tuloste ei voi korvata tiliöintisääntöjä: " + ownRules + " on sama tiedosto kuin " +
+           ownRules},
+  };
+  for (const Case& c : cases) {
+    const auto result = run(c.arguments);
+    EXPECT_EQ(result.exitCode, 64) << c.problem;
+    EXPECT_TRUE(result.errors.starts_with("tilivakka: " + c.problem + "\n")) << result.errors;
+  }
+  EXPECT_EQ(TemporaryFolder::read(statement), kStatement);
+  EXPECT_EQ(TemporaryFolder::read(rules), "3000\tMatti Meikäläinen\n");
+  EXPECT_EQ(TemporaryFolder::read(ownRules), "3000\tMatti Meikäläinen\n");
   EXPECT_EQ(TemporaryFolder::read(book), ansi(kBook));
 }
 
