@@ -30,7 +30,11 @@ if [ ! -x "$root/usr/bin/apt-get" ]; then
   echo "== A pristine Debian 12 in $root"
   debootstrap bookworm "$root" "$mirror"
 fi
-base_size=$(du -sm --exclude=root --exclude=home "$root" | cut -f1)
+# What the packages take, in MB, as dpkg counts it.
+installed_size() {
+  chroot "$root" dpkg-query -W -f='${Installed-Size}\n' | awk '{ kb += $1 } END { print int(kb / 1024) }'
+}
+base_size=$(installed_size)
 
 mounted=()
 unmount() {
@@ -59,6 +63,7 @@ chmod 0700 "$root/root"
 in_root() {
   taskset -c "0-$((cores - 1))" chroot "$root" /usr/bin/env -i HOME=/root \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive \
     /bin/bash -c "cd /root/tilivakka && $*"
 }
 
@@ -110,7 +115,7 @@ if [ "$with_tests" -eq 1 ]; then
 fi
 tests_done=$(date +%s)
 
-installed=$(($(du -sm --exclude=root --exclude=home "$root" | cut -f1) - base_size))
+installed=$(($(installed_size) - base_size))
 echo "== Set-up"
 echo "run.sh's first run: $(((run_done - started) / 60)) min; the package: $(((package_done - run_done) / 60)) min"
 [ "$with_tests" -eq 1 ] && echo "test.sh's first run: $(((tests_done - package_done) / 60)) min"

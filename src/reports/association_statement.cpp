@@ -440,6 +440,17 @@ void printFigures(PrintSession& session, const AssociationLine& line, float y) {
   if (line.previous) session.textRight(kPreviousColumn, y, formatMoney(*line.previous));
 }
 
+// A line's text, cut where it would reach its first figure.
+void printLineText(PrintSession& session, const AssociationLine& line, double x, float y) {
+  if (line.current) {
+    session.textLeftBefore(x, y, line.text, kCurrentColumn, formatMoney(*line.current));
+  } else if (line.previous) {
+    session.textLeftBefore(x, y, line.text, kPreviousColumn, formatMoney(*line.previous));
+  } else {
+    session.textLeft(x, y, line.text);
+  }
+}
+
 void printRules(PrintSession& session, bool compares, float y) {
   session.drawRule(kCurrentColumn - kColumnWidth, kCurrentColumn, y);
   if (compares) session.drawRule(kPreviousColumn - kColumnWidth, kPreviousColumn, y);
@@ -476,7 +487,7 @@ float placeLine(PrintSession& session, const AssociationStatement& statement,
     case LineKind::Account:
       y += 4.25f;
       session.textLeft(x, y, accountNumberText(line.number));
-      session.textLeft(x + 12, y, line.text);
+      printLineText(session, line, x + 12, y);
       printFigures(session, line, y);
       break;
     case LineKind::Total:
@@ -484,19 +495,19 @@ float placeLine(PrintSession& session, const AssociationStatement& statement,
       y += 1;
       printRules(session, compares, y);
       y += 4.25f;
-      session.textLeft(x, y, line.text);
+      printLineText(session, line, x, y);
       printFigures(session, line, y);
       break;
     case LineKind::Result:
       y += 5;
       printRules(session, compares, y);
       y += 4.25f;
-      session.textLeft(x, y, line.text);
+      printLineText(session, line, x, y);
       printFigures(session, line, y);
       break;
     case LineKind::Sign:
       y += 4.25f;
-      session.textLeft(x, y, line.text);
+      printLineText(session, line, x, y);
       printFigures(session, line, y);
       y += 2;
       printRules(session, compares, y);
