@@ -194,6 +194,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       }
       ++i;
       (separator ? line.csvSeparator : line.csvDecimal) = given;
+    } else if (argument == "--include-matches") {
+      line.includeMatches = true;
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -243,10 +245,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!import && (line.bookOption || line.bankAccount != 0 || line.defaultAccount != 0 ||
                   !line.rulesPath.empty() || !line.csvColumns.empty() || line.csvSeparator != 0 ||
-                  line.csvDecimal != 0)) {
+                  line.csvDecimal != 0 || line.includeMatches)) {
     return usage(
-        "--book, --bank-account, --default-account, --rules ja --csv-* kuuluvat valitsimelle "
-        "--import");
+        "--book, --bank-account, --default-account, --rules, --include-matches ja --csv-* "
+        "kuuluvat valitsimelle --import");
   }
   if (import && !line.csvColumns.empty()) {
     const Result<CsvColumns> columns = parseCsvColumns(line.csvColumns);
@@ -259,13 +261,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!line.comparePath.empty() &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
-    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+    return usage(
+        "--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, tasekirja ja "
+        "tase-erittelyt");
   }
   if (line.keepZeroLines &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
     return usage(
-        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys ja kaikki");
+        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, "
+        "tasekirja ja tase-erittelyt");
   }
   return line;
 }
@@ -288,6 +293,12 @@ std::string usageText() {
          "                               ja kaikki (joka päättyy näihin kahteen);\n"
          "                               nollarivit jätetään pois, ellei anneta\n"
          "                               --keep-zero-lines\n"
+         "  tilivakka --print tasekirja KIRJA.tvk [--compare EDELLINEN.tvk]\n"
+         "            [--keep-zero-lines] --output TIEDOSTO.pdf\n"
+         "                               tasekirja allekirjoitettavaksi kirjanpidon\n"
+         "                               rinnalle talletetuin tiedoin (puuttuvat\n"
+         "                               kerrotaan ja jätetään täytettäviksi);\n"
+         "                               tase-erittelyt yksinään samoin\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
@@ -302,11 +313,14 @@ std::string usageText() {
          "                               myöhemmin, ellei --start ja --end anna toista\n"
          "  tilivakka --import TILIOTE --book KIRJA.tvk --bank-account TILI --output UUSI.tvk\n"
          "            [--rules SÄÄNNÖT] [--default-account TILI] [--csv-columns SARAKKEET]\n"
-         "            [--csv-separator MERKKI] [--csv-decimal MERKKI]\n"
+         "            [--csv-separator MERKKI] [--csv-decimal MERKKI] [--include-matches]\n"
          "                               tuo tiliotteen (camt.053 tai pankin CSV) kuiteiksi\n"
          "                               pankkitilille TILI: vastatili säännöistä (oletus\n"
          "                               KIRJA.saannot) tai --default-account; jo\n"
-         "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
+         "                               kirjanpidossa olevat ja mahdollisesti kirjatut\n"
+         "                               (sama summa, päiväys enintään 5 päivän päässä)\n"
+         "                               ohitetaan, ellei --include-matches; tilikauden\n"
+         "                               ulkopuoliset ohitetaan aina; SARAKKEET kuten\n"
          "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
          "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
          "  tilivakka --fee-requests KIRJA.tvk --due PVM --output TIEDOSTO.pdf\n"
@@ -328,7 +342,10 @@ std::string usageText() {
          "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito\n"
          "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.\n"
          "--import: paluuarvo 1 kun jollakin tapahtumalla ei ole vastatiliä (ne\n"
-         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta; tiedostoa ei kirjoiteta.\n"
+         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta tai ne eivät lue rivejä;\n"
+         "tiedostoa ei kirjoiteta. Paluuarvo 3 kun tiliotteen alku- tai loppusaldo ei\n"
+         "täsmää kirjanpitoon; kirjanpito kirjoitetaan silti. Paluuarvo 64 kun\n"
+         "--default-account ei kelpaa vastatiliksi.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
 }
@@ -388,7 +405,9 @@ std::string outputOverAnInput(const CommandLine& line) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+namespace {
+
+int runCommandLine(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
   // Checked before anything is read, so that nothing of the inputs is at stake.
@@ -440,7 +459,7 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
       if (!line.csvColumns.empty()) columns = parseCsvColumns(line.csvColumns).value();
       return runImport(
           {line.statementPath, line.bookPath, line.output, line.rulesPath, line.bankAccount,
-           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
+           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal, line.includeMatches},
           settings, console, report);
     }
     case CommandLine::Action::FeeRequests: {
@@ -467,6 +486,18 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   }
   // Listening before the window loads leaves a later start the least time to find nobody.
   return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+  try {
+    return runCommandLine(arguments, openWindow);
+  } catch (const std::bad_alloc&) {
+    // Nothing of a batch command's output is written before it is whole, so nothing is lost.
+    writeTo(stderr, "tilivakka: Muisti ei riitä tähän toimintoon.\n");
+    return 1;
+  }
 }
 
 }  // namespace tilivakka

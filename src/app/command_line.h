@@ -53,6 +53,7 @@ struct CommandLine {
   std::string csvColumns;  // as given; checked when parsed
   char csvSeparator = 0;
   char csvDecimal = 0;
+  bool includeMatches = false;  // --include-matches
 };
 
 /// Reads the arguments after the program's name.

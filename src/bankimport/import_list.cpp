@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "bankimport/statement_balances.h"
 #include "model/blanks.h"
 #include "model/money.h"
 #include "model/windows1252.h"
@@ -14,6 +15,10 @@ namespace {
 
 std::string countText(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+bool chosenFirst(const ImportRow& row) {
+  return row.problem.empty() && !row.duplicate && !row.outsidePeriod;
 }
 
 }  // namespace
@@ -43,35 +48,42 @@ std::string_view importColumnTitle(ImportColumn column) {
 }
 
 ImportList::ImportList(const Book& book, Statement statement, const ImportRules& rules,
-                       std::int16_t bankAccount, std::int16_t defaultAccount)
+                       std::int16_t bankAccount, std::int16_t defaultAccount,
+                       std::vector<KnownPayment> known)
     : book_(book),
       rules_(rules),
       slots_(book),
       statement_(std::move(statement)),
       defaultAccount_(defaultAccount),
+      known_(std::move(known)),
       bankAccounts_(tilivakka::bankAccountChoices(book)),
       bankAccount_(bankAccount),
-      rows_(importRows(book, statement_, bankAccount, rules, defaultAccount)) {
+      rows_(importRows(book, statement_, bankAccount, rules, defaultAccount, known_)) {
   included_.reserve(rows_.size());
-  for (const ImportRow& row : rows_) included_.push_back(row.problem.empty() && !row.duplicate);
+  for (const ImportRow& row : rows_) included_.push_back(chosenFirst(row));
 }
 
 void ImportList::setBankAccount(std::int16_t account) {
   if (account == bankAccount_) return;
-  std::vector<ImportRow> rows = importRows(book_, statement_, account, rules_, defaultAccount_);
+  std::vector<ImportRow> rows =
+      importRows(book_, statement_, account, rules_, defaultAccount_, known_);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ImportRow& before = rows_[i];
     ImportRow& now = rows[i];
     if (before.source == AccountSource::Chosen) {
       now.account = before.account;
       now.source = AccountSource::Chosen;
+      now.payer = before.payer;
     }
     // The statement's own account can no longer be a row's counter-account.
     if (now.account == account) {
       now.account = 0;
       now.source = AccountSource::None;
+      now.payer = 0;
     }
-    if (now.duplicate != before.duplicate) included_[i] = now.problem.empty() && !now.duplicate;
+    if (now.duplicate != before.duplicate || now.possibleMatch != before.possibleMatch) {
+      included_[i] = chosenFirst(now);
+    }
   }
   rows_ = std::move(rows);
   bankAccount_ = account;
@@ -97,18 +109,19 @@ Result<void> ImportList::setAccount(int index, std::int16_t account) {
   if (account == 0) {
     row.account = 0;
     row.source = AccountSource::None;
+    row.payer = 0;
     return {};
   }
-  if (this->account(account) == nullptr) {
-    return statementRefusal(std::string("Tiliä "_w) + std::to_string(account) +
-                            " ei ole tilikartassa.");
-  }
-  if (account == bankAccount_) {
-    return statementRefusal("Tili " + std::to_string(account) +
-                            " on pankkitili, jolle tiliote tuodaan; valitse vastatili.");
+  if (const Result<void> checked = checkCounterAccount(book_, slots_, account, bankAccount_);
+      !checked) {
+    return checked;
   }
   row.account = account;
   row.source = AccountSource::Chosen;
+  // The user's word on a known payment: its own account keeps it, another one leaves it.
+  const std::size_t statementIndex = static_cast<std::size_t>(index);
+  const KnownPayment* payment = statementIndex < known_.size() ? &known_[statementIndex] : nullptr;
+  row.payer = payment != nullptr && payment->account == account ? payment->payer : 0;
   return {};
 }
 
@@ -144,15 +157,28 @@ std::string ImportList::cell(int index, ImportColumn column) const {
       const Tili* account = this->account(row.account);
       return account != nullptr ? std::string(account->name.view()) : std::string();
     }
-    case ImportColumn::Note:
+    case ImportColumn::Note: {
       if (!row.problem.empty()) return row.problem;
-      if (row.duplicate && !included(index)) return "Jo kirjanpidossa";
-      if (row.duplicate) return "Jo kirjanpidossa; tuodaan silti";
-      if (included(index) && row.account == 0) return "Tili puuttuu";
-      if (row.source == AccountSource::Rule) return "Ehdotus";
-      if (row.source == AccountSource::Default) return "Oletustili";
-      return {};
+      std::string note = statusNote(index);
+      if (!row.note.empty()) note += (note.empty() ? "" : ". ") + row.note;
+      return note;
+    }
   }
+  return {};
+}
+
+std::string ImportList::statusNote(int index) const {
+  const ImportRow& row = this->row(index);
+  if (row.outsidePeriod) return "Tilikauden ulkopuolella";
+  const std::string match = row.possibleMatch.empty()
+                                ? std::string("Jo kirjanpidossa")
+                                : "Mahdollisesti kirjattu: " + row.possibleMatch;
+  if (row.duplicate && !included(index)) return match;
+  if (row.duplicate) return match + "; tuodaan silti";
+  if (row.payer != 0 || (row.account == 0 && !row.knownNote.empty())) return row.knownNote;
+  if (included(index) && row.account == 0) return "Tili puuttuu";
+  if (row.source == AccountSource::Rule) return "Ehdotus";
+  if (row.source == AccountSource::Default) return "Oletustili";
   return {};
 }
 
@@ -165,11 +191,19 @@ ImportCounts ImportList::counts() const {
       ++counts.unusable;
       continue;
     }
-    if (row.duplicate && !included(i)) ++counts.duplicates;
+    if (row.outsidePeriod) {
+      ++counts.outsidePeriod;
+      continue;
+    }
+    if (row.duplicate && !included(i))
+      ++(row.possibleMatch.empty() ? counts.duplicates : counts.possible);
     if (!included(i)) continue;
     ++counts.chosen;
     if (row.account == 0) ++counts.withoutAccount;
-    if (row.account != 0 && row.source == AccountSource::Rule) ++counts.suggested;
+    if (row.account != 0 &&
+        (row.source == AccountSource::Rule || row.source == AccountSource::Known)) {
+      ++counts.suggested;
+    }
   }
   return counts;
 }
@@ -187,9 +221,30 @@ std::string ImportList::summary() const {
   if (counts.duplicates > 0) {
     text += ' ' + countText(counts.duplicates, "rivi on", "riviä on"_w) + " jo kirjanpidossa.";
   }
+  if (counts.possible > 0) {
+    text +=
+        ' ' + countText(counts.possible, "rivi on", "riviä on"_w) + " mahdollisesti jo kirjattu.";
+  }
+  if (counts.outsidePeriod > 0) {
+    text += ' ' + countText(counts.outsidePeriod, "rivi on", "riviä on"_w) +
+            " tilikauden ulkopuolella.";
+  }
   if (counts.unusable > 0) {
     text += ' ' + countText(counts.unusable, "tapahtumaa ei voi tuoda", "tapahtumaa ei voi tuoda") +
             '.';
+  }
+  if (!bookPeriodOf(book_)) {
+    text += std::string(
+        " Tilikauden alkua tai loppua ei voi lukea päivämääränä, joten rivien "_w
+        "päiviä ei verrata tilikauteen."_w);
+  }
+  return text;
+}
+
+std::string ImportList::balancesText() const {
+  std::string text = statementBalancesLine(statement_);
+  if (const auto opening = compareOpeningBalance(book_, statement_, bankAccount_)) {
+    text += ' ' + openingBalanceLine(*opening);
   }
   return text;
 }
@@ -224,6 +279,15 @@ Result<int> importChosenRows(Book& book, const ImportList& list, ImportRules& ru
   Result<int> added = addReceipts(book, list.bankAccount(), chosen);
   if (added) learnFrom(rules, chosen);
   return added;
+}
+
+std::string importedReceiptsLine(int first, int count) {
+  if (count == 1) return "Tuotiin 1 kuitti (kuitti " + std::to_string(first) + ").";
+  std::string text = "Tuotiin " + std::to_string(count) + " kuittia";
+  if (count > 1) {
+    text += " (kuitit " + std::to_string(first) + "-" + std::to_string(first + count - 1) + ")";
+  }
+  return text + ".";
 }
 
 std::int16_t proposedBankAccount(const Book& book, std::int16_t remembered) {

@@ -99,9 +99,29 @@ std::vector<FeeMatch> matchFees(const MemberRegister& members, const Book& book,
   return matches;
 }
 
-FeePayment paymentOf(const FeeMatch& match, PackedDate date, std::string receiptText,
-                     Money amount) {
-  return {match.member, date, amount, match.account, std::move(receiptText)};
+std::vector<KnownPayment> knownPayments(const MemberRegister& members, const Book& book,
+                                        const Statement& statement) {
+  std::vector<KnownPayment> known;
+  if (members.members.empty()) return known;
+  for (const FeeMatch& match : matchFees(members, book, statement.rows)) {
+    KnownPayment& payment = known.emplace_back();
+    if (match.kind == FeeMatch::Kind::None) continue;
+    payment.account = match.account;
+    payment.payer = match.member;
+    payment.note = match.note;
+    payment.offered = match.kind == FeeMatch::Kind::Offered;
+  }
+  return known;
+}
+
+void recordPayments(MemberRegister& members, const std::vector<ImportRow>& added) {
+  for (const ImportRow& row : added) {
+    if (row.payer == 0 || row.row.amount <= 0 || !fitsMoney(row.row.amount)) continue;
+    if (findMember(members, row.payer) == nullptr) continue;
+    members.payments.push_back({row.payer, row.date, static_cast<Money>(row.row.amount),
+                                row.account,
+                                std::string(FixedText<kReceiptTextLength>(row.text).view())});
+  }
 }
 
 }  // namespace tilivakka::members

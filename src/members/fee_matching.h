@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bankimport/statement.h"
+#include "bankimport/statement_import.h"
 #include "members/member.h"
 #include "model/book.h"
 
@@ -55,7 +56,13 @@ FeeMatch matchFee(const MemberRegister& members, const Book& book, const BankTra
 /// case and blanks ("MEIKÄLÄINEN MATTI" is "Matti Meikäläinen").
 bool sameName(std::string_view payer, std::string_view member);
 
-/// The payment "Tuo" made for a member out of a receipt's date, text and amount.
-FeePayment paymentOf(const FeeMatch& match, PackedDate date, std::string receiptText, Money amount);
+/// What the import list knows of a statement's rows from the members: a KnownPayment per row,
+/// the member's id as its payer, those by reference ahead of the rules and the offers shown.
+std::vector<KnownPayment> knownPayments(const MemberRegister& members, const Book& book,
+                                        const Statement& statement);
+
+/// The payments of the rows "Tuo" added that are members' fees (ImportRow::payer), kept in the
+/// register so that each fee's state follows its receipt.
+void recordPayments(MemberRegister& members, const std::vector<ImportRow>& added);
 
 }  // namespace tilivakka::members

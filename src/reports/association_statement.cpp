@@ -7,6 +7,7 @@
 #include "model/money.h"
 #include "model/windows1252.h"
 #include "reports/page_runner.h"
+#include "reports/page_sketch.h"
 #include "reports/report_text.h"
 
 namespace tilivakka {
@@ -435,23 +436,31 @@ double indentOf(int depth) {
   return 20 + 4 * std::min(depth, kDeepestIndent);
 }
 
-void printFigures(PrintSession& session, const AssociationLine& line, float y) {
+template <typename Surface>
+void printFigures(Surface& session, const AssociationLine& line, float y) {
   if (line.current) session.textRight(kCurrentColumn, y, formatMoney(*line.current));
   if (line.previous) session.textRight(kPreviousColumn, y, formatMoney(*line.previous));
 }
 
-// A line's text, cut where it would reach its first figure.
-void printLineText(PrintSession& session, const AssociationLine& line, double x, float y) {
-  if (line.current) {
-    session.textLeftBefore(x, y, line.text, kCurrentColumn, formatMoney(*line.current));
-  } else if (line.previous) {
-    session.textLeftBefore(x, y, line.text, kPreviousColumn, formatMoney(*line.previous));
-  } else {
-    session.textLeft(x, y, line.text);
+// A line's text, cut where it would reach its first figure on a surface that measures texts.
+template <typename Surface>
+void printLineText(Surface& session, const AssociationLine& line, double x, float y) {
+  constexpr bool measures = requires { session.textLeftBefore(x, y, line.text, x, line.text); };
+  if constexpr (measures) {
+    if (line.current) {
+      session.textLeftBefore(x, y, line.text, kCurrentColumn, formatMoney(*line.current));
+      return;
+    }
+    if (line.previous) {
+      session.textLeftBefore(x, y, line.text, kPreviousColumn, formatMoney(*line.previous));
+      return;
+    }
   }
+  session.textLeft(x, y, line.text);
 }
 
-void printRules(PrintSession& session, bool compares, float y) {
+template <typename Surface>
+void printRules(Surface& session, bool compares, float y) {
   session.drawRule(kCurrentColumn - kColumnWidth, kCurrentColumn, y);
   if (compares) session.drawRule(kPreviousColumn - kColumnWidth, kPreviousColumn, y);
 }
@@ -459,7 +468,8 @@ void printRules(PrintSession& session, bool compares, float y) {
 // Over each figure column of the income statement its period on two lines, the start with its
 // dash above the end, since the whole text is wider than the column; over the balance sheet's
 // its balance date, the period's end.
-void printColumnHeadings(PrintSession& session, const AssociationStatement& statement) {
+template <typename Surface>
+void printColumnHeadings(Surface& session, const AssociationStatement& statement) {
   const bool balanceDates = statement.kind == Kind::BalanceSheet;
   const auto period = [&session, balanceDates](double x, const PeriodTexts& texts) {
     if (!balanceDates) session.textRight(x, 29, texts.start + " -");
@@ -470,7 +480,8 @@ void printColumnHeadings(PrintSession& session, const AssociationStatement& stat
 }
 
 // Places one line below the baseline y and gives its own baseline.
-float placeLine(PrintSession& session, const AssociationStatement& statement,
+template <typename Surface>
+float placeLine(Surface& session, const AssociationStatement& statement,
                 const AssociationLine& line, float y, bool firstOnPage) {
   const bool compares = statement.previous.has_value();
   // An activity's own surplus stands under its income and expenses, the running one beside the
@@ -551,6 +562,27 @@ Result<void> printAssociationStatement(const Book& book, const Book* previous,
                            firstOnPage);
         });
   });
+}
+
+void sketchAssociationStatement(PageSketch& sketch, const AssociationStatement& statement,
+                                double pageHeightMm) {
+  const double limit = pageHeightMm - 20 - 2 * kRowStep;
+  const auto startPage = [&] {
+    sketch.startPage();
+    sketch.useHeadingFont();
+    sketch.textLeft(20, 29, statement.title);
+    printColumnHeadings(sketch, statement);
+    sketch.useBodyFont();
+  };
+  startPage();
+  float y = kListStart;
+  for (const AssociationLine& line : statement.lines) {
+    if (y >= limit) {
+      startPage();
+      y = kListStart;
+    }
+    y = placeLine(sketch, statement, line, y, y <= kListStart);
+  }
 }
 
 }  // namespace tilivakka

@@ -13,6 +13,7 @@
 #include "model/refusal.h"
 #include "platform/print_device.h"
 #include "platform/window.h"
+#include "reports/page_sketch.h"
 
 namespace tilivakka {
 
@@ -121,5 +122,11 @@ Result<void> printAssociationStatement(const Book& book, const Book* previous,
                                        AssociationStatementKind kind, platform::Printing& printing,
                                        platform::Window& owner,
                                        const AssociationStatementOptions& options = {});
+
+/// Lays the statement out as printAssociationStatement prints it, from a new page of sketch,
+/// each page with the statement's title at the top left in place of the page header (which the
+/// caller draws) and the column headings; pageHeightMm is the printable height.
+void sketchAssociationStatement(PageSketch& sketch, const AssociationStatement& statement,
+                                double pageHeightMm);
 
 }  // namespace tilivakka

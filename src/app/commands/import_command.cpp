@@ -4,11 +4,16 @@
 
 #include "app/shared/batch_output.h"
 #include "app/shared/import_settings.h"
+#include "app/shared/member_register_file.h"
 #include "app/shared/read_failure_text.h"
 #include "bankimport/camt_statement.h"
+#include "bankimport/csv_format_form.h"
 #include "bankimport/import_rules.h"
+#include "bankimport/statement_balances.h"
 #include "bankimport/statement_import.h"
 #include "file/book_file.h"
+#include "members/fee_matching.h"
+#include "model/account_slots.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -41,6 +46,11 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
   } else {
     format = rememberedCsvFormat(settings, bytes);
   }
+  // A header the window would recognise needs no columns given, as it needs no question there.
+  if (!format) {
+    const CsvFormat proposed = proposeCsvFormat(bytes);
+    if (checkCsvFormat(bytes, proposed)) format = proposed;
+  }
   if (!format) {
     unknownColumns = true;
     return statementRefusal(
@@ -49,26 +59,49 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
   }
   if (options.csvSeparator != 0) format->separator = options.csvSeparator;
   if (options.csvDecimal != 0) format->decimal = options.csvDecimal;
-  return readCsvStatement(bytes, *format);
+  Result<Statement> read = readCsvStatement(bytes, *format);
+  if (!read) return read;
+  if (const Result<void> rowsRead = checkCsvRowsRead(read.value()); !rowsRead) {
+    unknownColumns = true;
+    return rowsRead.refusal();
+  }
+  return read;
 }
 
 }  // namespace
 
 int runImport(const ImportOptions& options, const ImportSettings& settings,
               platform::Window& console, std::FILE* report) {
+  Book book;
+  if (const BookFileRead read = readBookFile(book, options.bookPath); !read) {
+    Refusal refusal = read.refusal();
+    refusal.text += "\n" + bookReadFailureText(options.bookPath, read.error());
+    platform::showRefusal(console, refusal);
+    return 2;
+  }
+  // The accounts are the user's choice: told at once, before the statement is read.
+  if (const Result<void> bank = checkBankAccount(book, options.bankAccount); !bank) {
+    platform::showRefusal(console, bank.refusal());
+    return 1;
+  }
+  if (options.defaultAccount != 0) {
+    const AccountSlots slots(book);
+    const Result<void> counter =
+        checkCounterAccount(book, slots, options.defaultAccount, options.bankAccount);
+    if (!counter) {
+      refuse(console, findAccount(book, options.defaultAccount) == nullptr
+                          ? std::string("Oletustiliä "_w) + std::to_string(options.defaultAccount) +
+                                " ei ole tilikartassa."
+                          : "Oletustili ei kelpaa: " + counter.refusal().text);
+      return 64;
+    }
+  }
   FileBytes file;
   if (!readStatementFile(options.statementPath, file)) {
     refuse(console,
            "Tiliotetta ei voi lukea.\n" +
                fileReadFailureText(options.statementPath, kLargestStatementBytes),
            utf8ToWindows1252Lossy(options.statementPath));
-    return 2;
-  }
-  Book book;
-  if (const BookFileRead read = readBookFile(book, options.bookPath); !read) {
-    Refusal refusal = read.refusal();
-    refusal.text += "\n" + bookReadFailureText(options.bookPath, read.error());
-    platform::showRefusal(console, refusal);
     return 2;
   }
   const Result<ImportRules> rules = readImportRules(
@@ -83,17 +116,14 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     platform::showRefusal(console, statement.refusal());
     return unknownColumns ? 1 : 2;
   }
-  if (const Result<void> bank = checkBankAccount(book, options.bankAccount); !bank) {
-    platform::showRefusal(console, bank.refusal());
-    return 1;
+  Result<members::MemberRegister> memberRegister = readMembersOfBook(options.bookPath);
+  if (!memberRegister) {
+    platform::showRefusal(console, memberRegister.refusal());
+    return 2;
   }
-  if (options.defaultAccount != 0 && findAccount(book, options.defaultAccount) == nullptr) {
-    refuse(console, std::string("Oletustiliä "_w) + std::to_string(options.defaultAccount) +
-                        " ei ole tilikartassa.");
-    return 1;
-  }
-  const std::vector<ImportRow> rows = importRows(book, statement.value(), options.bankAccount,
-                                                 rules.value(), options.defaultAccount);
+  const std::vector<ImportRow> rows = importRows(
+      book, statement.value(), options.bankAccount, rules.value(), options.defaultAccount,
+      members::knownPayments(memberRegister.value(), book, statement.value()));
   // The rows that cannot come in are told and left out, as the window leaves them unchosen.
   for (const RowProblem& problem : statement.value().problems) {
     write(stderr, "Ohitettu: " + problem.text);
@@ -101,10 +131,16 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
   std::vector<ImportRow> chosen;
   std::vector<const ImportRow*> withoutAccount;
   for (const ImportRow& row : rows) {
+    if (!row.note.empty() && row.problem.empty()) write(stderr, "Huomautus: " + row.note);
     if (!row.problem.empty()) {
       write(stderr, "Ohitettu: " + row.problem);
-    } else if (row.duplicate) {
-      write(stderr, "Ohitettu, on jo kirjanpidossa: " + describedRow(row));
+    } else if (row.outsidePeriod) {
+      write(stderr, "Ohitettu, tilikauden ulkopuolella: " + describedRow(row));
+    } else if (row.duplicate && !options.includeMatches) {
+      write(stderr, (row.possibleMatch.empty()
+                         ? std::string("Ohitettu, on jo kirjanpidossa: ")
+                         : "Ohitettu, mahdollisesti jo kirjattu (" + row.possibleMatch + "): ") +
+                        describedRow(row));
     } else if (row.account == 0) {
       withoutAccount.push_back(&row);
     } else {
@@ -118,11 +154,24 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     for (const ImportRow* row : withoutAccount) write(stderr, "  " + describedRow(*row));
     return 1;
   }
+  const std::optional<BalanceComparison> opening =
+      compareOpeningBalance(book, statement.value(), options.bankAccount);
   const int firstNumber = book.receiptCount() + 1;
   const Result<int> added = addReceipts(book, options.bankAccount, chosen);
   if (!added) {
     platform::showRefusal(console, added.refusal());
     return 1;
+  }
+  // The members' register goes beside the new book with the fees its receipts paid, so that
+  // the new book shows them paid; first, since a payment without its receipt pays nothing.
+  const std::size_t paymentsBefore = memberRegister.value().payments.size();
+  members::recordPayments(memberRegister.value(), chosen);
+  const std::size_t paid = memberRegister.value().payments.size() - paymentsBefore;
+  if (paid > 0 && !writesToStandardOutput(options.output)) {
+    if (const Result<> kept = writeMembersOfBook(options.output, memberRegister.value()); !kept) {
+      platform::showRefusal(console, kept.refusal());
+      return 1;
+    }
   }
   if (!writeBatchOutput(options.output, formatBookFile(book, BookFileContent::WholeBook))) {
     console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(options.output),
@@ -138,7 +187,20 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
                       "  " + receipt.text.str());
   }
   write(report, std::string("Tuotu ") + std::to_string(added.value()) + " kuittia.");
-  return 0;
+  if (paid > 0) {
+    write(report,
+          std::string("Jäsenmaksuja merkitty maksetuiksi: "_w) + std::to_string(paid) + ".");
+  }
+  // The balances are told after the receipts, the closing one with them in the book.
+  const std::optional<BalanceComparison> closing =
+      compareClosingBalance(book, statement.value(), options.bankAccount);
+  if (const std::string balances = statementBalancesLine(statement.value()); !balances.empty()) {
+    write(report, balances);
+  }
+  if (opening) write(report, openingBalanceLine(*opening));
+  if (closing) write(report, closingBalanceLine(*closing));
+  const bool differs = (opening && !opening->agrees()) || (closing && !closing->agrees());
+  return differs ? 3 : 0;
 }
 
 }  // namespace tilivakka

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/window.h"
 #include "reports/association_statement.h"
 
 namespace tilivakka {
+
+/// The tasekirja's names for `--print`, and its itemisations' as a file of their own.
+inline constexpr std::string_view kTasekirjaName = "tasekirja";
+inline constexpr std::string_view kItemisationsName = "tase-erittelyt";
 
 /// The reports by their command-line names: alkutase, tilikartta, paivakirja, paakirja,
 /// tuloslaskelma, tase, and kaikki for all of them in one file (app/report_archive.h), and the
@@ -25,7 +30,11 @@ bool takesPreviousBook(const std::string& name);
 /// (its message through console; the output as it was, a new file not even partly there), 2
 /// when the book cannot be read. An association statement takes the previous period's book at
 /// previousPath (empty for none; runComparedBatchOutput reads it, with its exit codes), and so
-/// does kaikki for its association statements; options say how those are made.
+/// does kaikki for its association statements; options say how those are made. The tasekirja
+/// and tase-erittelyt are made from the details stored in the book's companion: the checks'
+/// findings and, for the tasekirja, the details missing are told on standard error, and the
+/// document is printed with lines to fill in by hand (exit 0); period texts that are no dates
+/// refuse it (exit 1).
 int runPrint(const std::string& report, const std::string& bookPath, const std::string& output,
              platform::Window& console, const std::string& previousPath = {},
              const AssociationStatementOptions& options = {});

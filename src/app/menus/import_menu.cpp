@@ -4,11 +4,14 @@
 
 #include "app/menus/file_commands.h"
 #include "app/shared/import_settings.h"
+#include "app/shared/member_register_file.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/csv_format_form.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
+#include "bankimport/statement_balances.h"
 #include "file/path_names.h"
+#include "members/fee_matching.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
 #include "session/record_picker.h"
@@ -46,13 +49,17 @@ std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
   std::optional<CsvFormat> format = rememberedCsvFormat(importSettings, bytes);
   if (format) {
     Result<Statement> read = readCsvStatement(bytes, *format);
-    if (read && !read.value().rows.empty()) return read;
+    if (read && checkCsvRowsRead(read.value())) return read;
   }
   const std::optional<CsvFormat> asked =
       windows.askCsvFormat({file.title, bytes, format.value_or(proposeCsvFormat(bytes))});
   if (!asked) return std::nullopt;
   Result<Statement> read = readCsvStatement(bytes, *asked);
-  if (read) rememberCsvFormat(importSettings, bytes, *asked);
+  if (!read) return read;
+  if (const Result<void> rowsRead = checkCsvRowsRead(read.value()); !rowsRead) {
+    return Result<Statement>(rowsRead.refusal());
+  }
+  rememberCsvFormat(importSettings, bytes, *asked);
   return read;
 }
 
@@ -119,7 +126,20 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                                : csvMappingKey(csvHeaderLine(bytes));
   const std::int16_t bankAccount =
       proposedBankAccount(book, rememberedBankAccount(importSettings, iban));
-  ImportList list(book, std::move(statement->value()), rules.value(), bankAccount);
+  // The members' fees are known by their references, ahead of every rule.
+  members::MemberRegister memberRegister;
+  if (!book.untitled) {
+    Result<members::MemberRegister> kept = readMembersOfBook(book.filePath);
+    if (kept) {
+      memberRegister = std::move(kept.value());
+    } else {
+      platform::showRefusal(shell.mainWindow, kept.refusal());
+    }
+  }
+  std::vector<KnownPayment> known =
+      members::knownPayments(memberRegister, book, statement->value());
+  ImportList list(book, std::move(statement->value()), rules.value(), bankAccount, 0,
+                  std::move(known));
   const auto pickAccount = [&shell, &book]() -> std::int16_t {
     const int slot =
         pickRecord(shell.platform.dialogs(), shell.mainWindow, book, PickerList::Accounts);
@@ -128,6 +148,7 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   if (!windows.chooseRows(list, pickAccount)) return;
 
   ImportRules learnt = rules.value();
+  const int firstNumber = book.receiptCount() + 1;
   UndoHistory::Before before = shell.state.undo.before(book);
   const Result<int> added = importChosenRows(book, list, learnt);
   if (!added) {
@@ -139,6 +160,20 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                               (added.value() == 1 ? " kuitti)" : " kuittia)"));
   rememberBankAccount(importSettings, iban, list.bankAccount());
   shell.bookChanged();
+  const std::size_t paymentsBefore = memberRegister.payments.size();
+  members::recordPayments(memberRegister, list.chosenRows());
+  if (memberRegister.payments.size() != paymentsBefore) {
+    if (const Result<> kept = writeMembersOfBook(book.filePath, memberRegister); !kept) {
+      // The receipts are in the book; the fees show open until they are marked again.
+      platform::showRefusal(shell.mainWindow, kept.refusal());
+    }
+  }
+  std::string done = importedReceiptsLine(firstNumber, added.value());
+  if (const auto closing = compareClosingBalance(book, list.statement(), list.bankAccount())) {
+    done += "\n\n" + closingBalanceLine(*closing);
+  }
+  shell.mainWindow.messageBox(done, kCaption, MessageIcon::Information,
+                              platform::MessageButtons::Ok);
   if (book.untitled) {
     shell.state.pendingImportRules = formatImportRules(learnt);
   } else if (!writeImportRules(learnt, rulesPathOf(book))) {

@@ -1,6 +1,7 @@
 #include "app/menus/main_window_procedure.h"
 
 #include <cstdio>
+#include <new>
 
 #include "accounts/account_dialog.h"
 #include "app/dialogs/about_box.h"
@@ -60,7 +61,14 @@ void MainWindowProcedure::attach(platform::MainWindow& window) {
 }
 
 void MainWindowProcedure::command(int id) {
-  run(id);
+  try {
+    run(id);
+  } catch (const std::bad_alloc&) {
+    // What the command had built is gone with its stack; the book and the program go on.
+    window_->setCursor(CursorShape::Arrow);
+    window_->messageBox("Muisti ei riitä tähän toimintoon."_w, windowTitle(state_.book),
+                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);
+  }
   // Whatever the command did, the summary shows the book as it now is, and so do the views, the
   // copy that a crash would leave and the steps the menu offers to undo.
   Shell shell = this->shell();
