@@ -445,7 +445,9 @@ void printFigures(Surface& session, const AssociationLine& line, float y) {
 // A line's text, cut where it would reach its first figure on a surface that measures texts.
 template <typename Surface>
 void printLineText(Surface& session, const AssociationLine& line, double x, float y) {
-  constexpr bool measures = requires { session.textLeftBefore(x, y, line.text, x, line.text); };
+  constexpr bool measures = requires {
+    session.textLeftBefore(x, y, line.text, x, line.text);
+  };
   if constexpr (measures) {
     if (line.current) {
       session.textLeftBefore(x, y, line.text, kCurrentColumn, formatMoney(*line.current));
