@@ -53,6 +53,9 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   std::unique_ptr<StatementImportWindows> importWindows;
   if (options.makeImportWindows) importWindows = options.makeImportWindows(window);
   procedure.useImportWindows(importWindows.get());
+  std::unique_ptr<members::MemberWindows> memberWindows;
+  if (options.makeMemberWindows) memberWindows = options.makeMemberWindows(window);
+  procedure.useMemberWindows(memberWindows.get());
 
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
@@ -68,6 +71,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   const int exitCode = platform.runMessageLoop();
   state.views = nullptr;
   procedure.useImportWindows(nullptr);
+  procedure.useMemberWindows(nullptr);
   return exitCode;
 }
 

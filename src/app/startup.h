@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bankimport/import_windows.h"
+#include "members/member_windows.h"
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
@@ -29,6 +30,10 @@ struct StartupOptions {
   /// command doing nothing.
   std::function<std::unique_ptr<StatementImportWindows>(platform::MainWindow& mainWindow)>
       makeImportWindows = {};
+  /// Makes the windows of "Jäsenmaksut...", once the main window exists; none leaves the
+  /// command doing nothing.
+  std::function<std::unique_ptr<members::MemberWindows>(platform::MainWindow& mainWindow)>
+      makeMemberWindows = {};
   /// Starts hearing the program's later starts once the window has started: each one's book
   /// (an absolute path; empty for none) goes to the function given. None hears none.
   std::function<void(std::function<void(const std::string& bookPath)> startedAgain)>

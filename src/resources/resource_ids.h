@@ -49,6 +49,8 @@ inline constexpr int kCommandAssociationPdfFirst = 2747;
 inline constexpr int kCommandAssociationCsvFirst = 2749;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
+// "Talous".
+inline constexpr int kCommandMembers = 2771;
 // "Muokkaa".
 inline constexpr int kCommandUndo = 2761;
 inline constexpr int kCommandRedo = 2762;

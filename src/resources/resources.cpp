@@ -122,18 +122,15 @@ constexpr MenuItem kYearEndMenu[] = {
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};
 
+constexpr MenuItem kFinanceMenu[] = {{"Jäsenmaksut..."_w, kCommandMembers}};
+
 constexpr MenuItem kMenuBar[] = {
-    {"Tie&dosto", 0, kFileMenu},
-    {"&Kirjaukset", 0, kReceiptsMenu},
-    {"&Tilit", 0, kAccountsMenu},
-    {"&Laskenta", 0, kCalculationMenu},
-    {"&Asetukset", 0, kSettingsMenu},
-    {"&Muokkaa", 0, kEditMenu},
-    {"&Näytä"_w, 0, kViewMenu},
-    {"&Vie", 0, kExportMenu},
-    {"T&uo", 0, kImportMenu},
-    {"Tilin&päätös"_w, 0, kYearEndMenu},
-    {"O&hjeet", 0, kHelpMenu, false, true},
+    {"Tie&dosto", 0, kFileMenu},      {"&Kirjaukset", 0, kReceiptsMenu},
+    {"&Tilit", 0, kAccountsMenu},     {"&Laskenta", 0, kCalculationMenu},
+    {"&Asetukset", 0, kSettingsMenu}, {"&Muokkaa", 0, kEditMenu},
+    {"&Näytä"_w, 0, kViewMenu},       {"&Vie", 0, kExportMenu},
+    {"T&uo", 0, kImportMenu},         {"Tilin&päätös"_w, 0, kYearEndMenu},
+    {"Tal&ous", 0, kFinanceMenu},     {"O&hjeet", 0, kHelpMenu, false, true},
 };
 
 // Every key of the main window, so that a new one is added here and nowhere else. The first of a

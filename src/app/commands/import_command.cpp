@@ -202,7 +202,10 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
                  importedStatement(options.statementPath, file.view(), statement.value(),
                                    options.bankAccount),
                  std::move(receipts), stamp);
+    // The new book's companion has the members' payments already: only this run's values go
+    // into it, never a copy of the book's companion over them.
     companion.keepAsItIs = false;
+    companion.path.clear();
     // The book is written; a companion that is not is told of, and the exit code stays.
     if (const auto message =
             writeCompanion(companion, book, options.output, sha256Hex(bytes), stamp)) {

@@ -43,10 +43,19 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
 void keepBackup(Shell& shell, const std::string& path) {
   const std::string& folder = shell.state.backupFolder;
   if (folder.empty()) return;
-  if (!keepBackupOf(path, folder, std::time(nullptr))) {
+  const std::vector<std::string> before = backupsOf(path, folder);
+  const std::time_t now = std::time(nullptr);
+  if (!keepBackupOf(path, folder, now)) {
     shell.state.unwritableCopyFolders.insert(folder);
-  } else if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
+    return;
+  }
+  if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
     shell.state.openCopyFolders.insert(folder);
+  }
+  // The backup is the pair: the companion as it went with the version kept.
+  const std::vector<std::string> after = backupsOf(path, folder);
+  if (!after.empty() && (before.empty() || before.back() != after.back())) {
+    keepCompanionBackup(path, folder + "/" + after.back(), now);
   }
 }
 

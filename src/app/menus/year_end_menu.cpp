@@ -56,7 +56,8 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   shell.state.lastBookFolder = folder;
   // The rules and the association's details go on to the next period, written beside its book
   // at its first save; the log and the statements stay with the old one.
-  CompanionContents carried = nextPeriodContents(shell.state.companion.contents);
+  CompanionContents carried =
+      nextPeriodCompanion(shell.state.companion, old.untitled ? std::string() : old.filePath);
   shell.state.book = std::move(next);
   startCompanion(shell.state.companion, shell.book(), std::move(carried));
   shell.state.undo.restart(shell.book());

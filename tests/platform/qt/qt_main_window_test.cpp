@@ -196,6 +196,8 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "    PDF-tiedostoksi... command 2748",
                        "    CSV-tiedostoksi... command 2750",
                        "  Tasekirja... command 2740",
+                       "Tal&ous",
+                       "  Jäsenmaksut... command 2771",
                        "at the right end:",
                        "O&hjeet",
                        "  Ohjeet (F1) command 101",
