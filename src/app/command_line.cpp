@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +22,7 @@
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"
+#include "model/packed_date.h"
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
 
@@ -71,6 +73,8 @@ AssociationStatementOptions zeroLinesOf(const CommandLine& line) {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  std::optional<PackedDate> periodStart;
+  std::optional<PackedDate> periodEnd;
   const auto usage = [&line](std::string problem) {
     line.action = CommandLine::Action::Usage;
     line.problem = std::move(problem);
@@ -121,6 +125,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage(argument +
                      ": enintään 13 merkkiä, ja vain Windows-1252-merkkejä: " + arguments[i]);
       }
+      // The period's texts become the next book's dates, so they are dates as a receipt takes
+      // them, and days the calendar has.
+      const std::optional<PackedDate> date = parseDate(*text);
+      if (!date || !isCalendarDay(*date)) {
+        return usage(argument +
+                     ": päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, "
+                     "esimerkiksi 31.12.2027: " +
+                     arguments[i]);
+      }
+      (argument == "--start" ? periodStart : periodEnd) = date;
       (argument == "--start" ? line.periodStart : line.periodEnd) = std::move(text);
     } else if (argument == "--compare") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
@@ -259,6 +273,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!nextPeriod && (line.resultAccount != 0 || line.periodStart || line.periodEnd)) {
     return usage("--result-account, --start ja --end kuuluvat valitsimelle --next-period");
   }
+  if (periodStart && periodEnd && *periodStart > *periodEnd) {
+    return usage("--start: tilikausi ei voi alkaa valitsimen --end päivän jälkeen: " +
+                 windows1252ToUtf8(*line.periodStart) + " - " + windows1252ToUtf8(*line.periodEnd));
+  }
   const bool import = line.action == CommandLine::Action::Import;
   if (import && (!line.bookOption || line.bankAccount == 0 || line.output.empty())) {
     return usage("--import tarvitsee valitsimet --book, --bank-account ja --output");
@@ -384,6 +402,21 @@ std::string usageText() {
          "--default-account ei kelpaa vastatiliksi.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
+}
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::string noDisplayText() {
+  return "tilivakka: ikkuna tarvitsee näytön, eikä DISPLAY tai WAYLAND_DISPLAY ole asetettu.\n"
+         "  --check, --print, --export, --next-period ja --import toimivat ilman näyttöä.\n"
+         "tilivakka: the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+         "  --check, --print, --export, --next-period and --import run without one.\n";
 }
 
 std::string versionText() {
