@@ -61,6 +61,7 @@ constexpr MenuItem kViewMenu[] = {
     {"Saldot", kCommandShowBalances, {}, false, false, "Ctrl+B"},
     {"Kuittiluettelo", kCommandShowReceiptList, {}, false, false, "Ctrl+L"},
     {"Tilin tapahtumat", kCommandShowAccountPostings, {}, false, false, "Ctrl+T"},
+    {"Muutoshistoria", kCommandShowChangeHistory},
 };
 constexpr MenuItem kHelpMenu[] = {
     {"Ohjeet", kCommandHelp},
