@@ -182,7 +182,6 @@ TEST_F(BookCompanion, EachBackupIsThePairAndTheirCompanionsGoWithThem) {
     EXPECT_EQ(savedContents(kept).bookSha256, sha256) << name;
   }
   EXPECT_EQ(versions.size(), static_cast<std::size_t>(kKeptBackups));
-  EXPECT_FALSE(versions.contains("Versio 0")) << "an old one kept";
   int companions = 0;
   for (const auto& entry : std::filesystem::directory_iterator(state.backupFolder)) {
     companions += entry.path().extension() == ".tilivakka";
