@@ -29,7 +29,7 @@ extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* p
   QApplication application(qtArgumentCount, qtArguments);
   platform::QtPlatform platform;
   StartupOptions options{bookPath, SettingsFile::defaultPath(), programDirectoryOfThisProcess(),
-                         defaultStateFolder()};
+                         defaultStateFolder(), defaultDocumentsFolder()};
   options.makeViews = [settingsPath = options.settingsPath](
                           const Book& book, BookViewRequests& requests,
                           platform::MainWindow& mainWindow) -> std::unique_ptr<BookViews> {

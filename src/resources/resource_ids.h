@@ -31,6 +31,8 @@ inline constexpr int kCommandShowChangeHistory = 2674;
 // "Vie": a report's preview, PDF file and CSV file, by the catalogue's order of the six reports
 // (first + 0 is "Alkutase", first + 5 "Tase").
 inline constexpr int kCommandPreviewFirst = 2711;
+// The report last previewed, once more: a key only, with no item of its own.
+inline constexpr int kCommandPreviewAgain = 2719;
 inline constexpr int kCommandPdfFirst = 2721;
 inline constexpr int kCommandPdfAllReports = 2727;
 inline constexpr int kCommandCsvFirst = 2731;

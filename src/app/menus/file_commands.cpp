@@ -7,6 +7,7 @@
 #include <ctime>
 #include <set>
 
+#include "app/menus/export_names.h"
 #include "app/shared/book_companion.h"
 #include "file/backups.h"
 #include "file/path_names.h"
@@ -219,8 +220,16 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   settings.initialFolder = fileDialogFolder(shell.state);
   if (!book.untitled) {
     settings.proposedPath = chartCopy ? chartPathBeside(book.filePath) : book.filePath;
-  } else {
+  } else if (!book.proposedPath.empty()) {
     settings.proposedPath = book.proposedPath;
+  } else {
+    // A new book goes among the user's documents, unless the user has chosen a folder of books
+    // already, under a name that says whose and which period it is.
+    if (shell.state.lastBookFolder.empty() && !shell.state.documentsFolder.empty()) {
+      settings.initialFolder = shell.state.documentsFolder;
+    }
+    settings.proposedPath =
+        pathInFolder(settings.initialFolder, newBookFileName(book.info, content));
   }
   const auto chosen = shell.platform.fileDialogs().chooseFileToSave(shell.mainWindow, settings);
   if (!chosen) return;

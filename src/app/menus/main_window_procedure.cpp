@@ -119,7 +119,11 @@ void MainWindowProcedure::run(int id) {
     work();
     window.setCursor(CursorShape::Arrow);
   };
+  if (ids::isPreviewCommand(id)) lastPreview_ = id;
   switch (id) {
+    case ids::kCommandPreviewAgain:
+      if (lastPreview_ != 0) run(lastPreview_);
+      break;
     case ids::kCommandNewBook:
       if (confirmDiscard(shell)) newBook(shell);
       break;

@@ -68,6 +68,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
   std::deque<std::string> booksOfSecondStarts_;  // oldest first
+  int lastPreview_ = 0;  // the preview command chosen last in this session; 0 for none yet
 };
 
 }  // namespace tilivakka
