@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/commands/budget_command.h"
 #include "app/commands/check_command.h"
 #include "app/commands/companion_commands.h"
 #include "app/commands/export_command.h"
@@ -159,6 +160,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--fee-requests") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action = CommandLine::Action::FeeRequests;
+    } else if (argument == "--set-budget") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::SetBudget;
+    } else if (argument == "--from") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return usage("--from tarvitsee talousarvion CSV-tiedoston");
+      }
+      line.budgetPath = arguments[++i];
+    } else if (argument == "--date") {
+      if (i + 1 >= arguments.size()) return usage("--date tarvitsee päivämäärän");
+      const std::optional<PackedDate> date = parseDate(arguments[++i]);
+      if (!date) return usage("--date: päivämäärä kuten 31.3.2026: " + arguments[i]);
+      line.budgetDate = *date;
     } else if (argument == "--due") {
       if (i + 1 >= arguments.size()) return usage("--due tarvitsee eräpäivän");
       const std::optional<PackedDate> due = parseDate(arguments[++i]);
@@ -221,6 +235,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!feeRequests && (line.due != 0 || !line.feeClass.empty() || line.reminders)) {
     return usage("--due, --class ja --reminders kuuluvat valitsimelle --fee-requests");
+  }
+  const bool setBudget = line.action == CommandLine::Action::SetBudget;
+  if (setBudget && (line.bookPath.empty() || line.budgetPath.empty())) {
+    return usage("--set-budget tarvitsee kirjanpitotiedoston ja valitsimen --from");
+  }
+  if (!setBudget && !line.budgetPath.empty()) {
+    return usage("--from kuuluu valitsimelle --set-budget");
+  }
+  if (line.budgetDate != 0 &&
+      !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+        isBudgetReportName(line.report))) {
+    return usage("--date kuuluu tulosteille talousarvio ja talousarvioehdotus");
   }
   if (line.action == CommandLine::Action::Check && line.bookPath.empty()) {
     return usage("--check tarvitsee kirjanpitotiedoston");
@@ -347,6 +373,15 @@ std::string usageText() {
          "                               jäsenmaksupyynnöt pankkiviivakoodein ja QR-koodein,\n"
          "                               sivu jäsentä kohden; --class vain luokan jäsenille,\n"
          "                               --reminders muistutukset avoimista maksuista\n"
+         "  tilivakka --set-budget KIRJA.tvk --from TALOUSARVIO.csv\n"
+         "                               tallettaa talousarvion kirjanpidon rinnalle\n"
+         "                               liitetiedostoon (Tili;Talousarvio[;1/2026;...]);\n"
+         "                               kirjanpitoa ei kirjoiteta\n"
+         "  tilivakka --export talousarvio KIRJA.tvk [--date PVM] --output TIEDOSTO.csv\n"
+         "                               talousarvio samassa muodossa, toteutuma\n"
+         "                               päivään PVM (oletus tänään tai tilikauden\n"
+         "                               loppu) rinnalla; --print talousarvio ja\n"
+         "                               talousarvioehdotus samoin PDF-tiedostoksi\n"
          "  tilivakka --reference PERUSOSA\n"
          "                               tulostaa jäsenen viitenumeron perusosasta (3 - 19\n"
          "                               numeroa): kotimaisen viitteen ja RF-viitteen\n"
@@ -451,12 +486,12 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
-                      zeroLinesOf(line));
+                      zeroLinesOf(line), line.budgetDate);
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runExport(line.report, line.bookPath, line.output, console, line.comparePath,
-                       zeroLinesOf(line));
+                       zeroLinesOf(line), line.budgetDate);
     }
     case CommandLine::Action::NextPeriod: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
@@ -492,6 +527,10 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runFeeRequests({line.bookPath, line.output, line.due, line.feeClass, line.reminders},
                             console);
+    }
+    case CommandLine::Action::SetBudget: {
+      platform::ConsoleWindow console;
+      return runSetBudget(line.bookPath, line.budgetPath, console);
     }
     case CommandLine::Action::Reference:
       return runReference(line.referenceBase, stdout, stderr);

@@ -23,6 +23,7 @@ struct CommandLine {
     ExportRules,
     Reference,
     FeeRequests,
+    SetBudget,
     Help,
     Version,
     Usage
@@ -37,6 +38,10 @@ struct CommandLine {
   PackedDate due = 0;
   std::string feeClass;
   bool reminders = false;
+  /// --set-budget: the budget's CSV file (--from); --print and --export of the budget: the day
+  /// its realisation runs to (--date; 0 for the default).
+  std::string budgetPath;
+  PackedDate budgetDate = 0;
   std::string comparePath;     // --compare: the previous period's book; empty for none
   bool keepZeroLines = false;  // --keep-zero-lines: the association statements' zero lines
   std::string problem;         // what was wrong with the options, for Action::Usage
