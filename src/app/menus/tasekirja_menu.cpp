@@ -54,8 +54,11 @@ bool runTasekirjaCommand(Shell& shell, const SettingsFile& settings, int command
   const std::vector<YearEndFinding> findings =
       yearEndChecks(book, previous, stored.statements, period.value());
 
-  std::optional<TasekirjaChosen> chosen =
-      askTasekirja(shell.platform.dialogs(), window, stored.details, findings, ZeroLines::LeaveOut);
+  // What the itemisations are without the treasurer's own lines, for the treasurer to replace.
+  const std::vector<Itemisation> computed =
+      itemisations(book, TasekirjaDetails{}, stored.statements, period.value().end);
+  std::optional<TasekirjaChosen> chosen = askTasekirja(
+      shell.platform.dialogs(), window, stored.details, findings, computed, ZeroLines::LeaveOut);
   if (!chosen) return true;
   // The details are kept whichever way the tasekirja goes on, so that the next time finds them.
   if (!book.untitled || !chosen->way) {
