@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/shared/batch_output.h"
+#include "app/shared/book_companion.h"
 #include "app/shared/member_register_file.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/csv_format_form.h"
@@ -10,6 +11,7 @@
 #include "bankimport/statement_balances.h"
 #include "bankimport/statement_import.h"
 #include "file/book_file.h"
+#include "file/sha256.h"
 #include "members/fee_matching.h"
 #include "model/account_slots.h"
 #include "model/money.h"
@@ -71,7 +73,10 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
 int runImport(const ImportOptions& options, const ImportSettings& settings,
               platform::Window& console, std::FILE* report) {
   Book book;
-  if (const BookFileRead read = readBookFile(book, options.bookPath); !read) {
+  std::string bookSha256;
+  if (const BookFileRead read =
+          readBookFile(book, options.bookPath, FileReading::Copied, &bookSha256);
+      !read) {
     platform::showRefusal(console, read.refusal());
     return 2;
   }
@@ -97,8 +102,19 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     refuse(console, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(options.statementPath));
     return 2;
   }
-  const Result<ImportRules> rules = readImportRules(
-      options.rulesPath.empty() ? rulesPathFor(options.bookPath) : options.rulesPath);
+  const ChangeStamp stamp = changeStampNow();
+  CompanionSession companion;
+  if (const auto message = readCompanion(companion, book, options.bookPath, bookSha256, stamp,
+                                         CompanionAccess::ReadOnly)) {
+    platform::showRefusal(console, *message);
+  }
+  // The rules of the book's companion (or of its rules file, until it has one), or of the
+  // text file the user names.
+  const Result<ImportRules> rules = !options.rulesPath.empty() ? readImportRules(options.rulesPath)
+                                    : companion.contents.rulesText.empty()
+                                        ? Result<ImportRules>(ImportRules{})
+                                        : parseImportRules(companion.contents.rulesText);
+
   if (!rules) {
     platform::showRefusal(console, rules.refusal());
     return 2;
@@ -166,10 +182,25 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
       return 1;
     }
   }
-  if (!writeBatchOutput(options.output, formatBookFile(book, BookFileContent::WholeBook))) {
+  const std::string bytes = formatBookFile(book, BookFileContent::WholeBook);
+  if (!writeBatchOutput(options.output, bytes)) {
     console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(options.output),
                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return 1;
+  }
+  if (companionGoesBeside(options.output, options.bookPath)) {
+    std::vector<Kirjaus> receipts;
+    for (int k = 0; k < added.value(); ++k) receipts.push_back(book.receipts[firstNumber + k]);
+    recordImport(companion,
+                 importedStatement(options.statementPath, file.view(), statement.value(),
+                                   options.bankAccount),
+                 std::move(receipts), stamp);
+    companion.keepAsItIs = false;
+    // The book is written; a companion that is not is told of, and the exit code stays.
+    if (const auto message =
+            writeCompanion(companion, book, options.output, sha256Hex(bytes), stamp)) {
+      platform::showRefusal(console, *message);
+    }
   }
   for (int k = 0; k < added.value(); ++k) {
     const Kirjaus& receipt = book.receipts[firstNumber + k];

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/menus/file_commands.h"
+#include "app/shared/book_companion.h"
 #include "app/shared/import_settings.h"
 #include "app/shared/member_register_file.h"
 #include "bankimport/camt_statement.h"
@@ -63,14 +64,10 @@ std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
   return read;
 }
 
-std::string rulesPathOf(const Book& book) {
-  return book.untitled ? std::string() : rulesPathFor(book.filePath);
-}
-
 Result<ImportRules> rulesOf(const ProgramState& state) {
-  if (!state.book.untitled) return readImportRules(rulesPathOf(state.book));
-  if (state.pendingImportRules.empty()) return ImportRules{};
-  return parseImportRules(state.pendingImportRules);
+  const std::string& rules = state.companion.contents.rulesText;
+  if (rules.empty()) return ImportRules{};
+  return parseImportRules(rules);
 }
 
 }  // namespace
@@ -159,7 +156,6 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                           "Tuo tiliote (" + std::to_string(added.value()) +
                               (added.value() == 1 ? " kuitti)" : " kuittia)"));
   rememberBankAccount(importSettings, iban, list.bankAccount());
-  shell.bookChanged();
   const std::size_t paymentsBefore = memberRegister.payments.size();
   members::recordPayments(memberRegister, list.chosenRows());
   if (memberRegister.payments.size() != paymentsBefore) {
@@ -174,28 +170,16 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   }
   shell.mainWindow.messageBox(done, kCaption, MessageIcon::Information,
                               platform::MessageButtons::Ok);
-  if (book.untitled) {
-    shell.state.pendingImportRules = formatImportRules(learnt);
-  } else if (!writeImportRules(learnt, rulesPathOf(book))) {
-    // The receipts are in the book; only the suggestions of the next import are lost.
-    shell.mainWindow.messageBox(
-        std::string("Tuonnin sääntöjä ei voitu tallettaa; seuraava tuonti ei ehdota niitä."_w),
-        utf8ToWindows1252Lossy(rulesPathOf(book)), MessageIcon::Information,
-        platform::MessageButtons::Ok);
+  // The rules and the statement go into the companion with the book's next save.
+  shell.state.companion.contents.rulesText = formatImportRules(learnt);
+  std::vector<Kirjaus> receipts;
+  for (int slot = firstNumber; slot <= book.receiptCount(); ++slot) {
+    receipts.push_back(book.receipts[slot]);
   }
-}
-
-bool keepPendingImportRules(ProgramState& state, const std::string& bookPath) {
-  if (state.pendingImportRules.empty()) return true;
-  Result<ImportRules> pending = parseImportRules(state.pendingImportRules);
-  state.pendingImportRules.clear();
-  if (!pending) return true;
-  const std::string path = rulesPathFor(bookPath);
-  // A rules file already there keeps its rules; the pending ones are newer where both know a row.
-  Result<ImportRules> kept = readImportRules(path);
-  if (!kept) return false;
-  for (const ImportRule& rule : pending.value().rules()) kept.value().set(rule);
-  return writeImportRules(kept.value(), path);
+  recordImport(shell.state.companion,
+               importedStatement(file->path, bytes, list.statement(), list.bankAccount()),
+               std::move(receipts), changeStampNow());
+  shell.bookChanged();
 }
 
 }  // namespace tilivakka

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "app/shared/member_register_file.h"
+#include "companion/companion_contents.h"
 #include "companion/companion_store.h"
 #include "file/book_file.h"
+#include "file/sha256.h"
 #include "members/member.h"
 #include "support/ansi.h"
 #include "support/process.h"
@@ -123,6 +125,32 @@ TEST_F(ImportCommand, AddsTheRowsWithRulesAndTellsWhatItAddedAndLeftOut) {
                                  "05.01.2026  25,00  Matti Meikäläinen 1232\n"),
             std::string::npos)
       << repeated.errors;
+}
+
+TEST_F(ImportCommand, TheNewBookHasACompanionWithTheStatementItsReceiptsAndTheRules) {
+  folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  ASSERT_EQ(run(importing(statement)).exitCode, 0);
+  auto opening = openCompanion(companionPathOf(output), CompanionAccess::ReadOnly, 0);
+  ASSERT_EQ(opening.status, CompanionStatus::Opened);
+  const CompanionContents contents = readCompanionContents(*opening.store).value();
+  ASSERT_EQ(contents.statements.size(), 1u);
+  const ImportedStatement& recorded = contents.statements[0];
+  EXPECT_EQ(recorded.fileName, "tiliote.xml");
+  EXPECT_EQ(recorded.sha256, sha256Hex(kStatement));
+  EXPECT_EQ(recorded.account, 1910);
+  EXPECT_EQ(recorded.firstDate, "5.1.2026");
+  EXPECT_EQ(recorded.lastDate, "7.1.2026");
+  ASSERT_EQ(contents.receipts.size(), 3u);
+  EXPECT_EQ(recorded.receipts, (std::vector<std::int64_t>{contents.receipts[1].identity,
+                                                          contents.receipts[2].identity}));
+  ASSERT_EQ(contents.log.size(), 3u);
+  EXPECT_EQ(contents.log[0].kind, ChangeKind::Import);
+  EXPECT_EQ(contents.log[1].kind, ChangeKind::ReceiptAdded);
+  EXPECT_EQ(contents.log[2].receipt, contents.receipts[2].identity);
+  EXPECT_NE(contents.rulesText.find("4100\tSähkö Oy"), std::string::npos);
+  EXPECT_EQ(contents.bookSha256, sha256Hex(TemporaryFolder::read(output)));
+  // The command's own book gets none, and standard output none anywhere.
+  EXPECT_FALSE(std::filesystem::exists(companionPathOf(book)));
 }
 
 TEST_F(ImportCommand, RowsWithoutAnAccountStopItWithTheirListAndNoFile) {
