@@ -110,7 +110,8 @@ TEST_F(TasekirjaMenu, TheNextTimeOpensWithTheStoredDetailsAndSuljeKeepsThem) {
   TasekirjaDetails details = newTasekirjaDetails();
   details.businessId = "7654321-0";
   details.board = {{"Aino", "puheenjohtaja"}};
-  ASSERT_TRUE(storeTasekirjaDetails(bookPath, details, k2026, 0).ok());
+  // As the book's companion read them when it was opened.
+  keepTasekirjaDetails(state.companion, details, k2026);
   ui.script.answer(MessageAnswer::No);
   platform.expectDialog(ids::kTasekirjaDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.fieldText(ids::kTasekirjaBusinessId), "7654321-0");
@@ -123,7 +124,8 @@ TEST_F(TasekirjaMenu, TheNextTimeOpensWithTheStoredDetailsAndSuljeKeepsThem) {
   });
   choose(ids::kCommandTasekirja);
   EXPECT_TRUE(trace().empty());
-  EXPECT_EQ(readStoredTasekirja(bookPath, k2026, 0).details.businessId, "7654321-0");
+  EXPECT_EQ(storedTasekirjaOf(state.companion.contents, {}, k2026).details.businessId, "7654321-0");
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"kerho.tvk"});
 }
 
 // Further notes and the treasurer's own itemisation lines, in the dialogs under the main one.
@@ -196,23 +198,31 @@ TEST_F(TasekirjaMenu, ThePreviewShowsTheTasekirjaWithTheZeroLinesChosen) {
   }
 }
 
-TEST_F(TasekirjaMenu, AnUntitledBookPrintsButKeepsNothingAndUndatedPeriodsAreRefused) {
+TEST_F(TasekirjaMenu, AnUntitledBookKeepsTheDetailsForItsSaveAndUndatedPeriodsAreRefused) {
   savedBook();
   book().untitled = true;
   book().filePath.clear();
   ui.script.answer(MessageAnswer::No);
-  platform.expectDialog(ids::kTasekirjaDialog,
-                        [](DialogDriver& d) { d.click(ids::kTasekirjaStore); });
+  platform.expectDialog(ids::kTasekirjaDialog, [](DialogDriver& d) {
+    d.type(ids::kTasekirjaBusinessId, "1234567-8");
+    d.click(ids::kTasekirjaStore);
+  });
   choose(ids::kCommandTasekirja);
-  EXPECT_EQ(messageTexts().back(),
-            "Talleta kirjanpito ensin, niin tasekirjan tiedot tallettuvat sen rinnalle.");
+  // Kept for the book's first save, and nowhere else yet.
+  EXPECT_EQ(storedTasekirjaOf(state.companion.contents, {}, k2026).details.businessId, "1234567-8");
   EXPECT_TRUE(trace().empty());
+  // The book's first save writes them beside it.
+  const std::string saved = folder.file("uusi.tvk");
+  platform.answerFileDialog(saved);
+  choose(ids::kCommandSaveAs);
+  EXPECT_EQ(readStoredTasekirja(saved, k2026, 0).details.businessId, "1234567-8");
 
   book().info.periodEnd = "joulukuu";
   choose(ids::kCommandTasekirja);
   EXPECT_NE(messageTexts().back().find("Yleistiedot"), std::string::npos);
   // Nothing was kept beside the file the book came from.
-  EXPECT_EQ(folder.entries(), std::vector<std::string>{"kerho.tvk"});
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"kerho.tvk", "uusi.tilivakka", "uusi.tvk"}));
 }
 
 }  // namespace
