@@ -80,6 +80,19 @@ CREATE TABLE member_counters(
   last_reference_base INTEGER NOT NULL,
   last_member_id INTEGER NOT NULL);
 )sql"},
+    // The board's budget: an amount and the next period's proposal for each income and expense
+    // account, and the months it is split into, from 1 up.
+    CompanionMigration{3, R"sql(
+CREATE TABLE budget_accounts(
+  account INTEGER PRIMARY KEY,
+  amount INTEGER NOT NULL,
+  proposal INTEGER NOT NULL);
+CREATE TABLE budget_months(
+  account INTEGER NOT NULL REFERENCES budget_accounts(account),
+  month INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  PRIMARY KEY (account, month)) WITHOUT ROWID;
+)sql"},
 };
 
 }  // namespace
