@@ -61,7 +61,8 @@ bool runTasekirjaCommand(Shell& shell, const SettingsFile& settings, int command
       shell.platform.dialogs(), window, stored.details, findings, computed, ZeroLines::LeaveOut);
   if (!chosen) return true;
   // The details are kept whichever way the tasekirja goes on, so that the next time finds them:
-  // in the companion at once when the book has its file, and with the book's next save anyway.
+  // in the companion at once when the book has its file (a save leaves the details to their
+  // features), and in what the program holds of it, which an untitled book's first save writes.
   keepTasekirjaDetails(companion, chosen->details, period.value());
   if (!book.untitled && !companion.keepAsItIs) {
     platform::passes(window, storeTasekirjaDetails(book.filePath, chosen->details, period.value(),

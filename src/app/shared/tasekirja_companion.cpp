@@ -17,12 +17,12 @@ void addStatement(StoredTasekirja& stored, const ImportedStatement& statement) {
   }
 }
 
-// The contents keep their texts in Windows-1252, the keys' values are UTF-8.
+// The contents keep the details as the store does, in UTF-8.
 std::map<std::string, std::string> tasekirjaKeysOf(
     const std::map<std::string, std::string>& details) {
   std::map<std::string, std::string> keys;
   for (const auto& [key, value] : details) {
-    if (key.starts_with(kTasekirjaKeyPrefix)) keys.emplace(key, windows1252ToUtf8(value));
+    if (key.starts_with(kTasekirjaKeyPrefix)) keys.emplace(key, value);
   }
   return keys;
 }
@@ -71,7 +71,7 @@ void keepTasekirjaDetails(CompanionSession& session, const TasekirjaDetails& det
   const std::string own = tasekirjaItemisationPrefix(period);
   std::erase_if(kept, [&own](const auto& entry) { return entry.first.starts_with(own); });
   for (const auto& [key, value] : tasekirjaDetailKeys(details, period)) {
-    kept[key] = utf8ToWindows1252Lossy(value);
+    kept[key] = value;
   }
 }
 

@@ -38,8 +38,10 @@ StoredTasekirja storedTasekirjaOf(const CompanionContents& contents,
 StoredTasekirja readStoredTasekirja(const std::string& bookPath, const PeriodDates& period,
                                     std::time_t now);
 
-/// Puts the details of the period into the session's contents, so that the next save of the
-/// book writes them: the period's own itemisations replace those kept before.
+/// Puts the details of the period into the session's contents, as storeTasekirjaDetails puts
+/// them into the file: what the program holds stays the file's, and a new companion (an untitled
+/// book's first save) takes them from there. The period's own itemisations replace those kept
+/// before.
 void keepTasekirjaDetails(CompanionSession& session, const TasekirjaDetails& details,
                           const PeriodDates& period);
 
