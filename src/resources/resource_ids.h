@@ -27,6 +27,7 @@ inline constexpr int kCommandGeneralInfo = 2661;
 inline constexpr int kCommandShowBalances = 2671;
 inline constexpr int kCommandShowReceiptList = 2672;
 inline constexpr int kCommandShowAccountPostings = 2673;
+inline constexpr int kCommandShowChangeHistory = 2674;
 // "Vie": a report's preview, PDF file and CSV file, by the catalogue's order of the six reports
 // (first + 0 is "Alkutase", first + 5 "Tase").
 inline constexpr int kCommandPreviewFirst = 2711;

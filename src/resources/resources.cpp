@@ -61,6 +61,7 @@ constexpr MenuItem kViewMenu[] = {
     {"Saldot", kCommandShowBalances},
     {"Kuittiluettelo", kCommandShowReceiptList},
     {"Tilin tapahtumat", kCommandShowAccountPostings},
+    {"Muutoshistoria", kCommandShowChangeHistory},
 };
 constexpr MenuItem kHelpMenu[] = {
     {"Ohjeet", kCommandHelp},
