@@ -21,6 +21,9 @@ struct CommandLine {
     Import,
     Reference,
     FeeRequests,
+    Attach,
+    Detach,
+    Attachments,
     Help,
     Version,
     Usage
@@ -53,6 +56,9 @@ struct CommandLine {
   std::string csvColumns;  // as given; checked when parsed
   char csvSeparator = 0;
   char csvDecimal = 0;
+  /// --attach: the files; --detach: the document's name; both with --book and --receipt.
+  std::vector<std::string> documents;
+  int receiptNumber = 0;
 };
 
 /// Reads the arguments after the program's name.

@@ -1,0 +1,76 @@
+#pragma once
+
+// The receipts' documents in the companion: a record of each file kept in the folder beside the
+// book, and the links from receipts (by their identity) to those records. The files themselves
+// are the documents feature's; only what is known of them is kept here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "companion/companion_store.h"
+#include "model/refusal.h"
+
+namespace tilivakka {
+
+/// A file kept beside the book, as it was when first attached.
+struct DocumentRecord {
+  std::int64_t id = 0;  // its place in the companion; 0 until stored
+  std::string sha256;   // of its bytes, 64 lower-case hexadecimal digits: its name in the folder
+  std::string name;     // the name it had where it came from (UTF-8)
+  std::string type;     // "application/pdf", "image/jpeg", ...
+  std::int64_t size = 0;
+  std::int64_t time = 0;  // when it was attached, seconds since 1970
+
+  friend bool operator==(const DocumentRecord&, const DocumentRecord&) = default;
+};
+
+/// A receipt (by its identity) and one of its documents.
+struct DocumentLink {
+  std::int64_t receipt = 0;
+  std::int64_t document = 0;
+
+  friend bool operator==(const DocumentLink&, const DocumentLink&) = default;
+};
+
+struct DocumentRecords {
+  std::vector<DocumentRecord> documents;  // by id
+  std::vector<DocumentLink> links;        // by receipt, then document
+};
+
+/// What the companion keeps of the documents; refused, naming the file, when a row is not one
+/// the program wrote (a SHA-256 that could name a path outside the folder, say).
+Result<DocumentRecords> readDocumentRecords(CompanionStore& store);
+
+/// The identity of each receipt by its slot (index 0 is slot 1), as the companion last saw the
+/// book; empty when it keeps none.
+std::vector<std::int64_t> storedReceiptIdentities(CompanionStore& store);
+
+/// A line of the change log about documents.
+struct DocumentLogLine {
+  enum class Kind { Attached, Removed };
+  Kind kind = Kind::Attached;
+  std::int64_t time = 0;
+  std::string user;          // the login name (UTF-8)
+  std::int64_t receipt = 0;  // the receipt's identity; 0 for a loose document
+  std::string document;      // "kuitti.pdf (SHA-256 ab12...)" (UTF-8)
+};
+
+/// The change log's kind codes of the lines above.
+inline constexpr std::string_view kDocumentAttachedCode = "document-attached";
+inline constexpr std::string_view kDocumentRemovedCode = "document-removed";
+
+// The writes below run inside a transaction of the store's; false when SQLite failed.
+
+/// The id of the record of the file with record's SHA-256: the one stored, else record stored
+/// as new (its id given).
+std::optional<std::int64_t> storeDocumentRecord(CompanionStore& store, DocumentRecord& record);
+/// Links the document to the receipt; added is false when they were linked already.
+bool linkDocument(CompanionStore& store, const DocumentLink& link, bool& added);
+bool unlinkDocument(CompanionStore& store, const DocumentLink& link);
+/// Removes the record of a document that no receipt links to.
+bool removeDocumentRecord(CompanionStore& store, std::int64_t document);
+bool logDocumentChange(CompanionStore& store, const DocumentLogLine& line);
+
+}  // namespace tilivakka

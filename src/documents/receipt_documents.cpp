@@ -1,0 +1,171 @@
+#include "documents/receipt_documents.h"
+
+#include <algorithm>
+#include <set>
+
+#include "file/path_names.h"
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+Result<> committed(CompanionStore& store, const std::function<bool(CompanionStore&)>& work) {
+  if (store.readOnly()) {
+    return Refusal{std::string("Liitetiedosto on vain luettavissa; tositteita ei voi muuttaa."_w),
+                   utf8ToWindows1252Lossy(store.path()), MessageIcon::Stop};
+  }
+  return store.transaction(work);
+}
+
+}  // namespace
+
+std::string originalNameOf(const std::string& path) {
+  return fileNameOf(path);
+}
+
+std::string documentLogName(const DocumentRecord& document) {
+  return document.name + " (SHA-256 " + document.sha256.substr(0, 12) + "...)";
+}
+
+Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& folder,
+                                      std::int64_t receipt, std::span<const std::string> files,
+                                      const DocumentStamp& stamp, FileReading how) {
+  std::vector<StoredFile> stored;
+  const auto forgetAll = [&] {
+    for (const StoredFile& file : stored) forgetStoredFile(folder, file);
+  };
+  // The files first: a refused one leaves the companion untouched.
+  for (const std::string& file : files) {
+    Result<StoredFile> one = storeDocumentFile(folder, file, how);
+    if (!one) {
+      forgetAll();
+      return one.refusal();
+    }
+    stored.push_back(std::move(one.value()));
+  }
+  AttachOutcome outcome;
+  const Result<> written = committed(store, [&](CompanionStore& db) {
+    outcome = {};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      DocumentRecord record{0,          stored[i].sha256, originalNameOf(files[i]),
+                            stored[i].type, stored[i].size, stamp.time};
+      if (!storeDocumentRecord(db, record)) return false;
+      bool added = false;
+      if (!linkDocument(db, {receipt, record.id}, added)) return false;
+      if (!added) {
+        outcome.alreadyThere.push_back(record);
+        continue;
+      }
+      if (!logDocumentChange(db, {DocumentLogLine::Kind::Attached, stamp.time, stamp.user, receipt,
+                                  documentLogName(record)})) {
+        return false;
+      }
+      outcome.attached.push_back(record);
+    }
+    return true;
+  });
+  if (!written) {
+    forgetAll();
+    return written.refusal();
+  }
+  return outcome;
+}
+
+Result<bool> linkStoredDocument(CompanionStore& store, std::int64_t receipt,
+                                const DocumentRecord& document, const DocumentStamp& stamp) {
+  bool added = false;
+  const Result<> written = committed(store, [&](CompanionStore& db) {
+    if (!linkDocument(db, {receipt, document.id}, added)) return false;
+    return !added || logDocumentChange(db, {DocumentLogLine::Kind::Attached, stamp.time,
+                                            stamp.user, receipt, documentLogName(document)});
+  });
+  if (!written) return written.refusal();
+  return added;
+}
+
+Result<bool> detachDocument(CompanionStore& store, std::int64_t receipt,
+                            const DocumentRecord& document, const DocumentStamp& stamp) {
+  bool linked = false;
+  const Result<> written = committed(store, [&](CompanionStore& db) {
+    CompanionStatement known = db.prepare(
+        "SELECT 1 FROM document_links WHERE receipt = ?1 AND document = ?2");
+    known.bind(1, receipt).bind(2, document.id);
+    const CompanionStatement::Step step = known.step();
+    if (step == CompanionStatement::Step::Failed) return false;
+    linked = step == CompanionStatement::Step::Row;
+    if (!linked) return true;
+    return unlinkDocument(db, {receipt, document.id}) &&
+           logDocumentChange(db, {DocumentLogLine::Kind::Removed, stamp.time, stamp.user, receipt,
+                                  documentLogName(document)});
+  });
+  if (!written) return written.refusal();
+  return linked;
+}
+
+Result<> deleteLooseDocument(CompanionStore& store, const std::string& folder,
+                             const DocumentRecord& document,
+                             std::span<const std::int64_t> liveReceipts,
+                             const DocumentStamp& stamp) {
+  const Result<DocumentRecords> records = readDocumentRecords(store);
+  if (!records) return records.refusal();
+  const std::set<std::int64_t> live(liveReceipts.begin(), liveReceipts.end());
+  for (const DocumentLink& link : records.value().links) {
+    if (link.document == document.id && live.contains(link.receipt)) {
+      return Refusal{std::string("Tosite on liitetty kuittiin, eikä sitä voi poistaa."_w),
+                     utf8ToWindows1252Lossy(document.name), MessageIcon::Stop};
+    }
+  }
+  const Result<> written = committed(store, [&](CompanionStore& db) {
+    CompanionStatement gone = db.prepare("DELETE FROM document_links WHERE document = ?1");
+    return gone.bind(1, document.id).run() && removeDocumentRecord(db, document.id) &&
+           logDocumentChange(db, {DocumentLogLine::Kind::Removed, stamp.time, stamp.user, 0,
+                                  documentLogName(document)});
+  });
+  if (!written) return written;
+  // After the commit: a file left behind by a failed removal is a loose file, never a record
+  // without its file.
+  if (!removeDocumentFile(folder, document.sha256)) {
+    return Refusal{std::string("Tositteen tiedostoa ei voi poistaa kansiosta."_w),
+                   utf8ToWindows1252Lossy(documentFilePath(folder, document.sha256)),
+                   MessageIcon::Stop};
+  }
+  return {};
+}
+
+std::vector<DocumentRecord> documentsOfReceipt(const DocumentRecords& records,
+                                               std::int64_t receipt) {
+  std::vector<DocumentRecord> found;
+  for (const DocumentLink& link : records.links) {
+    if (link.receipt != receipt) continue;
+    const auto record =
+        std::lower_bound(records.documents.begin(), records.documents.end(), link.document,
+                         [](const DocumentRecord& r, std::int64_t id) { return r.id < id; });
+    if (record != records.documents.end() && record->id == link.document) {
+      found.push_back(*record);
+    }
+  }
+  return found;
+}
+
+std::vector<DocumentRecord> looseDocuments(const DocumentRecords& records,
+                                           std::span<const std::int64_t> liveReceipts) {
+  const std::set<std::int64_t> live(liveReceipts.begin(), liveReceipts.end());
+  std::set<std::int64_t> linked;
+  for (const DocumentLink& link : records.links) {
+    if (live.contains(link.receipt)) linked.insert(link.document);
+  }
+  std::vector<DocumentRecord> loose;
+  for (const DocumentRecord& record : records.documents) {
+    if (!linked.contains(record.id)) loose.push_back(record);
+  }
+  return loose;
+}
+
+std::map<std::int64_t, int> documentCounts(const DocumentRecords& records) {
+  std::map<std::int64_t, int> counts;
+  for (const DocumentLink& link : records.links) ++counts[link.receipt];
+  return counts;
+}
+
+}  // namespace tilivakka
