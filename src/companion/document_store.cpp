@@ -28,7 +28,7 @@ Result<DocumentRecords> readDocumentRecords(CompanionStore& store) {
     if (!rows.ok()) return store.failure("Tositteiden lukeminen epäonnistui."_w);
     for (Step step; (step = rows.step()) != Step::Done;) {
       if (step == Step::Failed) return damaged(store, "documents");
-      DocumentRecord record{rows.integer(0), rows.text(1), rows.text(2),
+      DocumentRecord record{rows.integer(0), rows.text(1),    rows.text(2),
                             rows.text(3),    rows.integer(4), rows.integer(5)};
       if (!isSha256(record.sha256) || record.size < 0) return damaged(store, "documents");
       records.documents.push_back(std::move(record));
@@ -54,11 +54,14 @@ std::vector<std::int64_t> storedReceiptIdentities(CompanionStore& store) {
 }
 
 std::optional<std::int64_t> storeDocumentRecord(CompanionStore& store, DocumentRecord& record) {
-  CompanionStatement known = store.prepare("SELECT id FROM documents WHERE sha256 = ?1");
+  CompanionStatement known =
+      store.prepare("SELECT id, name, type, size, time FROM documents WHERE sha256 = ?1");
   known.bind(1, record.sha256);
   switch (known.step()) {
     case Step::Row:
-      record.id = known.integer(0);
+      // The same bytes are the document first attached, under the name it came with.
+      record = {known.integer(0), record.sha256,    known.text(1),
+                known.text(2),    known.integer(3), known.integer(4)};
       return record.id;
     case Step::Failed:
       return std::nullopt;
@@ -108,8 +111,8 @@ bool logDocumentChange(CompanionStore& store, const DocumentLogLine& line) {
   insert.bind(1, line.time)
       .bind(2, line.user)
       .bind(3, attached ? kDocumentAttachedCode : kDocumentRemovedCode)
-      .bind(5, attached ? std::string_view{} : std::string_view{line.document})
-      .bind(6, attached ? std::string_view{line.document} : std::string_view{});
+      .bind(5, attached ? std::string_view("") : std::string_view{line.document})
+      .bind(6, attached ? std::string_view{line.document} : std::string_view(""));
   if (line.receipt != 0) {
     insert.bind(4, line.receipt);
   } else {

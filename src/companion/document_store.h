@@ -63,8 +63,8 @@ inline constexpr std::string_view kDocumentRemovedCode = "document-removed";
 
 // The writes below run inside a transaction of the store's; false when SQLite failed.
 
-/// The id of the record of the file with record's SHA-256: the one stored, else record stored
-/// as new (its id given).
+/// The record of the file with record's SHA-256: record becomes the one stored, else it is
+/// stored as new and given its id.
 std::optional<std::int64_t> storeDocumentRecord(CompanionStore& store, DocumentRecord& record);
 /// Links the document to the receipt; added is false when they were linked already.
 bool linkDocument(CompanionStore& store, const DocumentLink& link, bool& added);

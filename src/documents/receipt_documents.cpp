@@ -48,8 +48,9 @@ Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& 
   const Result<> written = committed(store, [&](CompanionStore& db) {
     outcome = {};
     for (std::size_t i = 0; i < files.size(); ++i) {
-      DocumentRecord record{0,          stored[i].sha256, originalNameOf(files[i]),
-                            stored[i].type, stored[i].size, stamp.time};
+      DocumentRecord record{
+          0,         stored[i].sha256, originalNameOf(files[i]), stored[i].type, stored[i].size,
+          stamp.time};
       if (!storeDocumentRecord(db, record)) return false;
       bool added = false;
       if (!linkDocument(db, {receipt, record.id}, added)) return false;
@@ -77,8 +78,8 @@ Result<bool> linkStoredDocument(CompanionStore& store, std::int64_t receipt,
   bool added = false;
   const Result<> written = committed(store, [&](CompanionStore& db) {
     if (!linkDocument(db, {receipt, document.id}, added)) return false;
-    return !added || logDocumentChange(db, {DocumentLogLine::Kind::Attached, stamp.time,
-                                            stamp.user, receipt, documentLogName(document)});
+    return !added || logDocumentChange(db, {DocumentLogLine::Kind::Attached, stamp.time, stamp.user,
+                                            receipt, documentLogName(document)});
   });
   if (!written) return written.refusal();
   return added;
@@ -88,8 +89,8 @@ Result<bool> detachDocument(CompanionStore& store, std::int64_t receipt,
                             const DocumentRecord& document, const DocumentStamp& stamp) {
   bool linked = false;
   const Result<> written = committed(store, [&](CompanionStore& db) {
-    CompanionStatement known = db.prepare(
-        "SELECT 1 FROM document_links WHERE receipt = ?1 AND document = ?2");
+    CompanionStatement known =
+        db.prepare("SELECT 1 FROM document_links WHERE receipt = ?1 AND document = ?2");
     known.bind(1, receipt).bind(2, document.id);
     const CompanionStatement::Step step = known.step();
     if (step == CompanionStatement::Step::Failed) return false;

@@ -55,15 +55,15 @@ int openReceipt(const AttachmentOptions& options, platform::Window& console,
   if (!opening.store) {
     if (opening.status == CompanionStatus::Missing) {
       return refuse(console,
-                    {std::string("Kuitilla ei ole tositteita."_w), utf8ToWindows1252Lossy(options.bookPath),
-                     MessageIcon::Stop},
+                    {std::string("Kuitilla ei ole tositteita."_w),
+                     utf8ToWindows1252Lossy(options.bookPath), MessageIcon::Stop},
                     kExitRefused);
     }
-    return refuse(console,
-                  opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
-                                                   utf8ToWindows1252Lossy(companion),
-                                                   MessageIcon::Stop}),
-                  kExitUnreadable);
+    return refuse(
+        console,
+        opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
+                                         utf8ToWindows1252Lossy(companion), MessageIcon::Stop}),
+        kExitUnreadable);
   }
   opened.store = std::move(opening.store);
   const Result<std::vector<std::int64_t>> identities =
@@ -85,10 +85,10 @@ int runAttach(const AttachmentOptions& options, platform::Window& console) {
                       options.files, documentStampNow(), FileReading::Mapped);
   if (!outcome) return refuse(console, outcome.refusal(), kExitRefused);
   for (const DocumentRecord& record : outcome.value().alreadyThere) {
-    console.messageBox(std::string("Tosite on jo liitetty kuittiin "_w) +
-                           std::to_string(options.receipt) + ".",
-                       utf8ToWindows1252Lossy(record.name), platform::MessageIcon::Information,
-                       platform::MessageButtons::Ok);
+    console.messageBox(
+        std::string("Tosite on jo liitetty kuittiin "_w) + std::to_string(options.receipt) + ".",
+        utf8ToWindows1252Lossy(record.name), platform::MessageIcon::Information,
+        platform::MessageButtons::Ok);
   }
   return 0;
 }
@@ -124,11 +124,11 @@ int runAttachments(const std::string& bookPath, platform::Window& console, std::
       openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, std::time(nullptr));
   if (opening.status == CompanionStatus::Missing) return 0;
   if (!opening.store) {
-    return refuse(console,
-                  opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
-                                                   utf8ToWindows1252Lossy(bookPath),
-                                                   MessageIcon::Stop}),
-                  kExitUnreadable);
+    return refuse(
+        console,
+        opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
+                                         utf8ToWindows1252Lossy(bookPath), MessageIcon::Stop}),
+        kExitUnreadable);
   }
   CompanionStore& store = *opening.store;
   const Result<DocumentRecords> records = readDocumentRecords(store);

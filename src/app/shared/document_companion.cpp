@@ -14,7 +14,8 @@ Result<std::vector<std::int64_t>> receiptIdentitiesOf(CompanionStore& store, con
   std::vector<std::int64_t> identities = storedReceiptIdentities(store);
   if (identities.size() != static_cast<std::size_t>(book.receiptCount())) {
     return Refusal{
-        std::string("Liitetiedosto ei tunne kirjanpidon kuitteja; talleta kirjanpito ohjelmassa ensin."_w),
+        std::string(
+            "Liitetiedosto ei tunne kirjanpidon kuitteja; talleta kirjanpito ohjelmassa ensin."_w),
         utf8ToWindows1252Lossy(store.path()), MessageIcon::Stop};
   }
   return identities;
