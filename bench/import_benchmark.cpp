@@ -71,7 +71,8 @@ Setting makeSetting(bool wide) {
                                      .sumAccounts = wide ? 1000 : 10,
                                      .receipts = kMaxRecords - kTransactions,
                                      .numbering = wide ? testing::AccountNumbering::Consecutive
-                                                       : testing::AccountNumbering::Typical});
+                                                       : testing::AccountNumbering::Typical,
+                                     .year = 2026});
   std::vector<std::int16_t> counters;  // the accounts the rules may give
   for (const Tili& account : s.book.accounts.all()) {
     // A receipt's lines take the numbers the receipt dialog takes.

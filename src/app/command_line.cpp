@@ -6,6 +6,7 @@
 
 #include "app/commands/attachment_commands.h"
 #include "app/commands/check_command.h"
+#include "app/commands/companion_commands.h"
 #include "app/commands/export_command.h"
 #include "app/commands/fee_requests_command.h"
 #include "app/commands/import_command.h"
@@ -126,6 +127,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--compare tarvitsee kirjanpitotiedoston");
       }
       line.comparePath = arguments[++i];
+    } else if (argument == "--history" || argument == "--export-rules") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action =
+          argument == "--history" ? CommandLine::Action::History : CommandLine::Action::ExportRules;
     } else if (argument == "--keep-zero-lines") {
       line.keepZeroLines = true;
     } else if (argument == "--import") {
@@ -207,6 +212,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       }
       ++i;
       (separator ? line.csvSeparator : line.csvDecimal) = given;
+    } else if (argument == "--include-matches") {
+      line.includeMatches = true;
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -238,6 +245,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       (line.bookPath.empty() || line.output.empty())) {
     return usage("--export tarvitsee kirjanpitotiedoston ja valitsimen --output");
   }
+  if (line.action == CommandLine::Action::History && line.bookPath.empty()) {
+    return usage("--history tarvitsee kirjanpitotiedoston");
+  }
+  const bool exportRules = line.action == CommandLine::Action::ExportRules;
+  if (exportRules && (line.bookPath.empty() || line.output.empty())) {
+    return usage("--export-rules tarvitsee kirjanpitotiedoston ja valitsimen --output");
+  }
   const bool nextPeriod = line.action == CommandLine::Action::NextPeriod;
   if (nextPeriod && (line.bookPath.empty() || line.output.empty() || line.resultAccount == 0)) {
     return usage(
@@ -264,17 +278,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!import && ((line.bookOption && !linking) || line.bankAccount != 0 ||
                   line.defaultAccount != 0 || !line.rulesPath.empty() || !line.csvColumns.empty() ||
-                  line.csvSeparator != 0 || line.csvDecimal != 0)) {
+                  line.csvSeparator != 0 || line.csvDecimal != 0 || line.includeMatches)) {
     return usage(
-        "--book, --bank-account, --default-account, --rules ja --csv-* kuuluvat valitsimelle "
-        "--import");
+        "--book, --bank-account, --default-account, --rules, --include-matches ja --csv-* "
+        "kuuluvat valitsimelle --import");
   }
   if (import && !line.csvColumns.empty()) {
     const Result<CsvColumns> columns = parseCsvColumns(line.csvColumns);
     if (!columns) return usage("--csv-columns: " + windows1252ToUtf8(columns.refusal().text));
   }
   if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
-      !nextPeriod && !import && !feeRequests && !line.output.empty()) {
+      !nextPeriod && !import && !exportRules && !feeRequests && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
   if (!line.comparePath.empty() &&
@@ -332,13 +346,23 @@ std::string usageText() {
          "                               myöhemmin, ellei --start ja --end anna toista\n"
          "  tilivakka --import TILIOTE --book KIRJA.tvk --bank-account TILI --output UUSI.tvk\n"
          "            [--rules SÄÄNNÖT] [--default-account TILI] [--csv-columns SARAKKEET]\n"
-         "            [--csv-separator MERKKI] [--csv-decimal MERKKI]\n"
+         "            [--csv-separator MERKKI] [--csv-decimal MERKKI] [--include-matches]\n"
          "                               tuo tiliotteen (camt.053 tai pankin CSV) kuiteiksi\n"
          "                               pankkitilille TILI: vastatili säännöistä (oletus\n"
-         "                               KIRJA.saannot) tai --default-account; jo\n"
-         "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
+         "                               kirjanpidon omat) tai --default-account; jo\n"
+         "                               kirjanpidossa olevat ja mahdollisesti kirjatut\n"
+         "                               (sama summa, päiväys enintään 5 päivän päässä)\n"
+         "                               ohitetaan, ellei --include-matches; tilikauden\n"
+         "                               ulkopuoliset ohitetaan aina; SARAKKEET kuten\n"
          "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
          "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
+         "  tilivakka --history KIRJA.tvk\n"
+         "                               tulostaa kirjanpidon muutoshistorian sarkaimin\n"
+         "                               eroteltuina: aika, käyttäjä, laji, kuitti tai tili,\n"
+         "                               ennen ja jälkeen\n"
+         "  tilivakka --export-rules KIRJA.tvk --output SÄÄNNÖT\n"
+         "                               kirjoittaa tiliotteiden tuonnin säännöt\n"
+         "                               tekstitiedostoksi, jonka --rules lukee\n"
          "  tilivakka --fee-requests KIRJA.tvk --due PVM --output TIEDOSTO.pdf\n"
          "            [--class LUOKKA] [--reminders]\n"
          "                               jäsenmaksupyynnöt pankkiviivakoodein ja QR-koodein,\n"
@@ -370,7 +394,10 @@ std::string usageText() {
          "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito\n"
          "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.\n"
          "--import: paluuarvo 1 kun jollakin tapahtumalla ei ole vastatiliä (ne\n"
-         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta; tiedostoa ei kirjoiteta.\n"
+         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta tai ne eivät lue rivejä;\n"
+         "tiedostoa ei kirjoiteta. Paluuarvo 3 kun tiliotteen alku- tai loppusaldo ei\n"
+         "täsmää kirjanpitoon; kirjanpito kirjoitetaan silti. Paluuarvo 64 kun\n"
+         "--default-account ei kelpaa vastatiliksi.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
 }
@@ -386,7 +413,7 @@ std::string outputOverAnInput(const CommandLine& line) {
   using Action = CommandLine::Action;
   if (line.action != Action::Print && line.action != Action::Export &&
       line.action != Action::NextPeriod && line.action != Action::Import &&
-      line.action != Action::FeeRequests) {
+      line.action != Action::FeeRequests && line.action != Action::ExportRules) {
     return {};
   }
   if (outputIsTheBook(line.bookPath, line.output) ||
@@ -400,8 +427,7 @@ std::string outputOverAnInput(const CommandLine& line) {
   if (line.action == Action::Import && outputIsTheBook(line.statementPath, line.output)) {
     return sameAs("tiliotetta", line.statementPath);
   }
-  if (line.action == Action::FeeRequests &&
-      outputIsTheBook(companionPathOf(line.bookPath), line.output)) {
+  if (!line.bookPath.empty() && outputIsTheBook(companionPathOf(line.bookPath), line.output)) {
     return sameAs("liitetiedostoa", companionPathOf(line.bookPath));
   }
   // Both commands read the book's rules, the import those given in their place.
@@ -469,8 +495,16 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       if (!line.csvColumns.empty()) columns = parseCsvColumns(line.csvColumns).value();
       return runImport(
           {line.statementPath, line.bookPath, line.output, line.rulesPath, line.bankAccount,
-           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
+           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal, line.includeMatches},
           settings, console, report);
+    }
+    case CommandLine::Action::History: {
+      platform::ConsoleWindow console(stderr);
+      return runHistory(line.bookPath, console, stdout);
+    }
+    case CommandLine::Action::ExportRules: {
+      platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
+      return runExportRules(line.bookPath, line.output, console);
     }
     case CommandLine::Action::FeeRequests: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);

@@ -19,6 +19,8 @@ struct CommandLine {
     Export,
     NextPeriod,
     Import,
+    History,
+    ExportRules,
     Reference,
     FeeRequests,
     Attach,
@@ -29,9 +31,9 @@ struct CommandLine {
     Usage
   };
   Action action = Action::OpenWindow;
-  std::string bookPath;       // the book to open, check, print, export or close; empty for none
-  std::string report;         // --print and --export: the report's name
-  std::string output;         // --print, --export and --next-period: the file to write
+  std::string bookPath;  // the book to open, check, print, export or close; empty for none
+  std::string report;    // --print and --export: the report's name
+  std::string output;    // --print, --export, --next-period, --import, --export-rules: the file
   std::string referenceBase;  // --reference: the base as given
   /// --fee-requests: the due date, the class as typed (UTF-8; empty for all) and whether only
   /// the open fees are reminded of.
@@ -56,6 +58,7 @@ struct CommandLine {
   std::string csvColumns;  // as given; checked when parsed
   char csvSeparator = 0;
   char csvDecimal = 0;
+  bool includeMatches = false;  // --include-matches
   /// --attach: the files; --detach: the document's name; both with --book and --receipt.
   std::vector<std::string> documents;
   int receiptNumber = 0;

@@ -244,7 +244,10 @@ Result<void> checkCsvFormat(std::string_view bytes, const CsvFormat& format) {
   const Result<Statement> read = readCsvStatement(bytes, format);
   if (!read) return read.refusal();
   const Statement& statement = read.value();
-  if (!statement.rows.empty()) return {};
+  if (!statement.rows.empty()) {
+    const Result<void> rowsRead = checkCsvRowsRead(statement);
+    return rowsRead ? Result<void>() : formRefusal(rowsRead.refusal().text);
+  }
   if (statement.problems.empty()) {
     return formRefusal("Tiedostossa ei ole yhtään tapahtumaa."_w);
   }

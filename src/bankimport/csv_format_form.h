@@ -62,8 +62,9 @@ CsvFormat proposeCsvFormat(std::string_view bytes);
 
 /// Whether the question may close with the format: refused (caption "Tiliotteen tuonti") when
 /// the date or an amount is not chosen, neither the counterparty nor the message is, one column
-/// is chosen for two fields, or the file read with the format gives no row; when it gives only
-/// problems, the text names the first of them. Problems in some rows are the list's to show.
+/// is chosen for two fields, or the file read with the format gives no row or fails on most rows
+/// (checkCsvRowsRead); when it gives only problems, the text names the first of them. Problems in
+/// a few rows are the list's to show.
 Result<void> checkCsvFormat(std::string_view bytes, const CsvFormat& format);
 
 }  // namespace tilivakka

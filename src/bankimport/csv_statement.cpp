@@ -103,9 +103,8 @@ bool hasBeyondAscii(std::string_view bytes) {
 std::string_view firstLineOf(std::string_view bytes) {
   bytes = withoutByteOrderMark(bytes);
   while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t end = bytes.find_first_of("\r\n");
+    const std::string_view line = bytes.substr(0, end);
     if (line.find_first_not_of(" \t") != std::string_view::npos) return line;
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
@@ -249,17 +248,24 @@ char detectCsvSeparator(std::string_view bytes) {
   return *most == 0 ? ';' : kCandidates[static_cast<std::size_t>(most - counts.begin())];
 }
 
+bool csvIsUtf8(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return true;
+  return readsAsUtf8(countUtf8(bytes));
+}
+
 CsvTable readCsvTable(std::string_view bytes, char separator) {
   CsvTable table;
   table.separator = separator != 0 ? separator : detectCsvSeparator(bytes);
+  table.utf8 = csvIsUtf8(bytes);
   bytes = withoutByteOrderMark(bytes);
-  table.utf8 = hasBeyondAscii(bytes) && isValidUtf8(bytes);
   std::vector<std::string> record;
   std::string field;
   bool quoted = false;
   bool recordHasText = false;
+  bool recordReplaced = false;
   int line = 1;
   int recordLine = 1;
+  int quoteLine = 0;
   // Memory in step with the file: a row of separators alone would take a string per byte.
   const auto tooLarge = [&table](std::string why) {
     table.tooLarge = std::move(why) + std::string(" Mitään ei tuotu."_w);
@@ -270,6 +276,7 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
                std::to_string(kLargestCsvColumns) + " saraketta.");
       return;
     }
+    if (table.utf8 && !recordReplaced) recordReplaced = countUtf8(field).strayBytes > 0;
     record.push_back(decodedText(field, table.utf8));
     field.clear();
   };
@@ -284,9 +291,18 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
     if (recordHasText && table.tooLarge.empty()) {
       table.records.push_back(std::move(record));
       table.lines.push_back(recordLine);
+      table.replaced.push_back(recordReplaced);
     }
     record.clear();
     recordHasText = false;
+    recordReplaced = false;
+  };
+  // A CR ends a line on its own too, as old Mac exports write them; CR LF is one end.
+  const auto lineEndAt = [&bytes](std::size_t& i) {
+    if (bytes[i] == '\n') return true;
+    if (bytes[i] != '\r') return false;
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    return true;
   };
   for (std::size_t i = 0; i < bytes.size() && table.tooLarge.empty(); ++i) {
     const char c = bytes[i];
@@ -297,33 +313,39 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
         ++i;
       } else if (c == '"') {
         quoted = false;
+      } else if (lineEndAt(i)) {
+        ++line;
+        field += '\n';
       } else {
-        if (c == '\n') ++line;
         field += c;
       }
       continue;
     }
     if (c == '"') {
       quoted = true;
+      quoteLine = line;
       recordHasText = true;
     } else if (c == table.separator) {
       endField();
       recordHasText = true;
-    } else if (c == '\n') {
+    } else if (lineEndAt(i)) {
       endRecord();
       ++line;
-    } else if (c != '\r') {
+    } else {
       field += c;
       if (c != ' ' && c != '\t') recordHasText = true;
     }
   }
-  if (table.tooLarge.empty()) endRecord();
+  if (table.tooLarge.empty()) {
+    if (quoted) table.unclosedQuoteLine = quoteLine;
+    endRecord();
+  }
   return table;
 }
 
 std::string csvHeaderLine(std::string_view bytes) {
   const std::string_view line = firstLineOf(bytes);
-  const bool utf8 = hasBeyondAscii(line) && isValidUtf8(line);
+  const bool utf8 = hasBeyondAscii(line) && csvIsUtf8(bytes);
   // Blanks inside stay as they are: the key is the line, not its words.
   std::string_view trimmed = line;
   while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
@@ -342,6 +364,11 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
   }
   const CsvTable table = readCsvTable(bytes, format.separator);
   if (!table.tooLarge.empty()) return statementRefusal(table.tooLarge);
+  if (table.unclosedQuoteLine != 0) {
+    return statementRefusal(std::string("Rivillä "_w) + std::to_string(table.unclosedQuoteLine) +
+                            std::string(" alkava lainausmerkki ei pääty koskaan, joten sen "_w
+                                        "jälkeisiä rivejä ei voi lukea. Mitään ei tuotu."_w));
+  }
   if (table.records.empty()) {
     return statementRefusal(std::string("Tiedostossa ei ole yhtään riviä. Mitään ei tuotu."_w));
   }
@@ -417,7 +444,7 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
               std::string(1, decimal) + ").");
       continue;
     }
-    if (!fitsMoney(*amount)) {
+    if (!fitsReceiptLine(*amount)) {
       problem("summa on suurempi kuin kirjanpitoon mahtuu.");
       continue;
     }
@@ -433,8 +460,28 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
         .message = std::string(cell(record, columns.message)),
         .reference = std::move(reference),
     });
+    if (table.replaced[r]) {
+      statement.rows.back().note = rowProblemText(
+          number, line,
+          std::string("rivillä on tavu, joka ei ole UTF-8-merkki; se näkyy merkkinä ?."_w));
+    }
   }
   return statement;
+}
+
+Result<void> checkCsvRowsRead(const Statement& statement) {
+  const std::size_t total = statement.rows.size() + statement.problems.size();
+  if (statement.problems.empty() || statement.problems.size() * 2 <= total) return {};
+  const std::string first = statement.problems.front().text;
+  if (statement.rows.empty()) {
+    return statementRefusal(
+        std::string("Yhtäkään tiliotteen riviä ei voi lukea näillä sarakkeilla; ensimmäinen: "_w) +
+        first + std::string(" Tarkista sarakkeet. Mitään ei tuotu."_w));
+  }
+  return statementRefusal(std::to_string(statement.problems.size()) + std::string(" riviä "_w) +
+                          std::to_string(total) +
+                          std::string(":sta ei voi lukea näillä sarakkeilla; ensimmäinen: "_w) +
+                          first + std::string(" Tarkista sarakkeet. Mitään ei tuotu."_w));
 }
 
 std::string csvMappingKey(std::string_view headerLine) {

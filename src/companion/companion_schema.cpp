@@ -17,10 +17,8 @@ CREATE TABLE details(
   key TEXT PRIMARY KEY NOT NULL,
   value TEXT NOT NULL);
 CREATE TABLE import_rules(
-  position INTEGER PRIMARY KEY,
-  account INTEGER NOT NULL,
-  counterparty TEXT NOT NULL,
-  reference TEXT NOT NULL);
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  text TEXT NOT NULL);
 CREATE TABLE receipts(
   identity INTEGER PRIMARY KEY,
   position INTEGER NOT NULL,

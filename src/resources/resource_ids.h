@@ -36,6 +36,7 @@ inline constexpr int kCommandCsvFirst = 2731;
 inline constexpr int kCommandCsvReceipts = 2737;
 inline constexpr int kReportsInCatalogue = 6;
 // "Tilinpäätös".
+inline constexpr int kCommandTasekirja = 2740;
 inline constexpr int kCommandNextPeriod = 2741;
 inline constexpr int kCommandNewFromTemplate = 2742;
 inline constexpr int kCommandAssociationIncomeStatement = 2743;
@@ -68,6 +69,7 @@ inline constexpr int kAboutDialog = 2104;
 inline constexpr int kPickerDialog = 2105;
 inline constexpr int kGeneralInfoDialog = 2106;
 inline constexpr int kNextPeriodDialog = 2107;
+inline constexpr int kTasekirjaDialog = 2112;
 
 // The about box.
 inline constexpr int kAboutOk = 2501;
@@ -91,6 +93,29 @@ inline constexpr int kNextPeriodEnd = 3002;
 inline constexpr int kNextPeriodResultAccount = 3003;
 inline constexpr int kNextPeriodOk = 3004;
 inline constexpr int kNextPeriodCancel = 3005;
+
+// The tasekirja's dialog "Tasekirja".
+inline constexpr int kTasekirjaBusinessId = 3301;
+inline constexpr int kTasekirjaHomeTown = 3302;
+inline constexpr int kTasekirjaBoard = 3303;
+inline constexpr int kTasekirjaMemberName = 3304;
+inline constexpr int kTasekirjaMemberRole = 3305;
+inline constexpr int kTasekirjaAddMember = 3306;
+inline constexpr int kTasekirjaRemoveMember = 3307;
+inline constexpr int kTasekirjaAuditorKind = 3308;
+inline constexpr int kTasekirjaAuditorName = 3309;
+inline constexpr int kTasekirjaSizeClass = 3310;
+inline constexpr int kTasekirjaPersonnel = 3311;
+inline constexpr int kTasekirjaCommitments = 3312;
+inline constexpr int kTasekirjaBooksKeptAt = 3313;
+inline constexpr int kTasekirjaZeroLines = 3314;
+inline constexpr int kTasekirjaFindings = 3315;
+inline constexpr int kTasekirjaPrint = 3316;
+inline constexpr int kTasekirjaPreview = 3317;
+inline constexpr int kTasekirjaPdf = 3318;
+inline constexpr int kTasekirjaItemisationsPdf = 3319;
+inline constexpr int kTasekirjaStore = 3320;
+inline constexpr int kTasekirjaClose = 3321;
 
 // The receipt dialog; the controls of posting line k (0 to 3) add k to the first line's ID.
 inline constexpr int kReceiptEntryNumber = 2301;

@@ -117,6 +117,7 @@ constexpr MenuItem kYearEndMenu[] = {
     kSeparator,
     {"Tuloslaskelma (yhdistys)", 0, kAssociationIncomeStatementMenu},
     {"Tase (yhdistys)", 0, kAssociationBalanceSheetMenu},
+    {"Tasekirja...", kCommandTasekirja},
 };
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};
@@ -175,6 +176,47 @@ constexpr ControlTemplate kNextPeriodControls[] = {
     {kNextPeriodCancel, ControlKind::PushButton, "Peruuta", 190, 6, 40, 14, kTabStop},
 };
 
+// The details down the left, the members' list with its name and role beside, the checks'
+// findings at the foot and the ways out along the bottom.
+constexpr ControlTemplate kTasekirjaControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Y-tunnus:", 3, 8, 77, 8, kAlignRight},
+    {kTasekirjaBusinessId, ControlKind::Edit, "", 85, 6, 70, 12, kBorder | kTabStop, 20},
+    {kNoControlId, ControlKind::StaticText, "Kotipaikka:", 3, 25, 77, 8, kAlignRight},
+    {kTasekirjaHomeTown, ControlKind::Edit, "", 85, 23, 120, 12, kBorder | kTabStop, 40},
+    {kNoControlId, ControlKind::StaticText, "Hallitus:", 85, 41, 100, 8},
+    {kTasekirjaBoard, ControlKind::ListBox, "", 85, 51, 160, 44,
+     kBorder | kTabStop | kVerticalScroll},
+    {kTasekirjaRemoveMember, ControlKind::PushButton, "Poista", 252, 51, 50, 14, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Nimi ja rooli:", 3, 103, 77, 8, kAlignRight},
+    {kTasekirjaMemberName, ControlKind::Edit, "", 85, 101, 90, 12, kBorder | kTabStop, 40},
+    {kTasekirjaMemberRole, ControlKind::Edit, "", 180, 101, 65, 12, kBorder | kTabStop, 30},
+    {kTasekirjaAddMember, ControlKind::PushButton, "Lisää"_w, 252, 100, 50, 14, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Tarkastaja:", 3, 120, 77, 8, kAlignRight},
+    {kTasekirjaAuditorKind, ControlKind::DropDownList, "", 85, 118, 90, 60, kTabStop},
+    {kTasekirjaAuditorName, ControlKind::Edit, "", 180, 118, 122, 12, kBorder | kTabStop, 40},
+    {kNoControlId, ControlKind::StaticText, "Kokoluokka:", 3, 137, 77, 8, kAlignRight},
+    {kTasekirjaSizeClass, ControlKind::DropDownList, "", 85, 135, 90, 60, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Henkilöstö:"_w, 3, 154, 77, 8, kAlignRight},
+    {kTasekirjaPersonnel, ControlKind::Edit, "", 85, 152, 30, 12, kBorder | kTabStop, 6},
+    {kNoControlId, ControlKind::StaticText, "Vastuusitoumukset:", 3, 171, 77, 8, kAlignRight},
+    {kTasekirjaCommitments, ControlKind::Edit, "", 85, 169, 217, 12, kBorder | kTabStop, 200},
+    {kNoControlId, ControlKind::StaticText, "Säilytyspaikka:"_w, 3, 188, 77, 8, kAlignRight},
+    {kTasekirjaBooksKeptAt, ControlKind::Edit, "", 85, 186, 217, 12, kBorder | kTabStop, 100},
+    {kNoControlId, ControlKind::StaticText, "Nollarivit:", 3, 205, 77, 8, kAlignRight},
+    {kTasekirjaZeroLines, ControlKind::DropDownList, "", 85, 203, 90, 60, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Tarkistukset:", 85, 221, 100, 8},
+    {kTasekirjaFindings, ControlKind::ListBox, "", 85, 231, 217, 44,
+     kBorder | kTabStop | kVerticalScroll},
+    {kTasekirjaPrint, ControlKind::PushButton, "Tulosta...", 3, 283, 55, 14,
+     kDefaultButton | kTabStop},
+    {kTasekirjaPreview, ControlKind::PushButton, "Esikatselu", 62, 283, 55, 14, kTabStop},
+    {kTasekirjaPdf, ControlKind::PushButton, "PDF-tiedostoksi...", 121, 283, 75, 14, kTabStop},
+    {kTasekirjaItemisationsPdf, ControlKind::PushButton, "Tase-erittelyt...", 200, 283, 65, 14,
+     kTabStop},
+    {kTasekirjaStore, ControlKind::PushButton, "Talleta", 3, 301, 55, 14, kTabStop},
+    {kTasekirjaClose, ControlKind::PushButton, "Sulje", 259, 301, 43, 14, kTabStop},
+};
+
 constexpr DialogTemplate kAboutTemplate{kAboutDialog, "Tilit", 39,    18,
                                         121,          69,      false, kAboutControls};
 constexpr DialogTemplate kPickerTemplate{kPickerDialog, "Tiedot:", 18,   18,
@@ -184,6 +226,9 @@ constexpr DialogTemplate kGeneralInfoTemplate{
 
 constexpr DialogTemplate kNextPeriodTemplate{
     kNextPeriodDialog, "Uusi tilikausi", 18, 18, 235, 58, false, kNextPeriodControls};
+
+constexpr DialogTemplate kTasekirjaTemplate{kTasekirjaDialog,  "Tasekirja", 18, 18, 308, 320, false,
+                                            kTasekirjaControls};
 
 }  // namespace
 
@@ -222,6 +267,9 @@ const DialogTemplate& generalInfoDialog() {
 }
 const DialogTemplate& nextPeriodDialog() {
   return kNextPeriodTemplate;
+}
+const DialogTemplate& tasekirjaDialog() {
+  return kTasekirjaTemplate;
 }
 
 }  // namespace tilivakka::resources

@@ -26,6 +26,10 @@ const platform::DialogTemplate& generalInfoDialog();
 /// the result.
 const platform::DialogTemplate& nextPeriodDialog();
 
+/// Dialog 2112: "Tasekirja", the details of the tasekirja, the checks' findings and its ways
+/// out.
+const platform::DialogTemplate& tasekirjaDialog();
+
 /// Dialog 2102: the receipt dialog "Kuitin syöttö".
 const platform::DialogTemplate& receiptDialog();
 

@@ -6,6 +6,7 @@
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
+#include "session/companion_session.h"
 #include "session/undo_history.h"
 
 namespace tilivakka {
@@ -39,10 +40,9 @@ struct ProgramState {
   /// The windows that show the book beside the main window; none where the window system has
   /// no such windows.
   BookViews* views = nullptr;
-  /// The bank import's rules of an untitled book (the text of a rules file): what the previous
-  /// period's book had and what imports taught since, written beside the book at its first
-  /// save; empty for none.
-  std::string pendingImportRules;
+  /// The book's companion: the import rules, statements and change log, written beside the
+  /// book at each save.
+  CompanionSession companion;
   /// "Kumoa" and "Tee uudelleen" of the book open now.
   UndoHistory undo;
 };

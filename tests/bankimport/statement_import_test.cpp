@@ -48,6 +48,8 @@ Statement statementOf(const std::string& bytes) {
 }
 
 void addChart(Book& book) {
+  book.info.periodStart = "1.1.2026";
+  book.info.periodEnd = "31.12.2026";
   addAccount(book, 1000, AccountType::Asset, "Kassa");
   addAccount(book, kBank, AccountType::Asset, "Pankkitili");
   addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");

@@ -24,7 +24,8 @@ std::map<int, std::string> namesOf(const DialogTemplate& dialog) {
 
 const DialogTemplate* const kEveryDialog[] = {
     &resources::aboutDialog(),      &resources::pickerDialog(),  &resources::generalInfoDialog(),
-    &resources::nextPeriodDialog(), &resources::receiptDialog(), &resources::accountDialog()};
+    &resources::nextPeriodDialog(), &resources::receiptDialog(), &resources::accountDialog(),
+    &resources::tasekirjaDialog()};
 
 TEST(ControlLabels, EveryFieldOfEveryDialogHasAName) {
   for (const DialogTemplate* dialog : kEveryDialog) {

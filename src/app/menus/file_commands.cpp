@@ -6,8 +6,7 @@
 #include <ctime>
 #include <set>
 
-#include "app/menus/import_menu.h"
-#include "bankimport/import_rules.h"
+#include "app/shared/book_companion.h"
 #include "file/backups.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
@@ -50,9 +49,22 @@ void keepBackup(Shell& shell, const std::string& path) {
   }
 }
 
-bool writeBook(Shell& shell, const std::string& path, BookFileContent content) {
+void showMessage(Shell& shell, const std::optional<Message>& message) {
+  if (message && !message->text.empty()) platform::showRefusal(shell.mainWindow, *message);
+}
+
+// The companion follows the book's file once that is in place; a companion that cannot be
+// written is told of, but the book is saved.
+bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
+               bool withCompanion = true) {
   keepBackup(shell, path);
-  return writeBookFile(shell.book(), path, content);
+  std::string sha256;
+  if (!writeBookFile(shell.book(), path, content, Durability::Synced, 0666, &sha256)) return false;
+  if (withCompanion) {
+    showMessage(
+        shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
+  }
+  return true;
 }
 
 void tellOnce(Shell& shell, std::set<std::string>& found, std::string_view text) {
@@ -78,19 +90,22 @@ std::string chartPathBeside(const std::string& bookPath) {
 // book as it was, unsaved work and its recovery copy with it.
 bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   Book read;
-  if (const BookFileRead result = readBookFile(read, file.path); !result) {
+  std::string sha256;
+  if (const BookFileRead result = readBookFile(read, file.path, FileReading::Copied, &sha256);
+      !result) {
     platform::showRefusal(shell.mainWindow, result.refusal());
     return false;
   }
   // A book of its own for the recovery copy and the views, as "Uusi" makes one.
   read.storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(read);
-  shell.state.pendingImportRules.clear();
   takeFile(shell, file);
   Book& book = shell.book();
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
+  showMessage(shell,
+              readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow()));
   shell.state.undo.restart(book);
   return true;
 }
@@ -98,6 +113,15 @@ bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
 void installRecoveredBook(Shell& shell, Book recovered) {
   shell.state.book = std::move(recovered);
   Book& book = shell.book();
+  // The changes are logged at the next save against the book's file as it stands.
+  Book onDisk;
+  std::string sha256;
+  if (!book.untitled && readBookFile(onDisk, book.filePath, FileReading::Copied, &sha256)) {
+    showMessage(shell, readCompanion(shell.state.companion, onDisk, book.filePath, sha256,
+                                     changeStampNow()));
+  } else {
+    startCompanion(shell.state.companion, book);
+  }
   shell.state.undo.restart(book);
   if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
   shell.mainWindow.setTitle(windowTitle(book));
@@ -112,8 +136,8 @@ std::string windowTitle(const Book& book) {
 
 void newBook(Shell& shell) {
   clearBook(shell.book());
+  startCompanion(shell.state.companion, shell.book());
   shell.state.undo.restart(shell.book());
-  shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -202,7 +226,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
                                   MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
-  if (!writeBook(shell, chosen->path, content)) {
+  if (!writeBook(shell, chosen->path, content, !chartCopy)) {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, chosen->path);
     return;
   }
@@ -210,16 +234,10 @@ void saveBookAs(Shell& shell, BookFileContent content) {
     shell.state.lastBookFolder = folderOf(chosen->path);
     return;
   }
-  const bool firstSave = book.untitled;
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
   shell.state.undo.saved();
-  if (firstSave && !keepPendingImportRules(shell.state, chosen->path)) {
-    shell.mainWindow.messageBox("Tuonnin sääntöjä ei voitu tallettaa kirjanpidon viereen."_w,
-                                shown(rulesPathFor(chosen->path)), MessageIcon::Information,
-                                MessageButtons::Ok);
-  }
 }
 
 bool offerRecoveredBook(Shell& shell) {

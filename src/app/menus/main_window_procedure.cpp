@@ -12,6 +12,7 @@
 #include "app/menus/export_names.h"
 #include "app/menus/file_commands.h"
 #include "app/menus/import_menu.h"
+#include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
@@ -210,6 +211,7 @@ void MainWindowProcedure::run(int id) {
         break;
       }
       if (runAssociationStatementCommand(shell, settings_, id) ||
+          runTasekirjaCommand(shell, settings_, id) ||
           runImportMenuCommand(shell, settings_, importWindows_, id)) {
         break;
       }

@@ -3,7 +3,7 @@
 #include "app/dialogs/next_period_dialog.h"
 #include "app/menus/chart_templates.h"
 #include "app/menus/file_commands.h"
-#include "bankimport/import_rules.h"
+#include "app/shared/book_companion.h"
 #include "file/path_names.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -49,15 +49,12 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
       old.untitled ? std::string() : fileNameOf(old.filePath), old.info, next.info);
   next.proposedPath = folder.empty() || folder.ends_with('/') ? folder + name : folder + "/" + name;
   shell.state.lastBookFolder = folder;
-  // The bank import's rules go on to the next period, written beside its book at its first save.
-  std::string rules = shell.state.pendingImportRules;
-  if (!old.untitled) {
-    const Result<ImportRules> read = readImportRules(rulesPathFor(old.filePath));
-    rules = read && !read.value().rules().empty() ? formatImportRules(read.value()) : "";
-  }
+  // The rules and the association's details go on to the next period, written beside its book
+  // at its first save; the log and the statements stay with the old one.
+  CompanionContents carried = nextPeriodContents(shell.state.companion.contents);
   shell.state.book = std::move(next);
+  startCompanion(shell.state.companion, shell.book(), std::move(carried));
   shell.state.undo.restart(shell.book());
-  shell.state.pendingImportRules = std::move(rules);
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -77,8 +74,8 @@ void newBookFromTemplate(Shell& shell) {
   // A new book as "Uusi" makes one: the recovery copy and the views see a book of their own.
   book.value().storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(book.value());
+  startCompanion(shell.state.companion, shell.book());
   shell.state.undo.restart(shell.book());
-  shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "calc/balance_calculation.h"
+#include "companion/companion_contents.h"
 #include "file/book_file.h"
 #include "support/ansi.h"
 #include "support/process.h"
@@ -64,26 +65,28 @@ TEST_F(NextPeriodCommand, WritesTheNextPeriodsBookOneYearOn) {
   EXPECT_TRUE(formatBookFile(next, BookFileContent::WholeBook) == TemporaryFolder::read(output));
 }
 
-TEST_F(NextPeriodCommand, TheBankImportsRulesGoOnBesideTheNewBookUnlessItHasItsOwn) {
+TEST_F(NextPeriodCommand, TheRulesAndDetailsGoOnInTheNewBooksCompanionButNotTheLog) {
   const std::string rules = "# säännöt\n3000\tMatti Meikäläinen\n";
   folder.write("kirja-2026.saannot", rules);
   const std::string output = folder.file("kirja-2027.tvk");
   ASSERT_EQ(run({"--next-period", book, "--result-account", "2050", "--output", output}).exitCode,
             0);
-  const std::string carried = TemporaryFolder::read(folder.file("kirja-2027.saannot"));
-  EXPECT_NE(carried.find("3000\tMatti Meikäläinen"), std::string::npos) << carried;
+  auto opening = openCompanion(companionPathOf(output), CompanionAccess::ReadOnly, 0);
+  ASSERT_EQ(opening.status, CompanionStatus::Opened);
+  const CompanionContents carried = readCompanionContents(*opening.store).value();
+  EXPECT_NE(carried.rulesText.find("3000\tMatti Meikäläinen"), std::string::npos);
+  EXPECT_TRUE(carried.log.empty());
+  EXPECT_FALSE(carried.bookSha256.empty());
+  // The old book's own files are as they were, and no rules file is made.
+  EXPECT_EQ(TemporaryFolder::read(folder.file("kirja-2026.saannot")), rules);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("kirja-2027.saannot")));
+  EXPECT_FALSE(std::filesystem::exists(companionPathOf(book)));
 
-  const std::string own = folder.write("oma.saannot", "4100\tSähkö Oy\n");
-  ASSERT_EQ(
-      run({"--next-period", book, "--result-account", "2050", "--output", folder.file("oma.tvk")})
-          .exitCode,
-      0);
-  EXPECT_EQ(TemporaryFolder::read(own), "4100\tSähkö Oy\n");
-  // A book going to standard output or a device leaves no rules anywhere.
+  // A book going to standard output or a device leaves no companion anywhere.
   ASSERT_EQ(
       run({"--next-period", book, "--result-account", "2050", "--output", "/dev/null"}).exitCode,
       0);
-  EXPECT_FALSE(std::filesystem::exists("/dev/null.saannot"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/null.tilivakka"));
 }
 
 TEST_F(NextPeriodCommand, TheTextsGivenStandForThePeriodAndStandardOutputTakesTheBook) {

@@ -186,6 +186,7 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "    Esikatselu command 2746",
                        "    PDF-tiedostoksi... command 2748",
                        "    CSV-tiedostoksi... command 2750",
+                       "  Tasekirja... command 2740",
                        "at the right end:",
                        "O&hjeet",
                        "  Ohjeet command 101",
