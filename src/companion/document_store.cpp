@@ -103,22 +103,45 @@ bool removeDocumentRecord(CompanionStore& store, std::int64_t document) {
   return remove.bind(1, document).run();
 }
 
-bool logDocumentChange(CompanionStore& store, const DocumentLogLine& line) {
-  const bool attached = line.kind == DocumentLogLine::Kind::Attached;
+bool logDocumentChange(CompanionStore& store, ChangeLogEntry& entry) {
   CompanionStatement insert = store.prepare(
       "INSERT INTO change_log(time, user, kind, subject, receipt, before, after) "
-      "VALUES (?1, ?2, ?3, 'Tositteet', ?4, ?5, ?6)");
-  insert.bind(1, line.time)
-      .bind(2, line.user)
-      .bind(3, attached ? kDocumentAttachedCode : kDocumentRemovedCode)
-      .bind(5, attached ? std::string_view("") : std::string_view{line.document})
-      .bind(6, attached ? std::string_view{line.document} : std::string_view(""));
-  if (line.receipt != 0) {
-    insert.bind(4, line.receipt);
-  } else {
-    insert.bindNull(4);
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id");
+  insert.bind(1, entry.time)
+      .bind(2, windows1252ToUtf8(entry.user))
+      .bind(3, changeKindCode(entry.kind))
+      .bind(4, windows1252ToUtf8(entry.subject))
+      .bind(6, windows1252ToUtf8(entry.before))
+      .bind(7, windows1252ToUtf8(entry.after));
+  entry.receipt != 0 ? insert.bind(5, entry.receipt) : insert.bindNull(5);
+  if (insert.step() != Step::Row) return false;
+  entry.id = insert.integer(0);
+  return true;
+}
+
+bool writeDocumentRecords(CompanionStore& store, const DocumentRecords& records) {
+  if (!store.execute("DELETE FROM document_links") || !store.execute("DELETE FROM documents")) {
+    return false;
   }
-  return insert.run();
+  CompanionStatement document = store.prepare(
+      "INSERT INTO documents(id, sha256, name, type, size, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  for (const DocumentRecord& record : records.documents) {
+    if (!document.bind(1, record.id)
+             .bind(2, record.sha256)
+             .bind(3, record.name)
+             .bind(4, record.type)
+             .bind(5, record.size)
+             .bind(6, record.time)
+             .run()) {
+      return false;
+    }
+  }
+  CompanionStatement link =
+      store.prepare("INSERT INTO document_links(receipt, document) VALUES (?1, ?2)");
+  for (const DocumentLink& one : records.links) {
+    if (!link.bind(1, one.receipt).bind(2, one.document).run()) return false;
+  }
+  return true;
 }
 
 }  // namespace tilivakka

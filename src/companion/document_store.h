@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/companion_contents.h"
 #include "companion/companion_store.h"
 #include "model/refusal.h"
 
@@ -47,20 +48,6 @@ Result<DocumentRecords> readDocumentRecords(CompanionStore& store);
 /// book; empty when it keeps none.
 std::vector<std::int64_t> storedReceiptIdentities(CompanionStore& store);
 
-/// A line of the change log about documents.
-struct DocumentLogLine {
-  enum class Kind { Attached, Removed };
-  Kind kind = Kind::Attached;
-  std::int64_t time = 0;
-  std::string user;          // the login name (UTF-8)
-  std::int64_t receipt = 0;  // the receipt's identity; 0 for a loose document
-  std::string document;      // "kuitti.pdf (SHA-256 ab12...)" (UTF-8)
-};
-
-/// The change log's kind codes of the lines above.
-inline constexpr std::string_view kDocumentAttachedCode = "document-attached";
-inline constexpr std::string_view kDocumentRemovedCode = "document-removed";
-
 // The writes below run inside a transaction of the store's; false when SQLite failed.
 
 /// The record of the file with record's SHA-256: record becomes the one stored, else it is
@@ -71,6 +58,10 @@ bool linkDocument(CompanionStore& store, const DocumentLink& link, bool& added);
 bool unlinkDocument(CompanionStore& store, const DocumentLink& link);
 /// Removes the record of a document that no receipt links to.
 bool removeDocumentRecord(CompanionStore& store, std::int64_t document);
-bool logDocumentChange(CompanionStore& store, const DocumentLogLine& line);
+/// Adds a line (DocumentAttached or DocumentRemoved) to the change log, giving it its id.
+bool logDocumentChange(CompanionStore& store, ChangeLogEntry& entry);
+/// Replaces the documents' records with these, ids and all: the companion of a book saved
+/// under a new name gets those of the one it was read from.
+bool writeDocumentRecords(CompanionStore& store, const DocumentRecords& records);
 
 }  // namespace tilivakka

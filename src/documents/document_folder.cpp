@@ -49,6 +49,46 @@ std::string documentTypeOf(std::string_view bytes) {
   return "application/octet-stream";
 }
 
+std::string documentFolderOfCompanion(const std::string& companionPath) {
+  constexpr std::string_view suffix = ".tilivakka";
+  if (companionPath.ends_with(suffix)) {
+    return companionPath.substr(0, companionPath.size() - suffix.size()) + ".tositteet";
+  }
+  return companionPath + ".tositteet";
+}
+
+Result<> carryDocumentFolder(const std::string& from, const std::string& to) {
+  std::error_code error;
+  if (!fs::is_directory(from, error)) return {};
+  if (sameFile(from, to)) return {};
+  fs::create_directory(to, error);
+  if (error || !fs::is_directory(to, error)) {
+    return refusedFile("Tositekansiota ei voi tehdä."_w, to);
+  }
+  for (fs::directory_iterator entry(from, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    // Only the program's own files, never a link someone put there.
+    if (name.size() != 64 || name.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        fs::symlink_status(entry->path(), error).type() != fs::file_type::regular) {
+      continue;
+    }
+    const std::string target = documentFilePath(to, name);
+    if (fs::symlink_status(target, error).type() != fs::file_type::not_found) continue;
+    fs::create_hard_link(entry->path(), target, error);
+    if (!error) continue;
+    error.clear();
+    FileBytes bytes;
+    if (!readWholeFile(entry->path().string(), bytes, kLargestDocumentBytes) ||
+        !replaceFileAtomically(target, bytes.view(), SpecialTarget::Refuse, Durability::Synced,
+                               0444)) {
+      return refusedFile("Tositteita ei voi kopioida uuteen kansioon."_w, to);
+    }
+  }
+  if (error) return refusedFile("Tositekansiota ei voi lukea."_w, from);
+  return {};
+}
+
 Result<StoredFile> storeDocumentFile(const std::string& folder, const std::string& source,
                                      FileReading how) {
   switch (checkRegularFile(source, kLargestDocumentBytes)) {

@@ -30,6 +30,16 @@ std::string documentFilePath(const std::string& folder, std::string_view sha256)
 /// the same and opened with the desktop's own program.
 std::string documentTypeOf(std::string_view bytes);
 
+/// The folder of the book whose companion is at companionPath ("kassa.tilivakka" gives
+/// "kassa.tositteet").
+std::string documentFolderOfCompanion(const std::string& companionPath);
+
+/// Gives the folder to a book's new name: each stored file of from hard-linked into to (made
+/// when missing), or copied where a link cannot be made (another file system); a file to holds
+/// already is left as it is. Stored files never change, so the two folders may share them.
+/// Refused, naming the folder, when a file could not be carried; from is never changed.
+Result<> carryDocumentFolder(const std::string& from, const std::string& to);
+
 /// A file taken into the folder.
 struct StoredFile {
   std::string sha256;

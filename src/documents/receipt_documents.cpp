@@ -25,12 +25,14 @@ std::string originalNameOf(const std::string& path) {
 }
 
 std::string documentLogName(const DocumentRecord& document) {
-  return document.name + " (SHA-256 " + document.sha256.substr(0, 12) + "...)";
+  return utf8ToWindows1252Lossy(document.name) + " (SHA-256 " + document.sha256.substr(0, 12) +
+         "...)";
 }
 
 Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& folder,
-                                      std::int64_t receipt, std::span<const std::string> files,
-                                      const DocumentStamp& stamp, FileReading how) {
+                                      const ReceiptOfDocuments& receipt,
+                                      std::span<const std::string> files, const ChangeStamp& stamp,
+                                      LoggedChanges* logged, FileReading how) {
   std::vector<StoredFile> stored;
   const auto forgetAll = [&] {
     for (const StoredFile& file : stored) forgetStoredFile(folder, file);
@@ -45,23 +47,31 @@ Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& 
     stored.push_back(std::move(one.value()));
   }
   AttachOutcome outcome;
+  LoggedChanges lines;
   const Result<> written = committed(store, [&](CompanionStore& db) {
     outcome = {};
+    lines.clear();
     for (std::size_t i = 0; i < files.size(); ++i) {
       DocumentRecord record{
           0,         stored[i].sha256, originalNameOf(files[i]), stored[i].type, stored[i].size,
           stamp.time};
       if (!storeDocumentRecord(db, record)) return false;
       bool added = false;
-      if (!linkDocument(db, {receipt, record.id}, added)) return false;
+      if (!linkDocument(db, {receipt.identity, record.id}, added)) return false;
       if (!added) {
         outcome.alreadyThere.push_back(record);
         continue;
       }
-      if (!logDocumentChange(db, {DocumentLogLine::Kind::Attached, stamp.time, stamp.user, receipt,
-                                  documentLogName(record)})) {
-        return false;
-      }
+      ChangeLogEntry line{0,
+                          stamp.time,
+                          stamp.user,
+                          ChangeKind::DocumentAttached,
+                          receipt.subject,
+                          receipt.identity,
+                          {},
+                          documentLogName(record)};
+      if (!logDocumentChange(db, line)) return false;
+      lines.push_back(std::move(line));
       outcome.attached.push_back(record);
     }
     return true;
@@ -70,44 +80,62 @@ Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& 
     forgetAll();
     return written.refusal();
   }
+  if (logged) logged->insert(logged->end(), lines.begin(), lines.end());
   return outcome;
 }
 
-Result<bool> linkStoredDocument(CompanionStore& store, std::int64_t receipt,
-                                const DocumentRecord& document, const DocumentStamp& stamp) {
+Result<bool> linkStoredDocument(CompanionStore& store, const ReceiptOfDocuments& receipt,
+                                const DocumentRecord& document, const ChangeStamp& stamp,
+                                LoggedChanges* logged) {
   bool added = false;
+  ChangeLogEntry line{0,
+                      stamp.time,
+                      stamp.user,
+                      ChangeKind::DocumentAttached,
+                      receipt.subject,
+                      receipt.identity,
+                      {},
+                      documentLogName(document)};
   const Result<> written = committed(store, [&](CompanionStore& db) {
-    if (!linkDocument(db, {receipt, document.id}, added)) return false;
-    return !added || logDocumentChange(db, {DocumentLogLine::Kind::Attached, stamp.time, stamp.user,
-                                            receipt, documentLogName(document)});
+    if (!linkDocument(db, {receipt.identity, document.id}, added)) return false;
+    return !added || logDocumentChange(db, line);
   });
   if (!written) return written.refusal();
+  if (added && logged) logged->push_back(line);
   return added;
 }
 
-Result<bool> detachDocument(CompanionStore& store, std::int64_t receipt,
-                            const DocumentRecord& document, const DocumentStamp& stamp) {
+Result<bool> detachDocument(CompanionStore& store, const ReceiptOfDocuments& receipt,
+                            const DocumentRecord& document, const ChangeStamp& stamp,
+                            LoggedChanges* logged) {
   bool linked = false;
+  ChangeLogEntry line{0,
+                      stamp.time,
+                      stamp.user,
+                      ChangeKind::DocumentRemoved,
+                      receipt.subject,
+                      receipt.identity,
+                      documentLogName(document),
+                      {}};
   const Result<> written = committed(store, [&](CompanionStore& db) {
     CompanionStatement known =
         db.prepare("SELECT 1 FROM document_links WHERE receipt = ?1 AND document = ?2");
-    known.bind(1, receipt).bind(2, document.id);
+    known.bind(1, receipt.identity).bind(2, document.id);
     const CompanionStatement::Step step = known.step();
     if (step == CompanionStatement::Step::Failed) return false;
     linked = step == CompanionStatement::Step::Row;
     if (!linked) return true;
-    return unlinkDocument(db, {receipt, document.id}) &&
-           logDocumentChange(db, {DocumentLogLine::Kind::Removed, stamp.time, stamp.user, receipt,
-                                  documentLogName(document)});
+    return unlinkDocument(db, {receipt.identity, document.id}) && logDocumentChange(db, line);
   });
   if (!written) return written.refusal();
+  if (linked && logged) logged->push_back(line);
   return linked;
 }
 
 Result<> deleteLooseDocument(CompanionStore& store, const std::string& folder,
                              const DocumentRecord& document,
-                             std::span<const std::int64_t> liveReceipts,
-                             const DocumentStamp& stamp) {
+                             std::span<const std::int64_t> liveReceipts, const ChangeStamp& stamp,
+                             LoggedChanges* logged) {
   const Result<DocumentRecords> records = readDocumentRecords(store);
   if (!records) return records.refusal();
   const std::set<std::int64_t> live(liveReceipts.begin(), liveReceipts.end());
@@ -117,13 +145,21 @@ Result<> deleteLooseDocument(CompanionStore& store, const std::string& folder,
                      utf8ToWindows1252Lossy(document.name), MessageIcon::Stop};
     }
   }
+  ChangeLogEntry line{0,
+                      stamp.time,
+                      stamp.user,
+                      ChangeKind::DocumentRemoved,
+                      std::string("Irralliset tositteet"_w),
+                      0,
+                      documentLogName(document),
+                      {}};
   const Result<> written = committed(store, [&](CompanionStore& db) {
     CompanionStatement gone = db.prepare("DELETE FROM document_links WHERE document = ?1");
     return gone.bind(1, document.id).run() && removeDocumentRecord(db, document.id) &&
-           logDocumentChange(db, {DocumentLogLine::Kind::Removed, stamp.time, stamp.user, 0,
-                                  documentLogName(document)});
+           logDocumentChange(db, line);
   });
   if (!written) return written;
+  if (logged) logged->push_back(line);
   // After the commit: a file left behind by a failed removal is a loose file, never a record
   // without its file.
   if (!removeDocumentFile(folder, document.sha256)) {

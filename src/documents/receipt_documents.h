@@ -11,16 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "companion/book_changes.h"
 #include "companion/document_store.h"
 #include "documents/document_folder.h"
 
 namespace tilivakka {
 
-/// When and by whom (the login name, UTF-8).
-struct DocumentStamp {
-  std::int64_t time = 0;
-  std::string user;
+/// The receipt a change is made to: its identity, and its subject in the change log ("Kuitti
+/// 12", Windows-1252).
+struct ReceiptOfDocuments {
+  std::int64_t identity = 0;
+  std::string subject;
 };
+
+/// The log lines a change wrote, with their ids, for a session that keeps the log.
+using LoggedChanges = std::vector<ChangeLogEntry>;
 
 struct AttachOutcome {
   std::vector<DocumentRecord> attached;      // newly linked, in the order given
@@ -31,25 +36,28 @@ struct AttachOutcome {
 /// under the name it has where it is, linked and logged. All of them or, refused naming the file
 /// or folder, none: files the attach put in the folder are taken out again.
 Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& folder,
-                                      std::int64_t receipt, std::span<const std::string> files,
-                                      const DocumentStamp& stamp,
+                                      const ReceiptOfDocuments& receipt,
+                                      std::span<const std::string> files, const ChangeStamp& stamp,
+                                      LoggedChanges* logged = nullptr,
                                       FileReading how = FileReading::Copied);
 
 /// Links a document the companion keeps (a loose one, say) to the receipt; false when it was
 /// linked already.
-Result<bool> linkStoredDocument(CompanionStore& store, std::int64_t receipt,
-                                const DocumentRecord& document, const DocumentStamp& stamp);
+Result<bool> linkStoredDocument(CompanionStore& store, const ReceiptOfDocuments& receipt,
+                                const DocumentRecord& document, const ChangeStamp& stamp,
+                                LoggedChanges* logged = nullptr);
 
 /// Removes the link; the file stays in the folder. False when there was no such link.
-Result<bool> detachDocument(CompanionStore& store, std::int64_t receipt,
-                            const DocumentRecord& document, const DocumentStamp& stamp);
+Result<bool> detachDocument(CompanionStore& store, const ReceiptOfDocuments& receipt,
+                            const DocumentRecord& document, const ChangeStamp& stamp,
+                            LoggedChanges* logged = nullptr);
 
 /// Deletes a document that no receipt of the book links to: its record, its links to receipts
 /// that are gone, and then its file. Refused when a receipt of liveReceipts still links to it.
 Result<> deleteLooseDocument(CompanionStore& store, const std::string& folder,
                              const DocumentRecord& document,
-                             std::span<const std::int64_t> liveReceipts,
-                             const DocumentStamp& stamp);
+                             std::span<const std::int64_t> liveReceipts, const ChangeStamp& stamp,
+                             LoggedChanges* logged = nullptr);
 
 /// The documents of a receipt, by id.
 std::vector<DocumentRecord> documentsOfReceipt(const DocumentRecords& records,
@@ -63,7 +71,8 @@ std::vector<DocumentRecord> looseDocuments(const DocumentRecords& records,
 /// How many documents each receipt has, by identity.
 std::map<std::int64_t, int> documentCounts(const DocumentRecords& records);
 
-/// A document as the change log names it: "kuitti.pdf (SHA-256 0123456789ab...)".
+/// A document as the change log names it: "kuitti.pdf (SHA-256 0123456789ab...)",
+/// Windows-1252.
 std::string documentLogName(const DocumentRecord& document);
 
 /// The last part of a path, as a document's original name.

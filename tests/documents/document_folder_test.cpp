@@ -41,7 +41,10 @@ TEST(DocumentFolder, KnowsTheTypesItShowsByTheirFirstBytes) {
       {"\xFF\xD8\xFF\xE0", "image/jpeg"},
       {"\x89PNG\r\n\x1A\n....", "image/png"},
       {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "image/webp"},
-      {std::string("\0\0\0\x18" "ftypheic", 12), "image/heic"},
+      {std::string("\0\0\0\x18"
+                   "ftypheic",
+                   12),
+       "image/heic"},
       {"PK\x03\x04", "application/octet-stream"},
       {"%PD", "application/octet-stream"},
       {"", "application/octet-stream"},
@@ -63,9 +66,8 @@ TEST(DocumentFolder, KeepsTheSameBytesOnceAndNeverWritesOverAStoredFile) {
   EXPECT_EQ(stored.value().type, "image/jpeg");
   const std::string path = documentFilePath(documents, stored.value().sha256);
   EXPECT_EQ(TemporaryFolder::read(path), "\xFF\xD8\xFF kuva");
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read |
-                                                                fs::perms::group_read |
-                                                                fs::perms::others_read);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
   const Result<StoredFile> twice = storeDocumentFile(documents, again);
   ASSERT_TRUE(twice);
@@ -121,10 +123,9 @@ TEST(DocumentFolder, RefusesAFolderItCannotWriteAndLeavesItAsItWas) {
   std::string refusal;
   const std::optional<int> stored = testing::runAsNormalUser([&] {
     const Result<StoredFile> result = storeDocumentFile(documents, source);
-    return result ? 1 : windows1252ToUtf8(result.refusal().text) ==
-                                "Tositekansioon ei voi kirjoittaa."
-                            ? 2
-                            : 3;
+    return result                                                                            ? 1
+           : windows1252ToUtf8(result.refusal().text) == "Tositekansioon ei voi kirjoittaa." ? 2
+                                                                                             : 3;
   });
   if (!stored) GTEST_SKIP() << "cannot run as a user without privileges (nobody)";
   EXPECT_EQ(*stored, 2);
@@ -159,6 +160,27 @@ TEST(DocumentFolder, TellsAMissingAndAChangedFileFromAnIntactOne) {
   EXPECT_EQ(documentStateText(DocumentFileState::Missing), "Tiedosto puuttuu");
   EXPECT_EQ(documentStateText(DocumentFileState::Changed), "Tiedosto on muuttunut");
   EXPECT_EQ(documentStateWord(DocumentFileState::Changed), "changed");
+}
+
+TEST(DocumentFolder, GoesToANewNameAsLinksToTheSameFilesAndOnlyWithTheProgramsOwn) {
+  const TemporaryFolder folder;
+  const std::string from = folder.file("kassa.tositteet");
+  const std::string to = folder.file("kassa-2.tositteet");
+  const Result<StoredFile> a = storeDocumentFile(from, folder.write("a.pdf", "%PDF- a"));
+  const Result<StoredFile> b = storeDocumentFile(from, folder.write("b.pdf", "%PDF- b"));
+  ASSERT_TRUE(a && b);
+  // One the new folder holds already stays as it is; a link or a stranger is not carried.
+  ASSERT_TRUE(storeDocumentFile(to, folder.write("b2.pdf", "%PDF- b")));
+  fs::create_symlink("/etc/passwd", documentFilePath(from, std::string(64, 'e')));
+  folder.write("kassa.tositteet/muistiinpano.txt", "oma");
+
+  ASSERT_TRUE(carryDocumentFolder(from, to));
+  const std::string carried = documentFilePath(to, a.value().sha256);
+  EXPECT_TRUE(fs::equivalent(carried, documentFilePath(from, a.value().sha256)));
+  EXPECT_EQ(documentFileState(to, a.value().sha256), DocumentFileState::Ok);
+  EXPECT_EQ(documentFileState(to, b.value().sha256), DocumentFileState::Ok);
+  EXPECT_EQ(std::distance(fs::directory_iterator(to), fs::directory_iterator()), 2);
+  EXPECT_EQ(documentFolderOfCompanion("/srv/kassa.tilivakka"), "/srv/kassa.tositteet");
 }
 
 }  // namespace

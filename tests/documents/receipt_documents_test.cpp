@@ -18,7 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;
 
-const DocumentStamp kStamp{1767225600, "rahastonhoitaja"};
+const ChangeStamp kStamp{1767225600, "rahastonhoitaja"};
+
+ReceiptOfDocuments receipt(std::int64_t identity) {
+  return {identity, "Kuitti " + std::to_string(identity)};
+}
 
 // A book's companion and documents' folder, and files to attach from elsewhere.
 struct Beside {
@@ -107,7 +111,7 @@ TEST(ReceiptDocuments, AttachesFilesOnceAndLinksThemToEveryReceiptGiven) {
       std::vector<std::string> files;
       for (const std::string& name : step.files) files.push_back(paths.at(name));
       const Result<AttachOutcome> outcome =
-          attachDocuments(beside.store, beside.documents, step.receipt, files, kStamp);
+          attachDocuments(beside.store, beside.documents, receipt(step.receipt), files, kStamp);
       ASSERT_TRUE(outcome) << windows1252ToUtf8(outcome.refusal().text);
       EXPECT_EQ(namesOf(outcome.value().attached), step.attached);
       EXPECT_EQ(namesOf(outcome.value().alreadyThere), step.alreadyThere);
@@ -126,7 +130,8 @@ TEST(ReceiptDocuments, AttachesFilesOnceAndLinksThemToEveryReceiptGiven) {
 TEST(ReceiptDocuments, RecordsWhatTheFileWasAndLogsTheAttach) {
   Beside beside;
   const std::string pdf = beside.file("Lasku 12.pdf", "%PDF-1.4 lasku");
-  ASSERT_TRUE(attachDocuments(beside.store, beside.documents, 7, std::vector{pdf}, kStamp));
+  ASSERT_TRUE(
+      attachDocuments(beside.store, beside.documents, receipt(7), std::vector{pdf}, kStamp));
   const DocumentRecords records = beside.records();
   ASSERT_EQ(records.documents.size(), 1U);
   const DocumentRecord& record = records.documents.front();
@@ -136,7 +141,7 @@ TEST(ReceiptDocuments, RecordsWhatTheFileWasAndLogsTheAttach) {
   EXPECT_EQ(record.time, kStamp.time);
   EXPECT_EQ(record.sha256, sha256Hex("%PDF-1.4 lasku"));
   EXPECT_EQ(beside.logLines(),
-            std::vector<std::string>{"document-attached Tositteet 7 [] [Lasku 12.pdf (SHA-256 " +
+            std::vector<std::string>{"document-attached Kuitti 7 7 [] [Lasku 12.pdf (SHA-256 " +
                                      record.sha256.substr(0, 12) + "...)]"});
 }
 
@@ -146,7 +151,7 @@ TEST(ReceiptDocuments, AttachesNothingWhenOneFileIsRefused) {
   const std::string fifo = beside.folder.file("putki.pdf");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const Result<AttachOutcome> outcome =
-      attachDocuments(beside.store, beside.documents, 7, std::vector{good, fifo}, kStamp);
+      attachDocuments(beside.store, beside.documents, receipt(7), std::vector{good, fifo}, kStamp);
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.refusal().caption, fifo);
   EXPECT_TRUE(beside.records().documents.empty());
@@ -168,11 +173,10 @@ TEST(ReceiptDocuments, AttachesNothingWhenTheFolderCannotBeWritten) {
     CompanionOpening opening = openCompanion(companion, CompanionAccess::ReadWrite, 0);
     if (!opening.store) return 3;
     const Result<AttachOutcome> outcome =
-        attachDocuments(*opening.store, documents, 7, std::vector{pdf}, kStamp);
-    return outcome ? 1 : windows1252ToUtf8(outcome.refusal().text) ==
-                                 "Tositekansioon ei voi kirjoittaa."
-                             ? 2
-                             : 4;
+        attachDocuments(*opening.store, documents, receipt(7), std::vector{pdf}, kStamp);
+    return outcome                                                                            ? 1
+           : windows1252ToUtf8(outcome.refusal().text) == "Tositekansioon ei voi kirjoittaa." ? 2
+                                                                                              : 4;
   });
   if (!refused) GTEST_SKIP() << "cannot run as a user without privileges (nobody)";
   EXPECT_EQ(*refused, 2);
@@ -184,25 +188,29 @@ TEST(ReceiptDocuments, RemovingALinkKeepsTheFileAndALooseOneGoesOnlyWhenAsked) {
   Beside beside;
   const std::string pdf = beside.file("lasku.pdf", "%PDF-1.4 lasku");
   const std::string jpg = beside.file("kuva.jpg", "\xFF\xD8\xFF kuva");
-  ASSERT_TRUE(attachDocuments(beside.store, beside.documents, 7, std::vector{pdf, jpg}, kStamp));
-  ASSERT_TRUE(attachDocuments(beside.store, beside.documents, 9, std::vector{pdf}, kStamp));
+  ASSERT_TRUE(
+      attachDocuments(beside.store, beside.documents, receipt(7), std::vector{pdf, jpg}, kStamp));
+  ASSERT_TRUE(
+      attachDocuments(beside.store, beside.documents, receipt(9), std::vector{pdf}, kStamp));
   const DocumentRecords before = beside.records();
   const DocumentRecord lasku = documentsOfReceipt(before, 7).front();
   const DocumentRecord kuva = documentsOfReceipt(before, 7).back();
 
-  const Result<bool> removed = detachDocument(beside.store, 7, lasku, kStamp);
+  const Result<bool> removed = detachDocument(beside.store, receipt(7), lasku, kStamp);
   ASSERT_TRUE(removed);
   EXPECT_TRUE(removed.value());
-  const Result<bool> again = detachDocument(beside.store, 7, lasku, kStamp);
+  const Result<bool> again = detachDocument(beside.store, receipt(7), lasku, kStamp);
   ASSERT_TRUE(again);
   EXPECT_FALSE(again.value());
-  EXPECT_EQ(namesOf(documentsOfReceipt(beside.records(), 9)), std::vector<std::string>{"lasku.pdf"});
+  EXPECT_EQ(namesOf(documentsOfReceipt(beside.records(), 9)),
+            std::vector<std::string>{"lasku.pdf"});
   EXPECT_EQ(beside.storedFiles(), 2U);
 
   // Receipt 7 deleted in the book: its image is loose, the invoice still has receipt 9.
   const std::vector<std::int64_t> live = {9, 12};
   EXPECT_EQ(namesOf(looseDocuments(beside.records(), live)), std::vector<std::string>{"kuva.jpg"});
-  const Result<> linkedStays = deleteLooseDocument(beside.store, beside.documents, lasku, live, kStamp);
+  const Result<> linkedStays =
+      deleteLooseDocument(beside.store, beside.documents, lasku, live, kStamp);
   ASSERT_FALSE(linkedStays);
   EXPECT_EQ(windows1252ToUtf8(linkedStays.refusal().text),
             "Tosite on liitetty kuittiin, eikä sitä voi poistaa.");
@@ -214,11 +222,11 @@ TEST(ReceiptDocuments, RemovingALinkKeepsTheFileAndALooseOneGoesOnlyWhenAsked) {
 
   const std::vector<std::string> log = beside.logLines();
   ASSERT_EQ(log.size(), 5U);
-  EXPECT_TRUE(log[3].starts_with("document-removed Tositteet 7 [lasku.pdf")) << log[3];
-  EXPECT_TRUE(log[4].starts_with("document-removed Tositteet 0 [kuva.jpg")) << log[4];
+  EXPECT_TRUE(log[3].starts_with("document-removed Kuitti 7 7 [lasku.pdf")) << log[3];
+  EXPECT_TRUE(log[4].starts_with("document-removed Irralliset tositteet 0 [kuva.jpg")) << log[4];
 
   // A loose document can be linked again.
-  const Result<bool> linked = linkStoredDocument(beside.store, 12, lasku, kStamp);
+  const Result<bool> linked = linkStoredDocument(beside.store, receipt(12), lasku, kStamp);
   ASSERT_TRUE(linked);
   EXPECT_TRUE(linked.value());
   EXPECT_EQ(documentCounts(beside.records()), (std::map<std::int64_t, int>{{9, 1}, {12, 1}}));

@@ -1,10 +1,13 @@
 #include "app/commands/attachment_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/shared/book_companion.h"
 #include "app/shared/document_companion.h"
 #include "companion/document_store.h"
 #include "documents/document_folder.h"
 #include "documents/receipt_documents.h"
-#include "file/book_file.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -19,11 +22,6 @@ int refuse(platform::Window& console, const Refusal& refusal, int code) {
   return code;
 }
 
-Refusal noReceipt(int number, const std::string& bookPath) {
-  return {std::string("Kuittia "_w) + std::to_string(number) + " ei ole.",
-          utf8ToWindows1252Lossy(bookPath), MessageIcon::Stop};
-}
-
 // A field of a TSV line: its tabs and line breaks would start another field or line.
 std::string field(std::string text) {
   for (char& c : text) {
@@ -32,57 +30,44 @@ std::string field(std::string text) {
   return text;
 }
 
-// The book, its receipt's slot and the companion, for --attach and --detach.
-struct ReceiptInCompanion {
-  Book book;
-  int slot = 0;
-  std::optional<CompanionStore> store;
-  std::int64_t identity = 0;
-};
+bool companionIsThere(const std::string& bookPath) {
+  std::error_code error;
+  return std::filesystem::symlink_status(companionPathOf(bookPath), error).type() !=
+         std::filesystem::file_type::not_found;
+}
 
-int openReceipt(const AttachmentOptions& options, platform::Window& console,
-                ReceiptInCompanion& opened, CompanionAccess access) {
-  if (const BookFileRead read = readBookFile(opened.book, options.bookPath, FileReading::Mapped);
-      !read) {
-    return refuse(console, read.refusal(), kExitUnreadable);
-  }
-  opened.slot = slotOfReceiptNumber(opened.book, options.receipt);
-  if (opened.slot == 0) {
-    return refuse(console, noReceipt(options.receipt, options.bookPath), kExitRefused);
-  }
-  const std::string companion = companionPathOf(options.bookPath);
-  CompanionOpening opening = openCompanion(companion, access, std::time(nullptr));
-  if (!opening.store) {
-    if (opening.status == CompanionStatus::Missing) {
-      return refuse(console,
-                    {std::string("Kuitilla ei ole tositteita."_w),
-                     utf8ToWindows1252Lossy(options.bookPath), MessageIcon::Stop},
-                    kExitRefused);
-    }
-    return refuse(
-        console,
-        opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
-                                         utf8ToWindows1252Lossy(companion), MessageIcon::Stop}),
-        kExitUnreadable);
-  }
-  opened.store = std::move(opening.store);
-  const Result<std::vector<std::int64_t>> identities =
-      receiptIdentitiesOf(*opened.store, opened.book);
-  if (!identities) return refuse(console, identities.refusal(), kExitRefused);
-  opened.identity = identities.value()[static_cast<std::size_t>(opened.slot - 1)];
-  return 0;
+std::optional<CompanionStore> openForDocuments(const std::string& bookPath, CompanionAccess access,
+                                               platform::Window& console, int& code) {
+  CompanionOpening opening = openCompanion(companionPathOf(bookPath), access, std::time(nullptr));
+  if (opening.store && !opening.store->readOnly()) return std::move(opening.store);
+  if (opening.store && access == CompanionAccess::ReadOnly) return std::move(opening.store);
+  code = refuse(console,
+                opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
+                                                 utf8ToWindows1252Lossy(companionPathOf(bookPath)),
+                                                 MessageIcon::Stop}),
+                kExitUnreadable);
+  return std::nullopt;
 }
 
 }  // namespace
 
 int runAttach(const AttachmentOptions& options, platform::Window& console) {
-  ReceiptInCompanion opened;
-  if (const int code = openReceipt(options, console, opened, CompanionAccess::ReadWrite)) {
-    return code;
+  const BookOfDocuments read = readBookOfDocuments(options.bookPath, DocumentAccess::Link);
+  if (read.failure) return refuse(console, *read.refusal, read.failure);
+  const int slot = slotOfReceiptNumber(read.book, options.receipt);
+  if (slot == 0) {
+    return refuse(console,
+                  {std::string("Kuittia "_w) + std::to_string(options.receipt) + " ei ole.",
+                   utf8ToWindows1252Lossy(options.bookPath), MessageIcon::Stop},
+                  kExitRefused);
   }
+  int code = 0;
+  std::optional<CompanionStore> store =
+      openForDocuments(options.bookPath, CompanionAccess::ReadWrite, console, code);
+  if (!store) return code;
   const Result<AttachOutcome> outcome =
-      attachDocuments(*opened.store, documentFolderOf(options.bookPath), opened.identity,
-                      options.files, documentStampNow(), FileReading::Mapped);
+      attachDocuments(*store, documentFolderOf(options.bookPath), receiptOfDocuments(read, slot),
+                      options.files, changeStampNow(), nullptr, FileReading::Mapped);
   if (!outcome) return refuse(console, outcome.refusal(), kExitRefused);
   for (const DocumentRecord& record : outcome.value().alreadyThere) {
     console.messageBox(
@@ -94,66 +79,67 @@ int runAttach(const AttachmentOptions& options, platform::Window& console) {
 }
 
 int runDetach(const AttachmentOptions& options, platform::Window& console) {
-  ReceiptInCompanion opened;
-  if (const int code = openReceipt(options, console, opened, CompanionAccess::ReadWrite)) {
-    return code;
-  }
-  const Result<DocumentRecords> records = readDocumentRecords(*opened.store);
-  if (!records) return refuse(console, records.refusal(), kExitUnreadable);
+  const BookOfDocuments read = readBookOfDocuments(options.bookPath, DocumentAccess::Look);
+  if (read.failure) return refuse(console, *read.refusal, read.failure);
+  const int slot = slotOfReceiptNumber(read.book, options.receipt);
   const std::string& name = options.files.front();
-  for (const DocumentRecord& record : documentsOfReceipt(records.value(), opened.identity)) {
+  const Refusal noLink{std::string("Kuitilla "_w) + std::to_string(options.receipt) +
+                           " ei ole tositetta " + utf8ToWindows1252Lossy(name) + ".",
+                       utf8ToWindows1252Lossy(options.bookPath), MessageIcon::Stop};
+  if (slot == 0) {
+    return refuse(console,
+                  {std::string("Kuittia "_w) + std::to_string(options.receipt) + " ei ole.",
+                   utf8ToWindows1252Lossy(options.bookPath), MessageIcon::Stop},
+                  kExitRefused);
+  }
+  if (!companionIsThere(options.bookPath)) {
+    return refuse(console, noLink, kExitRefused);
+  }
+  int code = 0;
+  std::optional<CompanionStore> store =
+      openForDocuments(options.bookPath, CompanionAccess::Existing, console, code);
+  if (!store) return code;
+  const Result<DocumentRecords> records = readDocumentRecords(*store);
+  if (!records) return refuse(console, records.refusal(), kExitUnreadable);
+  const ReceiptOfDocuments receipt = receiptOfDocuments(read, slot);
+  for (const DocumentRecord& record : documentsOfReceipt(records.value(), receipt.identity)) {
     if (record.name != name) continue;
-    const Result<bool> removed =
-        detachDocument(*opened.store, opened.identity, record, documentStampNow());
+    const Result<bool> removed = detachDocument(*store, receipt, record, changeStampNow());
     if (!removed) return refuse(console, removed.refusal(), kExitRefused);
     return 0;
   }
-  return refuse(console,
-                {std::string("Kuitilla "_w) + std::to_string(options.receipt) +
-                     " ei ole tositetta " + utf8ToWindows1252Lossy(name) + ".",
-                 utf8ToWindows1252Lossy(options.bookPath), MessageIcon::Stop},
-                kExitRefused);
+  return refuse(console, noLink, kExitRefused);
 }
 
 int runAttachments(const std::string& bookPath, platform::Window& console, std::FILE* output) {
-  Book book;
-  if (const BookFileRead read = readBookFile(book, bookPath, FileReading::Mapped); !read) {
-    return refuse(console, read.refusal(), kExitUnreadable);
-  }
-  CompanionOpening opening =
-      openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, std::time(nullptr));
-  if (opening.status == CompanionStatus::Missing) return 0;
-  if (!opening.store) {
-    return refuse(
-        console,
-        opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
-                                         utf8ToWindows1252Lossy(bookPath), MessageIcon::Stop}),
-        kExitUnreadable);
-  }
-  CompanionStore& store = *opening.store;
-  const Result<DocumentRecords> records = readDocumentRecords(store);
-  if (!records) return refuse(console, records.refusal(), kExitUnreadable);
-  if (records.value().documents.empty()) return 0;
-  const Result<std::vector<std::int64_t>> identities = receiptIdentitiesOf(store, book);
-  if (!identities) return refuse(console, identities.refusal(), kExitRefused);
-  const std::string folder = documentFolderOf(bookPath);
-  std::string out;
-  const auto line = [&](int number, const std::string& date, const std::string& text,
-                        const DocumentRecord& record) {
-    out += std::to_string(number) + '\t' + date + '\t' + field(text) + '\t' + field(record.name) +
-           '\t' + record.sha256 + '\t' +
-           std::string(documentStateWord(documentFileState(folder, record.sha256))) + '\n';
-  };
-  for (int slot = 1; slot <= book.receiptCount(); ++slot) {
-    const Kirjaus& receipt = book.receipts[slot];
-    const std::int64_t identity = identities.value()[static_cast<std::size_t>(slot - 1)];
-    for (const DocumentRecord& record : documentsOfReceipt(records.value(), identity)) {
-      line(receipt.receiptNumber, formatDate(receipt.date), windows1252ToUtf8(receipt.text.view()),
-           record);
+  const BookOfDocuments read = readBookOfDocuments(bookPath, DocumentAccess::Look);
+  if (read.failure) return refuse(console, *read.refusal, read.failure);
+  std::string out = "kuitti\tpäivämäärä\tselite\ttosite\tsha256\ttila\n";
+  if (companionIsThere(bookPath)) {
+    int code = 0;
+    std::optional<CompanionStore> store =
+        openForDocuments(bookPath, CompanionAccess::ReadOnly, console, code);
+    if (!store) return code;
+    const Result<DocumentRecords> records = readDocumentRecords(*store);
+    if (!records) return refuse(console, records.refusal(), kExitUnreadable);
+    const std::string folder = documentFolderOf(bookPath);
+    const auto line = [&](int number, const std::string& date, const std::string& text,
+                          const DocumentRecord& record) {
+      out += std::to_string(number) + '\t' + date + '\t' + field(text) + '\t' + field(record.name) +
+             '\t' + record.sha256 + '\t' +
+             std::string(documentStateWord(documentFileState(folder, record.sha256))) + '\n';
+    };
+    for (int slot = 1; slot <= read.book.receiptCount(); ++slot) {
+      const Kirjaus& receipt = read.book.receipts[slot];
+      const std::int64_t identity = read.identities[static_cast<std::size_t>(slot - 1)];
+      for (const DocumentRecord& record : documentsOfReceipt(records.value(), identity)) {
+        line(receipt.receiptNumber, formatDate(receipt.date),
+             windows1252ToUtf8(receipt.text.view()), record);
+      }
     }
-  }
-  for (const DocumentRecord& record : looseDocuments(records.value(), identities.value())) {
-    line(0, "", "", record);
+    for (const DocumentRecord& record : looseDocuments(records.value(), read.identities)) {
+      line(0, "", "", record);
+    }
   }
   std::fwrite(out.data(), 1, out.size(), output);
   return std::fflush(output) == 0 ? 0 : 1;

@@ -7,6 +7,8 @@
 #include "app/shared/batch_output.h"
 #include "bankimport/import_rules.h"
 #include "companion/companion_store.h"
+#include "companion/document_store.h"
+#include "documents/document_folder.h"
 #include "file/login_name.h"
 #include "file/path_names.h"
 #include "file/sha256.h"
@@ -155,16 +157,34 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
   const CompanionWrite how = opening.status == CompanionStatus::Opened && session.path == path
                                  ? CompanionWrite::Added
                                  : CompanionWrite::Whole;
+  // The receipts' documents go with the book to its new name; the folder is the caller's.
+  std::optional<DocumentRecords> documents;
+  if (how == CompanionWrite::Whole && !session.path.empty() && session.path != path) {
+    CompanionOpening old = openCompanion(session.path, CompanionAccess::ReadOnly,
+                                         static_cast<std::time_t>(stamp.time));
+    if (old.store) {
+      Result<DocumentRecords> read = readDocumentRecords(*old.store);
+      if (!read) return read.refusal();
+      documents = std::move(read.value());
+    }
+  }
   const Result<> written = opening.store->transaction([&](CompanionStore& store) {
-    return writeCompanionContents(store, contents, how, &session.contents.receipts);
+    return writeCompanionContents(store, contents, how, &session.contents.receipts) &&
+           (!documents || writeDocumentRecords(store, *documents));
   });
   if (!written) return written.refusal();
+  std::optional<Message> carried;
+  if (documents) {
+    const Result<> folder =
+        carryDocumentFolder(documentFolderOfCompanion(session.path), documentFolderOf(bookPath));
+    if (!folder) carried = folder.refusal();
+  }
   session.contents = std::move(contents);
   session.path = path;
   session.saved = book;
   session.identities = std::move(comparison.identities);
   session.imports.clear();
-  return opening.message;
+  return carried ? carried : opening.message;
 }
 
 bool companionGoesBeside(const std::string& output, const std::string& inputBookPath) {

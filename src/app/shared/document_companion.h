@@ -1,10 +1,9 @@
 #pragma once
 
-// The receipts' documents of a book as the commands and the windows reach them: the companion
-// beside the book, the folder beside it, and which receipt of the book is which identity.
+// The receipts' documents of a book as the commands reach them: the companion beside the book,
+// the folder beside it, and which receipt of the book is which identity.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,30 @@
 
 namespace tilivakka {
 
-/// The identity of each receipt of book by slot (index 0 is slot 1), as the companion keeps
-/// them; refused when the companion does not know the book's receipts (it was not saved with
-/// this book), since a link to a guessed receipt would follow the wrong one.
-Result<std::vector<std::int64_t>> receiptIdentitiesOf(CompanionStore& store, const Book& book);
+/// A book read for its documents: its receipts' identities by slot (index 0 is slot 1).
+struct BookOfDocuments {
+  Book book;
+  std::vector<std::int64_t> identities;
+  /// Why it could not be read: 2 for the book or its companion, 0 when it was.
+  int failure = 0;
+  std::optional<Refusal> refusal;
+};
+
+enum class DocumentAccess {
+  Look,  // nothing is written; a book without a companion has no documents
+  Link,  // a companion that does not know the receipts as they are gets them first
+};
+
+/// Reads the book at bookPath and its receipts' identities from its companion. With Link, a
+/// companion that does not know the book's receipts (none yet, a book never saved by this
+/// program, or one changed outside it) is written with them first, the book's file untouched,
+/// so that a link follows its receipt from then on.
+BookOfDocuments readBookOfDocuments(const std::string& bookPath, DocumentAccess access);
 
 /// The slot of the first receipt numbered number, 0 when none is.
 int slotOfReceiptNumber(const Book& book, int number);
 
-/// Now, by the user who runs the program.
-DocumentStamp documentStampNow();
+/// The receipt at slot as the documents' changes name it: "Kuitti 12".
+ReceiptOfDocuments receiptOfDocuments(const BookOfDocuments& read, int slot);
 
 }  // namespace tilivakka
