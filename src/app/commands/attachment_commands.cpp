@@ -114,7 +114,8 @@ int runDetach(const AttachmentOptions& options, platform::Window& console) {
 int runAttachments(const std::string& bookPath, platform::Window& console, std::FILE* output) {
   const BookOfDocuments read = readBookOfDocuments(bookPath, DocumentAccess::Look);
   if (read.failure) return refuse(console, *read.refusal, read.failure);
-  std::string out = "kuitti\tpäivämäärä\tselite\ttosite\tsha256\ttila\n";
+  // The heading as the console shows it, UTF-8.
+  std::string out = windows1252ToUtf8("kuitti\tpäivämäärä\tselite\ttosite\tsha256\ttila\n"_w);
   if (companionIsThere(bookPath)) {
     int code = 0;
     std::optional<CompanionStore> store =
