@@ -29,10 +29,13 @@ std::string documentLogName(const DocumentRecord& document) {
          "...)";
 }
 
-Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& folder,
-                                      const ReceiptOfDocuments& receipt,
-                                      std::span<const std::string> files, const ChangeStamp& stamp,
-                                      LoggedChanges* logged, FileReading how) {
+namespace {
+
+// Each file stored once, then every receipt linked to every file in one transaction.
+Result<AttachOutcome> attachAll(CompanionStore& store, const std::string& folder,
+                                std::span<const ReceiptOfDocuments> receipts,
+                                std::span<const std::string> files, const ChangeStamp& stamp,
+                                LoggedChanges* logged, FileReading how) {
   std::vector<StoredFile> stored;
   const auto forgetAll = [&] {
     for (const StoredFile& file : stored) forgetStoredFile(folder, file);
@@ -51,28 +54,30 @@ Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& 
   const Result<> written = committed(store, [&](CompanionStore& db) {
     outcome = {};
     lines.clear();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      DocumentRecord record{
-          0,         stored[i].sha256, originalNameOf(files[i]), stored[i].type, stored[i].size,
-          stamp.time};
-      if (!storeDocumentRecord(db, record)) return false;
-      bool added = false;
-      if (!linkDocument(db, {receipt.identity, record.id}, added)) return false;
-      if (!added) {
-        outcome.alreadyThere.push_back(record);
-        continue;
+    for (const ReceiptOfDocuments& receipt : receipts) {
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        DocumentRecord record{
+            0,         stored[i].sha256, originalNameOf(files[i]), stored[i].type, stored[i].size,
+            stamp.time};
+        if (!storeDocumentRecord(db, record)) return false;
+        bool added = false;
+        if (!linkDocument(db, {receipt.identity, record.id}, added)) return false;
+        if (!added) {
+          outcome.alreadyThere.push_back(record);
+          continue;
+        }
+        ChangeLogEntry line{0,
+                            stamp.time,
+                            stamp.user,
+                            ChangeKind::DocumentAttached,
+                            receipt.subject,
+                            receipt.identity,
+                            {},
+                            documentLogName(record)};
+        if (!logDocumentChange(db, line)) return false;
+        lines.push_back(std::move(line));
+        outcome.attached.push_back(record);
       }
-      ChangeLogEntry line{0,
-                          stamp.time,
-                          stamp.user,
-                          ChangeKind::DocumentAttached,
-                          receipt.subject,
-                          receipt.identity,
-                          {},
-                          documentLogName(record)};
-      if (!logDocumentChange(db, line)) return false;
-      lines.push_back(std::move(line));
-      outcome.attached.push_back(record);
     }
     return true;
   });
@@ -82,6 +87,22 @@ Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& 
   }
   if (logged) logged->insert(logged->end(), lines.begin(), lines.end());
   return outcome;
+}
+
+}  // namespace
+
+Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& folder,
+                                      const ReceiptOfDocuments& receipt,
+                                      std::span<const std::string> files, const ChangeStamp& stamp,
+                                      LoggedChanges* logged, FileReading how) {
+  return attachAll(store, folder, std::span(&receipt, 1), files, stamp, logged, how);
+}
+
+Result<AttachOutcome> attachToReceipts(CompanionStore& store, const std::string& folder,
+                                       std::span<const ReceiptOfDocuments> receipts,
+                                       const std::string& file, const ChangeStamp& stamp,
+                                       LoggedChanges* logged, FileReading how) {
+  return attachAll(store, folder, receipts, std::span(&file, 1), stamp, logged, how);
 }
 
 Result<bool> linkStoredDocument(CompanionStore& store, const ReceiptOfDocuments& receipt,

@@ -41,6 +41,14 @@ Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& 
                                       LoggedChanges* logged = nullptr,
                                       FileReading how = FileReading::Copied);
 
+/// Attaches one file to every receipt given, as attachDocuments does: the statement file to
+/// the receipts made from it.
+Result<AttachOutcome> attachToReceipts(CompanionStore& store, const std::string& folder,
+                                       std::span<const ReceiptOfDocuments> receipts,
+                                       const std::string& file, const ChangeStamp& stamp,
+                                       LoggedChanges* logged = nullptr,
+                                       FileReading how = FileReading::Copied);
+
 /// Links a document the companion keeps (a loose one, say) to the receipt; false when it was
 /// linked already.
 Result<bool> linkStoredDocument(CompanionStore& store, const ReceiptOfDocuments& receipt,

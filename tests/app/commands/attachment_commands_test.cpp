@@ -47,7 +47,9 @@ Book threeReceipts() {
 
 class AttachmentCommands : public ::testing::Test {
  protected:
-  AttachmentCommands() { EXPECT_TRUE(writeBookFile(threeReceipts(), book, BookFileContent::WholeBook)); }
+  AttachmentCommands() {
+    EXPECT_TRUE(writeBookFile(threeReceipts(), book, BookFileContent::WholeBook));
+  }
 
   testing::ProcessResult run(std::vector<std::string> arguments) const {
     return runProcess(TILIVAKKA_BINARY, arguments,
@@ -217,8 +219,8 @@ TEST_F(AttachmentCommands, ANewNameTakesTheDocumentsAndTheNextPeriodStartsWithou
   EXPECT_FALSE(readCompanion(session, read, book, sha256, changeStampNow()));
   const std::string renamed = folder.file("uusi/kassa-2026.tvk");
   fs::create_directory(folder.file("uusi"));
-  ASSERT_TRUE(writeBookFile(read, renamed, BookFileContent::WholeBook, Durability::Synced, 0666,
-                            &sha256));
+  ASSERT_TRUE(
+      writeBookFile(read, renamed, BookFileContent::WholeBook, Durability::Synced, 0666, &sha256));
   EXPECT_FALSE(writeCompanion(session, read, renamed, sha256, changeStampNow()));
 
   const auto result = run({"--attachments", renamed});
@@ -227,10 +229,9 @@ TEST_F(AttachmentCommands, ANewNameTakesTheDocumentsAndTheNextPeriodStartsWithou
                                "\tok\n"),
             std::string::npos)
       << result.output;
-  EXPECT_TRUE(fs::equivalent(documentFilePath(folder.file("uusi/kassa-2026.tositteet"),
-                                              sha256Hex("%PDF-1.4 lasku")),
-                             documentFilePath(folder.file("kassa.tositteet"),
-                                              sha256Hex("%PDF-1.4 lasku"))));
+  EXPECT_TRUE(fs::equivalent(
+      documentFilePath(folder.file("uusi/kassa-2026.tositteet"), sha256Hex("%PDF-1.4 lasku")),
+      documentFilePath(folder.file("kassa.tositteet"), sha256Hex("%PDF-1.4 lasku"))));
 
   const std::string next = folder.file("seuraava.tvk");
   const auto closed = run({"--next-period", book, "--result-account", "2000", "--output", next});
