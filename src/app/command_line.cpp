@@ -1,10 +1,12 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "app/commands/attachment_commands.h"
+#include "app/commands/budget_command.h"
 #include "app/commands/check_command.h"
 #include "app/commands/companion_commands.h"
 #include "app/commands/export_command.h"
@@ -21,6 +23,7 @@
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"
+#include "model/packed_date.h"
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
 
@@ -71,6 +74,8 @@ AssociationStatementOptions zeroLinesOf(const CommandLine& line) {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  std::optional<PackedDate> periodStart;
+  std::optional<PackedDate> periodEnd;
   const auto usage = [&line](std::string problem) {
     line.action = CommandLine::Action::Usage;
     line.problem = std::move(problem);
@@ -121,6 +126,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage(argument +
                      ": enintään 13 merkkiä, ja vain Windows-1252-merkkejä: " + arguments[i]);
       }
+      // The period's texts become the next book's dates, so they are dates as a receipt takes
+      // them, and days the calendar has.
+      const std::optional<PackedDate> date = parseDate(*text);
+      if (!date || !isCalendarDay(*date)) {
+        return usage(argument +
+                     ": päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, "
+                     "esimerkiksi 31.12.2027: " +
+                     arguments[i]);
+      }
+      (argument == "--start" ? periodStart : periodEnd) = date;
       (argument == "--start" ? line.periodStart : line.periodEnd) = std::move(text);
     } else if (argument == "--compare") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
@@ -172,6 +187,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--receipt: kuitin numeron on oltava 1 - 32767: " + number);
       }
       line.receiptNumber = value;
+    } else if (argument == "--set-budget") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::SetBudget;
+    } else if (argument == "--from") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return usage("--from tarvitsee talousarvion CSV-tiedoston");
+      }
+      line.budgetPath = arguments[++i];
+    } else if (argument == "--date") {
+      if (i + 1 >= arguments.size()) return usage("--date tarvitsee päivämäärän");
+      const std::optional<PackedDate> date = parseDate(arguments[++i]);
+      if (!date) return usage("--date: päivämäärä kuten 31.3.2026: " + arguments[i]);
+      line.budgetDate = *date;
     } else if (argument == "--due") {
       if (i + 1 >= arguments.size()) return usage("--due tarvitsee eräpäivän");
       const std::optional<PackedDate> due = parseDate(arguments[++i]);
@@ -235,6 +263,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!feeRequests && (line.due != 0 || !line.feeClass.empty() || line.reminders)) {
     return usage("--due, --class ja --reminders kuuluvat valitsimelle --fee-requests");
   }
+  const bool setBudget = line.action == CommandLine::Action::SetBudget;
+  if (setBudget && (line.bookPath.empty() || line.budgetPath.empty())) {
+    return usage("--set-budget tarvitsee kirjanpitotiedoston ja valitsimen --from");
+  }
+  if (!setBudget && !line.budgetPath.empty()) {
+    return usage("--from kuuluu valitsimelle --set-budget");
+  }
+  if (line.budgetDate != 0 &&
+      !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+        isBudgetReportName(line.report))) {
+    return usage("--date kuuluu tulosteille talousarvio ja talousarvioehdotus");
+  }
   if (line.action == CommandLine::Action::Check && line.bookPath.empty()) {
     return usage("--check tarvitsee kirjanpitotiedoston");
   }
@@ -259,6 +299,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!nextPeriod && (line.resultAccount != 0 || line.periodStart || line.periodEnd)) {
     return usage("--result-account, --start ja --end kuuluvat valitsimelle --next-period");
+  }
+  if (periodStart && periodEnd && *periodStart > *periodEnd) {
+    return usage("--start: tilikausi ei voi alkaa valitsimen --end päivän jälkeen: " +
+                 windows1252ToUtf8(*line.periodStart) + " - " + windows1252ToUtf8(*line.periodEnd));
   }
   const bool import = line.action == CommandLine::Action::Import;
   if (import && (!line.bookOption || line.bankAccount == 0 || line.output.empty())) {
@@ -380,6 +424,15 @@ std::string usageText() {
          "                               kuitti, päivämäärä, selite, tositteen nimi,\n"
          "                               SHA-256 ja tila (ok, missing, changed);\n"
          "                               irralliset tositteet kuittina 0\n"
+         "  tilivakka --set-budget KIRJA.tvk --from TALOUSARVIO.csv\n"
+         "                               tallettaa talousarvion kirjanpidon rinnalle\n"
+         "                               liitetiedostoon (Tili;Talousarvio[;1/2026;...]);\n"
+         "                               kirjanpitoa ei kirjoiteta\n"
+         "  tilivakka --export talousarvio KIRJA.tvk [--date PVM] --output TIEDOSTO.csv\n"
+         "                               talousarvio samassa muodossa, toteutuma\n"
+         "                               päivään PVM (oletus tänään tai tilikauden\n"
+         "                               loppu) rinnalla; --print talousarvio ja\n"
+         "                               talousarvioehdotus samoin PDF-tiedostoksi\n"
          "  tilivakka --reference PERUSOSA\n"
          "                               tulostaa jäsenen viitenumeron perusosasta (3 - 19\n"
          "                               numeroa): kotimaisen viitteen ja RF-viitteen\n"
@@ -400,6 +453,21 @@ std::string usageText() {
          "--default-account ei kelpaa vastatiliksi.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
+}
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::string noDisplayText() {
+  return "tilivakka: ikkuna tarvitsee näytön, eikä DISPLAY tai WAYLAND_DISPLAY ole asetettu.\n"
+         "  --check, --print, --export, --next-period ja --import toimivat ilman näyttöä.\n"
+         "tilivakka: the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+         "  --check, --print, --export, --next-period and --import run without one.\n";
 }
 
 std::string versionText() {
@@ -469,12 +537,12 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
-                      zeroLinesOf(line));
+                      zeroLinesOf(line), line.budgetDate);
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runExport(line.report, line.bookPath, line.output, console, line.comparePath,
-                       zeroLinesOf(line));
+                       zeroLinesOf(line), line.budgetDate);
     }
     case CommandLine::Action::NextPeriod: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
@@ -511,37 +579,40 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       return runFeeRequests({line.bookPath, line.output, line.due, line.feeClass, line.reminders},
                             console);
     }
-    case CommandLine::Action::Attach:
-    case CommandLine::Action::Detach: {
+    case CommandLine::Action::SetBudget: {
       platform::ConsoleWindow console;
-      const AttachmentOptions options{line.documents, line.bookPath, line.receiptNumber};
-      return line.action == CommandLine::Action::Attach ? runAttach(options, console)
-                                                        : runDetach(options, console);
+      return runSetBudget(line.bookPath, line.budgetPath, console);
+      case CommandLine::Action::Attach:
+      case CommandLine::Action::Detach: {
+        platform::ConsoleWindow console;
+        const AttachmentOptions options{line.documents, line.bookPath, line.receiptNumber};
+        return line.action == CommandLine::Action::Attach ? runAttach(options, console)
+                                                          : runDetach(options, console);
+      }
+      case CommandLine::Action::Attachments: {
+        platform::ConsoleWindow console(stderr);
+        return runAttachments(line.bookPath, console, stdout);
+      }
+      case CommandLine::Action::Reference:
+        return runReference(line.referenceBase, stdout, stderr);
+      case CommandLine::Action::OpenWindow:
+        break;
     }
-    case CommandLine::Action::Attachments: {
-      platform::ConsoleWindow console(stderr);
-      return runAttachments(line.bookPath, console, stdout);
-    }
-    case CommandLine::Action::Reference:
-      return runReference(line.referenceBase, stdout, stderr);
-    case CommandLine::Action::OpenWindow:
-      break;
+      // A second start while the program runs ends silently, whatever came of its message; the
+      // lock is held to the end.
+      const std::string lockPath = InstanceLock::defaultPath();
+      const InstanceLock lock(lockPath);
+      const std::string bookPath = wholePath(line.bookPath);
+      const std::string socketPath = secondStartSocketPath(lockPath);
+      if (!lock.acquired()) {
+        if (const auto message = secondStartMessage(bookPath)) {
+          tellRunningProgram(socketPath, *message, std::chrono::seconds(2));
+        }
+        return 0;
+      }
+      // Listening before the window loads leaves a later start the least time to find nobody.
+      return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
   }
-  // A second start while the program runs ends silently, whatever came of its message; the
-  // lock is held to the end.
-  const std::string lockPath = InstanceLock::defaultPath();
-  const InstanceLock lock(lockPath);
-  const std::string bookPath = wholePath(line.bookPath);
-  const std::string socketPath = secondStartSocketPath(lockPath);
-  if (!lock.acquired()) {
-    if (const auto message = secondStartMessage(bookPath)) {
-      tellRunningProgram(socketPath, *message, std::chrono::seconds(2));
-    }
-    return 0;
-  }
-  // Listening before the window loads leaves a later start the least time to find nobody.
-  return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
-}
 
 }  // namespace
 

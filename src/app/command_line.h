@@ -23,6 +23,7 @@ struct CommandLine {
     ExportRules,
     Reference,
     FeeRequests,
+    SetBudget,
     Attach,
     Detach,
     Attachments,
@@ -40,6 +41,10 @@ struct CommandLine {
   PackedDate due = 0;
   std::string feeClass;
   bool reminders = false;
+  /// --set-budget: the budget's CSV file (--from); --print and --export of the budget: the day
+  /// its realisation runs to (--date; 0 for the default).
+  std::string budgetPath;
+  PackedDate budgetDate = 0;
   std::string comparePath;     // --compare: the previous period's book; empty for none
   bool keepZeroLines = false;  // --keep-zero-lines: the association statements' zero lines
   std::string problem;         // what was wrong with the options, for Action::Usage
@@ -72,6 +77,13 @@ std::string usageText();
 
 /// What --version prints: the program's name and version, "tilivakka 1.21.0\n".
 std::string versionText();
+
+/// True when the environment names a display the window can open on: DISPLAY, WAYLAND_DISPLAY,
+/// or a Qt platform chosen by QT_QPA_PLATFORM (offscreen, say).
+bool hasDisplay();
+
+/// What the program says, in Finnish and English, when the window has no display (UTF-8).
+std::string noDisplayText();
 
 /// Starts the program's window on a book (an absolute path; empty for a new book) and runs it
 /// to its end; gives the exit code. secondStarts is a listening socket for the messages of the

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
   tilivakka::rememberFileCreationMask();
   tilivakka::platform::usePdfModule(tilivakka::pdfModulePaths());
   const auto openWindow = [argv](const std::string& bookPath, int secondStarts) {
+    // Without a display Qt aborts with advice to reinstall, which sends the user the wrong way.
+    if (!tilivakka::hasDisplay()) {
+      std::fputs(tilivakka::noDisplayText().c_str(), stderr);
+      return 69;  // EX_UNAVAILABLE
+    }
     const RunWindow run = loadWindowModule();
     if (run == nullptr) {
       const char* why = ::dlerror();

@@ -256,7 +256,10 @@ bool csvIsUtf8(std::string_view bytes) {
 CsvTable readCsvTable(std::string_view bytes, char separator) {
   CsvTable table;
   table.separator = separator != 0 ? separator : detectCsvSeparator(bytes);
-  table.utf8 = csvIsUtf8(bytes);
+  const Utf8Census census = countUtf8(bytes);
+  table.utf8 = bytes.starts_with("\xEF\xBB\xBF") || readsAsUtf8(census);
+  // Only a file with stray bytes has rows to note.
+  const bool strays = table.utf8 && census.strayBytes > 0;
   bytes = withoutByteOrderMark(bytes);
   std::vector<std::string> record;
   std::string field;
@@ -276,7 +279,7 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
                std::to_string(kLargestCsvColumns) + " saraketta.");
       return;
     }
-    if (table.utf8 && !recordReplaced) recordReplaced = countUtf8(field).strayBytes > 0;
+    if (strays && !recordReplaced) recordReplaced = countUtf8(field).strayBytes > 0;
     record.push_back(decodedText(field, table.utf8));
     field.clear();
   };

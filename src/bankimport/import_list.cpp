@@ -177,7 +177,7 @@ std::string ImportList::statusNote(int index) const {
   if (row.duplicate) return match + "; tuodaan silti";
   if (row.payer != 0 || (row.account == 0 && !row.knownNote.empty())) return row.knownNote;
   if (included(index) && row.account == 0) return "Tili puuttuu";
-  if (row.source == AccountSource::Rule) return "Ehdotus";
+  if (row.source == AccountSource::Rule) return suggestionNote(row.suggestion);
   if (row.source == AccountSource::Default) return "Oletustili";
   return {};
 }

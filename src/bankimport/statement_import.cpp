@@ -179,6 +179,7 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
                                   const std::vector<KnownPayment>& known) {
   const AccountSlots slots(book);
   const std::optional<BookPeriod> period = bookPeriodOf(book);
+  const ImportRules inBook = choicesInBook(book, bankAccount, statement);
   std::vector<ImportRow> rows;
   rows.reserve(statement.rows.size());
   for (const BankTransaction& statementRow : statement.rows) {
@@ -211,7 +212,8 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
     const std::size_t index = rows.size() - 1;
     const KnownPayment* payment = index < known.size() ? &known[index] : nullptr;
     if (payment != nullptr && payment->account != 0) row.knownNote = payment->note;
-    const std::int16_t suggested = rules.suggest(statementRow);
+    row.suggestion = rules.suggestFor(statementRow, &inBook);
+    const std::int16_t suggested = row.suggestion.account;
     const Result<void> usable =
         suggested != 0 ? checkCounterAccount(book, slots, suggested, bankAccount) : Result<void>();
     if (payment != nullptr && payment->account != 0 && !payment->offered &&

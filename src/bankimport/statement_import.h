@@ -43,6 +43,7 @@ struct ImportRow {
   PackedDate date = 0;  // the receipt's date; 0 when the book cannot take it (see problem)
   std::int16_t account = 0;  // the counter-account; 0 for none
   AccountSource source = AccountSource::None;
+  Suggestion suggestion;       // what the earlier choices gave, and why; also when not taken
   bool duplicate = false;      // a receipt of the book on the bank account matches the row (see
                                // importRows): left out by default
   std::string possibleMatch;   // for a match by amount and a near date only, the receipt:

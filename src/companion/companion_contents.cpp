@@ -125,9 +125,7 @@ Result<CompanionContents> readCompanionContents(CompanionStore& store) {
       contents.savedAt = state.integer(1);
     }
   }
-  for (const auto& [key, value] : store.details()) {
-    contents.details.emplace(utf8ToWindows1252Lossy(key), utf8ToWindows1252Lossy(value));
-  }
+  contents.details = store.details();
   {
     auto rules = store.prepare("SELECT text FROM import_rules WHERE id = 1");
     const Step step = rules.step();
@@ -221,10 +219,15 @@ bool writeCompanionContents(CompanionStore& store, CompanionContents& contents, 
            .run()) {
     return false;
   }
-  if (!store.execute("DELETE FROM details")) return false;
-  for (const auto& [key, value] : contents.details) {
-    if (!store.setDetail(windows1252ToUtf8(key), windows1252ToUtf8(value))) return false;
+  // The details are the features' own, written by them as they change; only a new companion
+  // (the next period's, a batch command's new book) takes them from here.
+  if (whole) {
+    if (!store.execute("DELETE FROM details")) return false;
+    for (const auto& [key, value] : contents.details) {
+      if (!store.setDetail(key, value)) return false;
+    }
   }
+
   if (!store.execute("DELETE FROM import_rules")) return false;
   if (!store.prepare("INSERT INTO import_rules(id, text) VALUES (1, ?1)")
            .bind(1, contents.rulesText)

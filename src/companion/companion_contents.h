@@ -81,6 +81,7 @@ struct SavedReceipt {
 struct CompanionContents {
   std::string bookSha256;  // of the book's file as last saved; empty when none was recorded
   std::int64_t savedAt = 0;
+  /// The details as the store keeps them (UTF-8 texts under the features' keys), as read.
   std::map<std::string, std::string> details;
   /// The bank import's rules in the text form of a rules file (UTF-8, as the import reads and
   /// writes it); empty for none. The import owns the form, the companion only keeps it.
@@ -102,8 +103,9 @@ enum class CompanionWrite {
   Whole,  // another companion (a new name, a copy): the log and statements as they stand
 };
 
-/// Writes contents inside a transaction of store's: the details, rules and receipts as they
-/// are, the statements and log lines not saved yet added and given their ids. The ids are given
+/// Writes contents inside a transaction of store's: the rules and receipts as they are, the
+/// statements and log lines not saved yet added and given their ids, and with Whole the details
+/// (with Added they are the features' own, who write them as they change). The ids are given
 /// before the commit: a caller whose transaction fails goes on with its copy from before. With
 /// Added, stored (when given) are the receipts the file holds, and only the ones that differ
 /// are written: a save after one edit writes one receipt, not the book's thousands.

@@ -80,9 +80,22 @@ CREATE TABLE member_counters(
   last_reference_base INTEGER NOT NULL,
   last_member_id INTEGER NOT NULL);
 )sql"},
+    // The board's budget: an amount and the next period's proposal for each income and expense
+    // account, and the months it is split into, from 1 up.
+    CompanionMigration{3, R"sql(
+CREATE TABLE budget_accounts(
+  account INTEGER PRIMARY KEY,
+  amount INTEGER NOT NULL,
+  proposal INTEGER NOT NULL);
+CREATE TABLE budget_months(
+  account INTEGER NOT NULL REFERENCES budget_accounts(account),
+  month INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  PRIMARY KEY (account, month)) WITHOUT ROWID;
+)sql"},
     // The receipts' documents: each file once by its SHA-256 (the folder beside the book holds
     // it under that name), linked to receipts by their identity; a document of no link is loose.
-    CompanionMigration{3, R"sql(
+    CompanionMigration{4, R"sql(
 CREATE TABLE documents(
   id INTEGER PRIMARY KEY,
   sha256 TEXT NOT NULL UNIQUE,

@@ -426,6 +426,31 @@ Refusal CompanionStore::failure(std::string_view what) const {
   return companionMessage(path_, std::string(what) + "\n" + reasonOf(db_));
 }
 
+Result<> CompanionStore::copyFrom(CompanionStore& source) {
+  if (readOnly_) {
+    return companionMessage(path_, "Liitetiedostoa ei muuteta: se on vain luettavissa.");
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main");
+  if (backup == nullptr) return failure("Liitetiedoston kopiointi epäonnistui."_w);
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+    return failure("Liitetiedoston kopiointi epäonnistui."_w);
+  }
+  version_ = source.version_;
+  return {};
+}
+
+Result<> copyCompanion(const std::string& from, const std::string& to, std::time_t now) {
+  CompanionOpening source = openCompanion(from, CompanionAccess::ReadOnly, now);
+  if (source.status == CompanionStatus::Missing) return {};
+  if (!source.store) return source.message.value_or(Message{});
+  CompanionOpening target = openCompanion(to, CompanionAccess::ReadWrite, now, companionSchema(),
+                                          CompanionCheck::HeaderOnly);
+  if (!target.store) return target.message.value_or(Message{});
+  return target.store->copyFrom(*source.store);
+}
+
 // ---- Names ----
 
 std::string companionPathOf(const std::string& bookPath) {

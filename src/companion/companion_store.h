@@ -118,6 +118,11 @@ class CompanionStore {
   /// SQLite's last failure as the user is told of it, the file as caption.
   Refusal failure(std::string_view what) const;
 
+  /// Makes this companion a copy of source, every feature's tables with it, by SQLite's online
+  /// backup: in one transaction of this one's, and never a copy of a file in the middle of a
+  /// write.
+  Result<> copyFrom(CompanionStore& source);
+
  private:
   friend struct CompanionOpener;
   CompanionStore(sqlite3* db, std::string path, bool readOnly, int version);
@@ -162,6 +167,11 @@ enum class CompanionCheck {
 CompanionOpening openCompanion(const std::string& path, CompanionAccess access, std::time_t now,
                                std::span<const CompanionMigration> schema = companionSchema(),
                                CompanionCheck check = CompanionCheck::Whole);
+
+/// Copies the companion at from over the one at to (made when missing, set aside when it is not
+/// the program's) as CompanionStore::copyFrom does; nothing when from has none. The refusal
+/// names the file that failed.
+Result<> copyCompanion(const std::string& from, const std::string& to, std::time_t now);
 
 /// The companion of the book at bookPath: "kassa.tvk" and "KASSA.TVK" give "kassa.tilivakka" and
 /// "KASSA.tilivakka"; a book of another extension keeps it ("kirja.dat.tilivakka").

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,10 +44,81 @@ std::size_t indexOf(BookView view) {
   return static_cast<std::size_t>(view);
 }
 
+// A table whose columns fit the rows shown: each as wide as its widest cell (of a sample, so a
+// book of thousands need not be measured whole) and its title, so that no figure is ever cut;
+// the spare width goes to the text columns, and where the window is too narrow the texts give
+// way first, down to their titles.
+class FittedTable final : public QTableView {
+ public:
+  explicit FittedTable(QWidget* parent) : QTableView(parent) {}
+
+  /// Measures the columns again for the rows now shown.
+  void fitColumns() {
+    const int columns = model() != nullptr ? model()->columnCount() : 0;
+    measured_.assign(static_cast<std::size_t>(columns), 0);
+    titles_.assign(static_cast<std::size_t>(columns), 0);
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < columns; ++column) {
+      measured_[static_cast<std::size_t>(column)] =
+          std::max(sizeHintForColumn(column), header->sectionSizeHint(column));
+      titles_[static_cast<std::size_t>(column)] = header->sectionSizeHint(column);
+    }
+    layOutColumns();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTableView::resizeEvent(event);
+    layOutColumns();
+  }
+
+ private:
+  bool isText(int column) const {
+    const QVariant alignment = model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    return (alignment.toInt() & Qt::AlignRight) == 0;
+  }
+
+  void layOutColumns() {
+    const int columns = static_cast<int>(measured_.size());
+    if (model() == nullptr || columns != model()->columnCount() || columns == 0) return;
+    std::vector<int> widths = measured_;
+    std::vector<int> texts;
+    int used = 0;
+    for (int column = 0; column < columns; ++column) {
+      used += widths[static_cast<std::size_t>(column)];
+      if (isText(column)) texts.push_back(column);
+    }
+    int spare = viewport()->width() - used;
+    if (texts.empty()) texts.push_back(columns - 1);
+    if (spare > 0) {
+      const int share = spare / static_cast<int>(texts.size());
+      for (const int column : texts) widths[static_cast<std::size_t>(column)] += share;
+      widths[static_cast<std::size_t>(texts.back())] +=
+          spare - share * static_cast<int>(texts.size());
+    } else {
+      // From the last text column back, each down to its title at the least.
+      for (auto column = texts.rbegin(); column != texts.rend() && spare < 0; ++column) {
+        int& width = widths[static_cast<std::size_t>(*column)];
+        const int give = std::min(width - titles_[static_cast<std::size_t>(*column)], -spare);
+        if (give <= 0) continue;
+        width -= give;
+        spare += give;
+      }
+    }
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < columns; ++column) {
+      header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    }
+  }
+
+  std::vector<int> measured_;
+  std::vector<int> titles_;
+};
+
 // A table that draws only the rows in sight: fixed row heights, so that neither scrolling nor a
 // new set of rows measures every row.
-QTableView* makeTable(ViewTableModel& model, QWidget* parent) {
-  auto* table = new QTableView(parent);
+FittedTable* makeTable(ViewTableModel& model, QWidget* parent) {
+  auto* table = new FittedTable(parent);
   table->setObjectName("table");
   table->setModel(&model);
   model.setFont(table->font());
@@ -61,7 +133,7 @@ QTableView* makeTable(ViewTableModel& model, QWidget* parent) {
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table->horizontalHeader()->setHighlightSections(false);
-  table->horizontalHeader()->setStretchLastSection(true);
+  table->horizontalHeader()->setStretchLastSection(false);
   // Column widths from a sample of the rows; a book of thousands need not be measured whole.
   table->horizontalHeader()->setResizeContentsPrecision(200);
   return table;
@@ -132,6 +204,15 @@ class BookViewWindows::ViewWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     writePlace();
     QWidget::closeEvent(event);
+  }
+
+  // Escape closes a view as it closes any window that only shows: nothing in it is unsaved.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
   BookViewWindows& owner_;
@@ -222,10 +303,7 @@ class BookViewWindows::BalancesWindow final : public ViewWindow {
     }
     summary_->setText(platform::toQt(balancesSummary(balances_)));
     pages_->setCurrentWidget(figures_);
-    if (!sized_) {
-      sized_ = true;
-      view_->resizeColumnsToContents();
-    }
+    view_->fitColumns();
     keepCurrentRow(*view_, current);
   }
 
@@ -234,10 +312,9 @@ class BookViewWindows::BalancesWindow final : public ViewWindow {
   ViewTableModel model_;
   QStackedWidget* pages_;
   QWidget* figures_;
-  QTableView* view_;
+  FittedTable* view_;
   QLabel* summary_;
   QLabel* refusal_;
-  bool sized_ = false;
 };
 
 class BookViewWindows::ReceiptListWindow final : public ViewWindow {
@@ -291,10 +368,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
       if (sortColumn_ >= 0) sort();
     });
     showFoot();
-    if (!sized_) {
-      sized_ = true;
-      view_->resizeColumnsToContents();
-    }
+    view_->fitColumns();
     keepCurrentRow(*view_, current);
   }
 
@@ -307,11 +381,10 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   ReceiptList list_;
   ViewTableModel model_;
   QLineEdit* search_;
-  QTableView* view_;
+  FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-  bool sized_ = false;
 };
 
 class BookViewWindows::PostingsWindow final : public ViewWindow {
@@ -399,10 +472,7 @@ class BookViewWindows::PostingsWindow final : public ViewWindow {
       postings_ = slot_ >= 1 ? accountPostings(book, slot_) : AccountPostings{};
     });
     showChoice();
-    if (!sized_ && slot_ >= 1) {
-      sized_ = true;
-      view_->resizeColumnsToContents();
-    }
+    view_->fitColumns();
     keepCurrentRow(*view_, current);
   }
 
@@ -423,10 +493,9 @@ class BookViewWindows::PostingsWindow final : public ViewWindow {
   QStringListModel choices_;
   std::vector<std::string> shownChoices_;
   QComboBox* chooser_;
-  QTableView* view_;
+  FittedTable* view_;
   int slot_ = 1;
   std::int16_t number_ = 0;
-  bool sized_ = false;
 };
 
 BookViewWindows::BookViewWindows(const Book& book, BookViewRequests& requests, QWidget* parent,

@@ -30,6 +30,8 @@ inline constexpr int kCommandShowAccountPostings = 2673;
 // "Vie": a report's preview, PDF file and CSV file, by the catalogue's order of the six reports
 // (first + 0 is "Alkutase", first + 5 "Tase").
 inline constexpr int kCommandPreviewFirst = 2711;
+// The report last previewed, once more: a key only, with no item of its own.
+inline constexpr int kCommandPreviewAgain = 2719;
 inline constexpr int kCommandPdfFirst = 2721;
 inline constexpr int kCommandPdfAllReports = 2727;
 inline constexpr int kCommandCsvFirst = 2731;
@@ -47,6 +49,8 @@ inline constexpr int kCommandAssociationPdfFirst = 2747;
 inline constexpr int kCommandAssociationCsvFirst = 2749;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
+// "Talous".
+inline constexpr int kCommandMembers = 2771;
 // "Muokkaa".
 inline constexpr int kCommandUndo = 2761;
 inline constexpr int kCommandRedo = 2762;

@@ -58,9 +58,9 @@ constexpr MenuItem kEditMenu[] = {
 constexpr MenuItem kCalculationMenu[] = {{"Laske", kCommandCalculate}};
 constexpr MenuItem kSettingsMenu[] = {{"Yleistiedot", kCommandGeneralInfo}};
 constexpr MenuItem kViewMenu[] = {
-    {"Saldot", kCommandShowBalances, {}, false, false, "Ctrl+B"},
-    {"Kuittiluettelo", kCommandShowReceiptList, {}, false, false, "Ctrl+L"},
-    {"Tilin tapahtumat", kCommandShowAccountPostings, {}, false, false, "Ctrl+T"},
+    {"Saldot", kCommandShowBalances},
+    {"Kuittiluettelo", kCommandShowReceiptList},
+    {"Tilin tapahtumat", kCommandShowAccountPostings},
 };
 constexpr MenuItem kHelpMenu[] = {
     {"Ohjeet", kCommandHelp},
@@ -122,18 +122,30 @@ constexpr MenuItem kYearEndMenu[] = {
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};
 
+constexpr MenuItem kFinanceMenu[] = {{"Jäsenmaksut..."_w, kCommandMembers}};
+
 constexpr MenuItem kMenuBar[] = {
-    {"Tie&dosto", 0, kFileMenu},
-    {"&Kirjaukset", 0, kReceiptsMenu},
-    {"&Tilit", 0, kAccountsMenu},
-    {"&Laskenta", 0, kCalculationMenu},
-    {"&Asetukset", 0, kSettingsMenu},
-    {"&Muokkaa", 0, kEditMenu},
-    {"&Näytä"_w, 0, kViewMenu},
-    {"&Vie", 0, kExportMenu},
-    {"T&uo", 0, kImportMenu},
-    {"Tilin&päätös"_w, 0, kYearEndMenu},
-    {"O&hjeet", 0, kHelpMenu, false, true},
+    {"Tie&dosto", 0, kFileMenu},      {"&Kirjaukset", 0, kReceiptsMenu},
+    {"&Tilit", 0, kAccountsMenu},     {"&Laskenta", 0, kCalculationMenu},
+    {"&Asetukset", 0, kSettingsMenu}, {"&Muokkaa", 0, kEditMenu},
+    {"&Näytä"_w, 0, kViewMenu},       {"&Vie", 0, kExportMenu},
+    {"T&uo", 0, kImportMenu},         {"Tilin&päätös"_w, 0, kYearEndMenu},
+    {"Tal&ous", 0, kFinanceMenu},     {"O&hjeet", 0, kHelpMenu, false, true},
+};
+
+// Every key of the main window, so that a new one is added here and nowhere else. The first of a
+// command is the one its menu item shows.
+constexpr platform::CommandKey kMainWindowKeys[] = {
+    {kCommandNewBook, "Ctrl+N"},
+    {kCommandOpenBook, "Ctrl+O"},
+    {kCommandSave, "Ctrl+S"},
+    {kCommandNewReceipt, "Ins"},
+    {kCommandNewReceipt, "Ctrl+Shift+N"},
+    {kCommandShowBalances, "Ctrl+B"},
+    {kCommandShowReceiptList, "Ctrl+L"},
+    {kCommandShowAccountPostings, "Ctrl+T"},
+    {kCommandPreviewAgain, "Ctrl+P"},
+    {kCommandHelp, "F1"},
 };
 
 constexpr ControlTemplate kAboutControls[] = {
@@ -234,6 +246,16 @@ constexpr DialogTemplate kTasekirjaTemplate{kTasekirjaDialog,  "Tasekirja", 18, 
 
 std::span<const MenuItem> mainMenu() {
   return kMenuBar;
+}
+
+std::span<const platform::CommandKey> mainWindowKeys() {
+  return kMainWindowKeys;
+}
+
+bool isPreviewCommand(int command) {
+  return (command >= kCommandPreviewFirst && command < kCommandPreviewFirst + 6) ||
+         (command >= kCommandAssociationPreviewFirst &&
+          command < kCommandAssociationPreviewFirst + 2);
 }
 
 platform::HelpPages helpPages() {

@@ -11,6 +11,11 @@ namespace tilivakka::resources {
 
 /// Menu 2601: the main window's menu bar.
 std::span<const platform::MenuItem> mainMenu();
+/// The keys of the main window's commands, all in one table.
+std::span<const platform::CommandKey> mainWindowKeys();
+/// True for a command that shows a report in the print preview ("Esikatselu" of "Vie" and of
+/// the association's statements), which kCommandPreviewAgain repeats.
+bool isPreviewCommand(int command);
 /// The help's pages: the index, and the page of each dialog's help context.
 platform::HelpPages helpPages();
 

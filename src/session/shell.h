@@ -18,6 +18,9 @@ class RecoveryFile;
 struct ProgramState {
   Book book;
   std::string programDirectory;  // the folder of the program's own file
+  /// Where the first save of a new book starts (the user's documents); empty for the folder
+  /// the other file dialogs start in.
+  std::string documentsFolder;
   int windowX = 75;
   int windowY = 75;
   bool positionChanged = false;  // the position is written to the settings file at the end

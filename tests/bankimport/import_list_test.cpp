@@ -76,10 +76,10 @@ TEST_F(ImportListTest, ChoosesWhatCanComeInAndSaysWhereEachAccountCameFrom) {
     std::string note;
   };
   const Expected expected[] = {
-      {false, true, "", "Jo kirjanpidossa"},
-      {true, true, "3000", "Ehdotus"},
+      {false, true, "3000", "Jo kirjanpidossa"},  // its receipt in the book gives the account
+      {true, true, "3000", "Ehdotus: viite"},
       {true, true, "", "Tili puuttuu"},
-      {true, true, "4900", "Ehdotus"},
+      {true, true, "4900", "Ehdotus: 1 aiempi sama"},
       {false, false, "", ""},  // the problem's text, below
   };
   for (int i = 0; i < list.rowCount(); ++i) {
@@ -239,9 +239,9 @@ TEST(ImportListMatches, FindTheReceiptsTypedByHandAndLeaveThemOut) {
       {false, "Mahdollisesti kirjattu: kuitti 1 (3.2.2026 Vuokra)"},
       {true, "Oletustili"},  // six days from the receipt: too far
       {false, "Jo kirjanpidossa"},
-      {true, "Oletustili"},  // the one receipt went to the row before
-      {true, "Oletustili"},  // the book has it on the cash account, not the bank
-      {true, "Oletustili"},  // the near receipt went to the first rent
+      {true, "Ehdotus: 1 aiempi sama"},  // the one receipt went to the row before; it teaches
+      {true, "Oletustili"},              // the book has it on the cash account, not the bank
+      {true, "Oletustili"},              // the near receipt went to the first rent
   };
   for (int i = 0; i < list.rowCount(); ++i) {
     SCOPED_TRACE(i);
@@ -249,8 +249,8 @@ TEST(ImportListMatches, FindTheReceiptsTypedByHandAndLeaveThemOut) {
     EXPECT_TRUE(list.canInclude(i));
     EXPECT_EQ(list.cell(i, ImportColumn::Note), ansi(expected[i].note));
   }
-  EXPECT_EQ(list.summary(), ansi("Tuodaan 4 kuittia. 1 rivi on jo kirjanpidossa. 1 rivi on "
-                                 "mahdollisesti jo kirjattu."));
+  EXPECT_EQ(list.summary(), ansi("Tuodaan 4 kuittia, joista 1 tilillä ehdotuksesta. 1 rivi on jo "
+                                 "kirjanpidossa. 1 rivi on mahdollisesti jo kirjattu."));
   // An exact twin wins its receipt over a near row before it.
   Statement twins;
   twins.rows = {{1, 2, {2026, 2, 4}, -50000, "EUR", "", "Vuokra maaliskuu", ""},
@@ -359,7 +359,8 @@ TEST_F(ImportListTest, AKnownPaymentGoesAheadOfTheRulesAndAnOfferOnlyOnTheUsersW
   EXPECT_EQ(list.cell(1, ImportColumn::Note), ansi("Ehdotus: jäsenmaksu, Liisa Laine"));
   EXPECT_EQ(list.row(3).account, 4900);
   EXPECT_EQ(list.row(3).payer, 0);
-  EXPECT_EQ(list.row(0).account, 0);
+  EXPECT_EQ(list.row(0).account, 3000);  // from its receipt in the book, not the offer
+  EXPECT_EQ(list.row(0).source, AccountSource::Rule);
   EXPECT_EQ(list.row(0).payer, 0);
   EXPECT_EQ(list.cell(0, ImportColumn::Note), "Jo kirjanpidossa");
 

@@ -17,7 +17,7 @@ CompanionContents sample() {
   CompanionContents contents;
   contents.bookSha256 = std::string(64, 'a');
   contents.savedAt = 1767225600;
-  contents.details = {{"vuosi.puheenjohtaja", std::string("Matti Meikäläinen"_w)}};
+  contents.details = {{"vuosi.puheenjohtaja", "Matti Meikäläinen"}};
   contents.rulesText = "3000\tMatti Meikäläinen\n";
   Book book;
   Kirjaus& receipt = testing::addReceipt(book, {{1910, 2500}, {3000, 0, 2500}}, "Jäsenmaksu",
@@ -74,7 +74,7 @@ void expectSame(const CompanionContents& a, const CompanionContents& b) {
 TEST(CompanionContents, ReadBackAsWrittenWithTheirIdsGiven) {
   TemporaryFolder folder;
   const std::string path = folder.file("kassa.tilivakka");
-  const CompanionContents saved = written(path, sample(), CompanionWrite::Added);
+  const CompanionContents saved = written(path, sample(), CompanionWrite::Whole);
   EXPECT_EQ(saved.log[0].id, 1);
   EXPECT_EQ(saved.log[1].id, 2);
   EXPECT_NE(saved.statements[0].id, 0);
@@ -84,13 +84,21 @@ TEST(CompanionContents, ReadBackAsWrittenWithTheirIdsGiven) {
 TEST(CompanionContents, ASaveAddsOnlyTheNewLinesAndACopyTakesThemAll) {
   TemporaryFolder folder;
   const std::string path = folder.file("kassa.tilivakka");
-  CompanionContents saved = written(path, sample(), CompanionWrite::Added);
+  CompanionContents saved = written(path, sample(), CompanionWrite::Whole);
+  // A feature writes its detail straight into the store; a save leaves it as it is.
+  {
+    auto opening = openCompanion(path, CompanionAccess::ReadWrite, 0);
+    ASSERT_TRUE(opening.store->transaction(
+        [](CompanionStore& store) { return store.setDetail("vuosi.puheenjohtaja", "Liisa"); }));
+  }
   saved.log.push_back(
       {0, 1767226000, "liisa", ChangeKind::AccountAdded, "Tili 4000", 0, "", "Kulut"});
   saved.rulesText.clear();
   saved = written(path, saved, CompanionWrite::Added);
   EXPECT_EQ(saved.log.back().id, 3);
   const CompanionContents again = readBack(path);
+  EXPECT_EQ(again.details.at("vuosi.puheenjohtaja"), "Liisa");
+  saved.details = again.details;
   expectSame(again, saved);
 
   // Lines already saved are not written twice by a save.

@@ -124,6 +124,30 @@ void clickHeader(QTableView& view, int section) {
              header.height() / 2));
 }
 
+// Every column at least as wide as its widest cell and its title, and the spare width in the text
+// columns: the figures' columns, the last one too, exactly as wide as they need.
+void expectColumnsFit(const QTableView& table, const std::string& what) {
+  const QAbstractItemView& view = table;
+  const QHeaderView& header = *table.horizontalHeader();
+  const int columns = table.model()->columnCount();
+  ASSERT_GT(columns, 0) << what;
+  ASSERT_GT(table.model()->rowCount(), 0) << what;
+  int total = 0;
+  for (int column = 0; column < columns; ++column) {
+    const int needed = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+    const bool text =
+        (table.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+         Qt::AlignRight) == 0;
+    if (text) {
+      EXPECT_GE(header.sectionSize(column), needed) << what << ", column " << column;
+    } else {
+      EXPECT_EQ(header.sectionSize(column), needed) << what << ", figures' column " << column;
+    }
+    total += header.sectionSize(column);
+  }
+  EXPECT_EQ(total, table.viewport()->width()) << what << ": the spare width is the texts'";
+}
+
 class BookViewWindowsTest : public platform::testing::QtWidgetTest {
  protected:
   BookViewWindowsTest() {
@@ -214,6 +238,80 @@ TEST_F(BookViewWindowsTest, SaldotShowsTheRefusalInPlaceOfTheFiguresUntilItIsMen
   EXPECT_FALSE(refusal.isVisible());
   EXPECT_TRUE(child<QTableView>(window, "table").isVisible());
   EXPECT_EQ(child<QTableView>(window, "table").model()->rowCount(), book_.accountCount());
+}
+
+TEST_F(BookViewWindowsTest, TheColumnsFitTheRowsShownAfterEveryChange) {
+  // Tilin tapahtumat opened on an account without postings, then on one with large figures.
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa");
+  addAccount(book, 2000, AccountType::Capital, "Oma pääoma");
+  addAccount(book, 2999, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Lahjoitukset");
+  addReceipt(book, {{1000, 1234567, 0}, {3000, 0, 1234567}}, "Suuri lahjoitus",
+             packDate(15, 1, 2026));
+  // Saldot opened on a refusal: no result account yet.
+  book.accounts[3].type = static_cast<std::int16_t>(AccountType::Capital);
+  BookViewWindows views(book, requests_, &owner_, stored_.settings());
+  views.showAccountPostings(2);
+  QWidget& postings = *views.window(BookView::AccountPostings);
+  auto& postingsTable = child<QTableView>(postings, "table");
+  views.showAccountPostings(4);
+  expectColumnsFit(postingsTable, "Tilin tapahtumat after another account");
+
+  views.show(BookView::Balances);
+  QWidget& balances = *views.window(BookView::Balances);
+  book.accounts[3].type = static_cast<std::int16_t>(AccountType::Result);
+  views.bookChanged();
+  auto& balancesTable = child<QTableView>(balances, "table");
+  expectColumnsFit(balancesTable, "Saldot once the refusal is mended");
+
+  views.show(BookView::ReceiptList);
+  QWidget& list = *views.window(BookView::ReceiptList);
+  expectColumnsFit(child<QTableView>(list, "table"), "Kuittiluettelo");
+  // A wider window gives its width to the texts; a much narrower one takes it from them first.
+  for (QWidget* window : {&postings, &balances, &list}) {
+    window->resize(window->width() + 200, window->height());
+  }
+  expectColumnsFit(postingsTable, "Tilin tapahtumat, wider");
+  expectColumnsFit(balancesTable, "Saldot, wider");
+  balances.resize(300, balances.height());
+  const QAbstractItemView& view = balancesTable;
+  const QHeaderView& header = *balancesTable.horizontalHeader();
+  int figures = 0;
+  int textsGaveWay = 0;
+  for (int column = 0; column < balancesTable.model()->columnCount(); ++column) {
+    const int needed = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+    if (balancesTable.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+        Qt::AlignRight) {
+      ++figures;
+      EXPECT_EQ(header.sectionSize(column), needed) << "a narrow Saldot cuts no figure, " << column;
+    } else {
+      EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << column;
+      if (header.sectionSize(column) < needed) ++textsGaveWay;
+    }
+  }
+  EXPECT_GT(figures, 0);
+  EXPECT_GT(textsGaveWay, 0) << "the window was narrow enough to matter";
+}
+
+TEST_F(BookViewWindowsTest, EscapeClosesAViewWindowWhereverTheFocusIs) {
+  const struct Case {
+    BookView view;
+    const char* focus;
+  } cases[] = {
+      {BookView::Balances, "table"},          {BookView::ReceiptList, "table"},
+      {BookView::ReceiptList, "search"},      {BookView::AccountPostings, "table"},
+      {BookView::AccountPostings, "chooser"},
+  };
+  for (const Case& c : cases) {
+    QWidget& window = shown(c.view);
+    ASSERT_TRUE(window.isVisible()) << c.focus;
+    QWidget* focus = window.findChild<QWidget*>(c.focus);
+    ASSERT_NE(focus, nullptr) << c.focus;
+    focus->setFocus();
+    platform::testing::pressKey(focus, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible()) << static_cast<int>(c.view) << " " << c.focus;
+  }
 }
 
 TEST_F(BookViewWindowsTest, ASaldotRowOpensThatAccountsPostingsByDoubleClickOrEnter) {

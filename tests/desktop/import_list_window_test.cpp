@@ -108,7 +108,7 @@ TEST_F(ImportListWindow, ShowsEachRowsChoiceItsAccountAndWhereItCameFrom) {
   EXPECT_EQ(cell(dialog, 1, ImportColumn::Account), "3000");
   EXPECT_EQ(cell(dialog, 1, ImportColumn::AccountName), QString::fromUtf8("Jäsenmaksut"));
   EXPECT_TRUE(model.data(model.index(1, kAccount), Qt::FontRole).value<QFont>().italic());
-  EXPECT_EQ(cell(dialog, 1, ImportColumn::Note), "Ehdotus");
+  EXPECT_EQ(cell(dialog, 1, ImportColumn::Note), "Ehdotus: 1 aiempi sama");
   EXPECT_EQ(cell(dialog, 2, ImportColumn::Out), "120,00");
   EXPECT_EQ(cell(dialog, 2, ImportColumn::Note), "Tili puuttuu");
   EXPECT_EQ(model.headerData(kAccount, Qt::Horizontal).toString(), "Tili");

@@ -4,7 +4,9 @@
 
 #include "app/shared/batch_output.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/import_settings.h"
 #include "app/shared/member_register_file.h"
+#include "app/shared/read_failure_text.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/csv_format_form.h"
 #include "bankimport/import_rules.h"
@@ -101,7 +103,9 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
   if (const BookFileRead read =
           readBookFile(book, options.bookPath, FileReading::Copied, &bookSha256);
       !read) {
-    platform::showRefusal(console, read.refusal());
+    Refusal refusal = read.refusal();
+    refusal.text += "\n" + bookReadFailureText(options.bookPath, read.error());
+    platform::showRefusal(console, refusal);
     return 2;
   }
   // The accounts are the user's choice: told at once, before the statement is read.
@@ -123,7 +127,10 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
   }
   FileBytes file;
   if (!readStatementFile(options.statementPath, file)) {
-    refuse(console, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(options.statementPath));
+    refuse(console,
+           "Tiliotetta ei voi lukea.\n" +
+               fileReadFailureText(options.statementPath, kLargestStatementBytes),
+           utf8ToWindows1252Lossy(options.statementPath));
     return 2;
   }
   const ChangeStamp stamp = changeStampNow();
@@ -219,7 +226,10 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
                  importedStatement(options.statementPath, file.view(), statement.value(),
                                    options.bankAccount),
                  std::move(receipts), stamp);
+    // The new book's companion has the members' payments already: only this run's values go
+    // into it, never a copy of the book's companion over them.
     companion.keepAsItIs = false;
+    companion.path.clear();
     // The book is written; a companion that is not is told of, and the exit code stays.
     if (const auto message =
             writeCompanion(companion, book, options.output, sha256Hex(bytes), stamp)) {

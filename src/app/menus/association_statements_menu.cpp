@@ -90,8 +90,10 @@ bool runAssociationStatementCommand(Shell& shell, const SettingsFile& settings, 
   if (chosen.report == nullptr) return false;
   const AssociationReportEntry& report = *chosen.report;
   platform::MainWindow& window = shell.mainWindow;
-  const Book& book = shell.book();
-  if (!platform::passes(window, commandGuard(book, report.needs))) return true;
+  std::optional<Book> copy;
+  const Result<const Book*> calculated = calculatedForCommand(shell.book(), report.needs, copy);
+  if (!platform::passes(window, calculated)) return true;
+  const Book& book = *calculated.value();
 
   std::optional<Book> previousBook;
   if (!askForPreviousBook(shell, report.title, previousBook)) return true;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <set>
 
+#include "app/menus/export_names.h"
 #include "app/shared/book_companion.h"
 #include "file/backups.h"
 #include "file/path_names.h"
@@ -42,10 +43,19 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
 void keepBackup(Shell& shell, const std::string& path) {
   const std::string& folder = shell.state.backupFolder;
   if (folder.empty()) return;
-  if (!keepBackupOf(path, folder, std::time(nullptr))) {
+  const std::vector<std::string> before = backupsOf(path, folder);
+  const std::time_t now = std::time(nullptr);
+  if (!keepBackupOf(path, folder, now)) {
     shell.state.unwritableCopyFolders.insert(folder);
-  } else if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
+    return;
+  }
+  if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
     shell.state.openCopyFolders.insert(folder);
+  }
+  // The backup is the pair: the companion as it went with the version kept.
+  const std::vector<std::string> after = backupsOf(path, folder);
+  if (!after.empty() && (before.empty() || before.back() != after.back())) {
+    keepCompanionBackup(path, folder + "/" + after.back(), now);
   }
 }
 
@@ -206,8 +216,16 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   settings.initialFolder = fileDialogFolder(shell.state);
   if (!book.untitled) {
     settings.proposedPath = chartCopy ? chartPathBeside(book.filePath) : book.filePath;
-  } else {
+  } else if (!book.proposedPath.empty()) {
     settings.proposedPath = book.proposedPath;
+  } else {
+    // A new book goes among the user's documents, unless the user has chosen a folder of books
+    // already, under a name that says whose and which period it is.
+    if (shell.state.lastBookFolder.empty() && !shell.state.documentsFolder.empty()) {
+      settings.initialFolder = shell.state.documentsFolder;
+    }
+    settings.proposedPath =
+        pathInFolder(settings.initialFolder, newBookFileName(book.info, content));
   }
   const auto chosen = shell.platform.fileDialogs().chooseFileToSave(shell.mainWindow, settings);
   if (!chosen) return;

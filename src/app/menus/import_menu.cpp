@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/menus/file_commands.h"
+#include "app/menus/members_menu.h"
 #include "app/shared/book_companion.h"
 #include "app/shared/import_settings.h"
 #include "app/shared/member_register_file.h"
@@ -156,6 +157,10 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                           "Tuo tiliote (" + std::to_string(added.value()) +
                               (added.value() == 1 ? " kuitti)" : " kuittia)"));
   rememberBankAccount(importSettings, iban, list.bankAccount());
+  // "Jäsenmaksut" proposes the account the members' money came to.
+  if (!list.statement().account.empty()) {
+    settings.write(kImportSettingsSection, kLastStatementIbanKey, list.statement().account);
+  }
   const std::size_t paymentsBefore = memberRegister.payments.size();
   members::recordPayments(memberRegister, list.chosenRows());
   if (memberRegister.payments.size() != paymentsBefore) {

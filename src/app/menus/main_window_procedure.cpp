@@ -12,6 +12,7 @@
 #include "app/menus/export_names.h"
 #include "app/menus/file_commands.h"
 #include "app/menus/import_menu.h"
+#include "app/menus/members_menu.h"
 #include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
 #include "calc/balance_calculation.h"
@@ -108,7 +109,11 @@ void MainWindowProcedure::run(int id) {
     work();
     window.setCursor(CursorShape::Arrow);
   };
+  if (ids::isPreviewCommand(id)) lastPreview_ = id;
   switch (id) {
+    case ids::kCommandPreviewAgain:
+      if (lastPreview_ != 0) run(lastPreview_);
+      break;
     case ids::kCommandNewBook:
       if (confirmDiscard(shell)) newBook(shell);
       break;
@@ -212,7 +217,8 @@ void MainWindowProcedure::run(int id) {
       }
       if (runAssociationStatementCommand(shell, settings_, id) ||
           runTasekirjaCommand(shell, settings_, id) ||
-          runImportMenuCommand(shell, settings_, importWindows_, id)) {
+          runImportMenuCommand(shell, settings_, importWindows_, id) ||
+          runMembersMenuCommand(shell, settings_, memberWindows_, id)) {
         break;
       }
       if (const ReportEntry* report = findReportByCommand(id)) {

@@ -1,9 +1,12 @@
 #include "app/menus/year_end_menu.h"
 
+#include <optional>
+
 #include "app/dialogs/next_period_dialog.h"
 #include "app/menus/chart_templates.h"
 #include "app/menus/file_commands.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/calculated_book.h"
 #include "file/path_names.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -30,8 +33,10 @@ bool runYearEndMenuCommand(Shell& shell, const SettingsFile& settings, int comma
 
 void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   platform::MainWindow& window = shell.mainWindow;
-  const Book& old = shell.book();
-  if (!passes(window, commandGuard(old, kNeedBalances))) return;
+  std::optional<Book> copy;
+  const Result<const Book*> calculated = calculatedForCommand(shell.book(), kNeedBalances, copy);
+  if (!passes(window, calculated)) return;
+  const Book& old = *calculated.value();
   if (capitalAccountSlots(old).empty()) {
     window.messageBox("Tilikartassa ei ole pääomatiliä,\njolle tilikauden tulos siirrettäisiin."_w,
                       "Uusi tilikausi", platform::MessageIcon::Stop, platform::MessageButtons::Ok);
@@ -51,7 +56,8 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   shell.state.lastBookFolder = folder;
   // The rules and the association's details go on to the next period, written beside its book
   // at its first save; the log and the statements stay with the old one.
-  CompanionContents carried = nextPeriodContents(shell.state.companion.contents);
+  CompanionContents carried =
+      nextPeriodCompanion(shell.state.companion, old.untitled ? std::string() : old.filePath);
   shell.state.book = std::move(next);
   startCompanion(shell.state.companion, shell.book(), std::move(carried));
   shell.state.undo.restart(shell.book());

@@ -1,6 +1,7 @@
 #include "app/shared/book_companion.h"
 
 #include <ctime>
+#include <filesystem>
 #include <unordered_map>
 #include <utility>
 
@@ -9,8 +10,11 @@
 #include "companion/companion_store.h"
 #include "companion/document_store.h"
 #include "documents/document_folder.h"
+#include "file/atomic_file.h"
+#include "file/backups.h"
 #include "file/login_name.h"
 #include "file/path_names.h"
+#include "file/regular_file.h"
 #include "file/sha256.h"
 #include "model/windows1252.h"
 
@@ -145,23 +149,31 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
         comparison.identities[static_cast<std::size_t>(slot - 1)], book.receipts[slot]});
   }
 
+  // Under a new name the companion goes with the book whole, every feature's tables with it;
+  // then it takes what is new as the old one would have.
+  const std::string from = session.path;
+  const bool newName = !from.empty() && from != path && !sameFile(from, path);
+  const bool copied = newName &&
+                      checkRegularFile(from, kLargestCompanionBytes) == FileCheck::Regular &&
+                      copyCompanion(from, path, static_cast<std::time_t>(stamp.time)).ok();
   // Checked whole when the book was read; a save looks at its header only, as a check of the
   // largest one would cost more than the save.
   CompanionOpening opening =
       openCompanion(path, CompanionAccess::ReadWrite, static_cast<std::time_t>(stamp.time),
                     companionSchema(), CompanionCheck::HeaderOnly);
-
   if (!opening.store || opening.store->readOnly()) {
     return opening.message.value_or(Message{});
   }
-  const CompanionWrite how = opening.status == CompanionStatus::Opened && session.path == path
-                                 ? CompanionWrite::Added
-                                 : CompanionWrite::Whole;
-  // The receipts' documents go with the book to its new name; the folder is the caller's.
+  const CompanionWrite how =
+      opening.status == CompanionStatus::Opened && (session.path == path || copied)
+          ? CompanionWrite::Added
+          : CompanionWrite::Whole;
+  // The documents' records come with a copied companion; one written whole gets them from the
+  // old one. The folder goes beside the new name either way.
   std::optional<DocumentRecords> documents;
-  if (how == CompanionWrite::Whole && !session.path.empty() && session.path != path) {
-    CompanionOpening old = openCompanion(session.path, CompanionAccess::ReadOnly,
-                                         static_cast<std::time_t>(stamp.time));
+  if (newName && !copied) {
+    CompanionOpening old =
+        openCompanion(from, CompanionAccess::ReadOnly, static_cast<std::time_t>(stamp.time));
     if (old.store) {
       Result<DocumentRecords> read = readDocumentRecords(*old.store);
       if (!read) return read.refusal();
@@ -174,9 +186,9 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
   });
   if (!written) return written.refusal();
   std::optional<Message> carried;
-  if (documents) {
+  if (newName) {
     const Result<> folder =
-        carryDocumentFolder(documentFolderOfCompanion(session.path), documentFolderOf(bookPath));
+        carryDocumentFolder(documentFolderOfCompanion(from), documentFolderOf(bookPath));
     if (!folder) carried = folder.refusal();
   }
   session.contents = std::move(contents);
@@ -210,6 +222,36 @@ ImportedStatement importedStatement(const std::string& path, std::string_view by
   if (first) record.firstDate = formatCalendarDate(first->bookingDate);
   if (last) record.lastDate = formatCalendarDate(last->bookingDate);
   return record;
+}
+
+void keepCompanionBackup(const std::string& bookPath, const std::string& newestBackup,
+                         std::time_t now) {
+  (void)copyCompanion(companionPathOf(bookPath), companionPathOf(newestBackup), now);
+  // A backup's companion goes when its book does.
+  const std::string folder = folderOf(newestBackup);
+  const std::string key = backupKeyOf(bookPath);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(key + "-") || !name.ends_with(".tilivakka")) continue;
+    const std::string book =
+        name.substr(0, name.size() - std::string(".tilivakka").size()) + ".tvk";
+    std::error_code missing;
+    if (!std::filesystem::exists(entry.path().parent_path() / book, missing)) {
+      std::filesystem::remove(entry.path(), missing);
+    }
+  }
+}
+
+CompanionContents nextPeriodCompanion(const CompanionSession& session,
+                                      const std::string& bookPath) {
+  CompanionContents next = nextPeriodContents(session.contents);
+  if (bookPath.empty()) return next;
+  // The details may have been written since the book was read (the tasekirja's, say).
+  CompanionOpening opening =
+      openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, std::time(nullptr));
+  if (opening.store) next.details = opening.store->details();
+  return next;
 }
 
 void recordImport(CompanionSession& session, ImportedStatement statement,

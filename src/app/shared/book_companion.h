@@ -40,9 +40,11 @@ std::optional<Message> readCompanion(CompanionSession& session, const Book& book
 bool companionGoesBeside(const std::string& output, const std::string& inputBookPath);
 
 /// After book's file was written to bookPath with the SHA-256 bookSha256: writes the companion
-/// beside it in one transaction, the log getting what changed since the last save. On success
-/// the session follows: book is its saved state. Gives what the user should be told: a failed
-/// write (the book's file is saved all the same) or a companion that was set aside.
+/// beside it in one transaction, the log getting what changed since the last save. Under a new
+/// name ("Talleta nimellä...") the companion the session came from is copied there first, with
+/// every feature's tables. On success the session follows: book is its saved state. Gives what the
+/// user should be told: a failed write (the book's file is saved all the same) or a companion that
+/// was set aside.
 std::optional<Message> writeCompanion(CompanionSession& session, const Book& book,
                                       const std::string& bookPath, const std::string& bookSha256,
                                       const ChangeStamp& stamp);
@@ -51,6 +53,18 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
 /// SHA-256 and the dates of its first and last transaction.
 ImportedStatement importedStatement(const std::string& path, std::string_view bytes,
                                     const Statement& statement, std::int16_t bankAccount);
+
+/// After keepBackupOf made newestBackup of the book at bookPath: the book's companion copied
+/// beside it as a companion of its own ("KEY-2026-12-22-193005.tilivakka" beside
+/// "KEY-2026-12-22-193005.tvk") by SQLite's online backup, and the companions of the backups no
+/// longer kept removed. A companion that cannot be copied is left out, as a failed backup never
+/// stops the save.
+void keepCompanionBackup(const std::string& bookPath, const std::string& newestBackup,
+                         std::time_t now);
+
+/// What the next period's companion starts with, from the session of the old book whose file is
+/// bookPath (empty for none): its rules, and its details as its companion holds them now.
+CompanionContents nextPeriodCompanion(const CompanionSession& session, const std::string& bookPath);
 
 /// Records an import for the next save: the statement, the receipts it made and a log line.
 /// An import none of whose receipts is left by then (undone) is not recorded.

@@ -340,15 +340,18 @@ TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
     std::vector<std::string> arguments;
     std::string errors;
   } cases[] = {
-      {"no statement", importing(folder.file("puuttuu.xml")), "Tiliotetta ei voi lukea.\n"},
+      {"no statement", importing(folder.file("puuttuu.xml")),
+       "Tiliotetta ei voi lukea.\n" + folder.file("puuttuu.xml") + ": tiedostoa ei ole\n"},
       // Refused at once: no writer is waited for.
-      {"a FIFO", importing(fifo), "Tiliotetta ei voi lukea.\n"},
+      {"a FIFO", importing(fifo),
+       "Tiliotetta ei voi lukea.\n" + fifo + ": on nimetty putki (FIFO), ei tiedosto\n"},
       {"a cut statement", importing(broken),
        "Tiliote on katkennut: tiedosto loppuu kesken rivillä 6. Mitään ei tuotu.\n"},
       {"no book",
        {"--import", statement, "--book", folder.file("puuttuu.tvk"), "--bank-account", "1910",
         "--output", output},
-       "Tiedoston lukeminen epäonnistui!!!\n"},
+       "Tiedoston lukeminen epäonnistui!!!\n" + folder.file("puuttuu.tvk") +
+           ": tiedostoa ei ole\n"},
       {"bad rules", importing(statement, {"--rules", folder.file("huono.saannot")}),
        "Tiliöintisääntöjen rivi 1: tilin numero on 1000 - 9999, ja sen jälkeen sarkain.\n"},
       {"rules that are a FIFO", importing(statement, {"--rules", fifo}),

@@ -51,7 +51,7 @@ TEST_F(NextPeriodCommand, WritesTheNextPeriodsBookOneYearOn) {
   const std::string output = folder.file("kirja-2027.tvk");
   const auto result = run({"--next-period", book, "--result-account", "2050", "--output", output});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+  EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "");
   const Book next = read(output);
   EXPECT_EQ(next.info.periodStart, "1.1.2027");
@@ -91,13 +91,13 @@ TEST_F(NextPeriodCommand, TheRulesAndDetailsGoOnInTheNewBooksCompanionButNotTheL
 
 TEST_F(NextPeriodCommand, TheTextsGivenStandForThePeriodAndStandardOutputTakesTheBook) {
   const auto result = run({"--next-period", book, "--result-account", "2000", "--start", "1.7.2027",
-                           "--end", "kesäkuu 2028", "--output", "-"});
+                           "--end", "30.06.2028", "--output", "-"});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.errors, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+  EXPECT_EQ(result.errors, "");
   Book next;
   ASSERT_TRUE(parseBookFile(next, result.output));
   EXPECT_EQ(next.info.periodStart, "1.7.2027");
-  EXPECT_EQ(next.info.periodEnd, ansi("kesäkuu 2028"));
+  EXPECT_EQ(next.info.periodEnd, "30.06.2028");
   EXPECT_EQ(findAccount(next, 2000)->openingCredit, 105000);
 }
 
@@ -155,6 +155,22 @@ TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextP
       {{"--next-period", book, "--result-account", "2000", "--end", "☃", "--output", out},
        "--end: enintään 13 merkkiä, ja vain Windows-1252-merkkejä: ☃"},
       {{"--next-period", book, "--end"}, "--end tarvitsee päivämäärän"},
+      // The dates are checked as a receipt's date is, and against the calendar.
+      {{"--next-period", book, "--result-account", "2000", "--start", "kesäkuu", "--output", out},
+       "--start: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: kesäkuu"},
+      {{"--next-period", book, "--result-account", "2000", "--end", "31.2.2027", "--output", out},
+       "--end: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: 31.2.2027"},
+      {{"--next-period", book, "--result-account", "2000", "--end", "29.2.2027", "--output", out},
+       "--end: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: 29.2.2027"},
+      {{"--next-period", book, "--result-account", "2000", "--start", "1.1.2031", "--output", out},
+       "--start: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: 1.1.2031"},
+      {{"--next-period", book, "--result-account", "2000", "--start", "1.1.2028", "--end",
+        "31.12.2027", "--output", out},
+       "--start: tilikausi ei voi alkaa valitsimen --end päivän jälkeen: 1.1.2028 - 31.12.2027"},
       {{"--check", book, "--result-account", "2000"},
        "--result-account, --start ja --end kuuluvat valitsimelle --next-period"},
       {{"--next-period", "--check", book},

@@ -141,12 +141,22 @@ TEST_F(YearEndMenu, TheChosenCapitalAccountIsRememberedForTheAssociation) {
 }
 
 TEST_F(YearEndMenu, TheNextPeriodIsRefusedOrLeftWithoutChangingTheBook) {
-  // Not calculated: the reports' guard, and no dialog.
+  // Not calculated: the dialog opens over a copy calculated for it, and the book stays as it was.
   const std::string path = folder.write("kyla.tvk", ansi(kBook));
   Shell shell = procedure.shell();
   openBookFile(shell, path);
+  platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kNextPeriodEnd), "31.12.2027");
+    d.click(ids::kNextPeriodCancel);
+  });
   choose(ids::kCommandNextPeriod);
-  EXPECT_EQ(lastMessage().text, ansi("Saldoja ei ole laskettu\nmuutosten jälkeen!!!"));
+  EXPECT_TRUE(messageTexts().empty());
+  EXPECT_FALSE(book().balancesCalculated);
+  // A book the calculation refuses: its refusal, and no dialog.
+  book().accounts[1].openingDebit += 1;
+  choose(ids::kCommandNextPeriod);
+  EXPECT_EQ(lastMessage().text, ansi("Tilien alkusaldot eivät ole tasan!\nVirhe on 0,01 mk."));
+  book().accounts[1].openingDebit -= 1;
 
   // Unsaved changes: the question "Uusi" asks, and Cancel keeps them.
   choose(ids::kCommandCalculate);
@@ -203,7 +213,8 @@ TEST_F(YearEndMenu, ANewBookFromTheShippedChartHasItsAccountsAndNothingElse) {
   // "Talleta" asks for a name, as for any new book, and never writes over the template.
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandSave);
-  EXPECT_EQ(platform.fileDialogsShown().back(), "save " + folder.path().string() + " ");
+  EXPECT_EQ(platform.fileDialogsShown().back(),
+            "save " + folder.path().string() + " " + folder.file("yhdistys-ry.tvk"));
 
   // Cancel in the Open dialog, or a file that is no book, leaves the book as it was.
   platform.answerFileDialog(std::nullopt);

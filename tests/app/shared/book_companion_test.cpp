@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "companion/companion_store.h"
+#include "file/backups.h"
 #include "file/book_file.h"
 #include "model/windows1252.h"
 #include "receipts/renumbering.h"
@@ -123,8 +124,14 @@ TEST_F(BookCompanion, SaveAsCarriesTheCompanionToTheNewNameAndLeavesTheOldOne) {
   book().receipts[1].text = "Korjattu";
   changed();
   choose(ids::kCommandSave);
-  const std::string oldBytes = testing::TemporaryFolder::read(companionPathOf(path));
 
+  // A feature's own value, written straight into the companion, goes with it too.
+  {
+    auto opening = openCompanion(companionPathOf(path), CompanionAccess::ReadWrite, 0);
+    ASSERT_TRUE(opening.store->transaction(
+        [](CompanionStore& store) { return store.setDetail("vuosi.y-tunnus", "1234567-8"); }));
+  }
+  const std::string oldBytes = testing::TemporaryFolder::read(companionPathOf(path));
   book().receipts.remove(2);
   changed();
   const std::string copy = folder.file("kopio.tvk");
@@ -134,7 +141,33 @@ TEST_F(BookCompanion, SaveAsCarriesTheCompanionToTheNewNameAndLeavesTheOldOne) {
   EXPECT_EQ(carried.rulesText, "3000\tMatti\n");
   EXPECT_EQ(kindsOf(carried.log),
             (std::vector<ChangeKind>{ChangeKind::ReceiptChanged, ChangeKind::ReceiptRemoved}));
+  EXPECT_EQ(carried.details.at("vuosi.y-tunnus"), "1234567-8");
   EXPECT_EQ(testing::TemporaryFolder::read(companionPathOf(path)), oldBytes);
+}
+
+TEST_F(BookCompanion, EachBackupIsThePairAndTheirCompanionsGoWithThem) {
+  state.backupFolder = folder.file("varmuuskopiot");
+  const std::string path = openedBook();
+  for (int save = 0; save < kKeptBackups + 2; ++save) {
+    book().receipts[1].text = "Versio " + std::to_string(save);
+    changed();
+    choose(ids::kCommandSave);
+  }
+  const std::vector<std::string> backups = backupsOf(path, state.backupFolder);
+  ASSERT_EQ(backups.size(), static_cast<std::size_t>(kKeptBackups));
+  // The newest backup is the version before the last save, its companion the one saved with it.
+  Book kept;
+  std::string sha256;
+  const std::string newest = state.backupFolder + "/" + backups.back();
+  ASSERT_TRUE(readBookFile(kept, newest, FileReading::Copied, &sha256));
+  EXPECT_EQ(kept.receipts[1].text, "Versio " + std::to_string(kKeptBackups));
+  const CompanionContents companion = savedContents(newest);
+  EXPECT_EQ(companion.bookSha256, sha256);
+  int companions = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(state.backupFolder)) {
+    companions += entry.path().extension() == ".tilivakka";
+  }
+  EXPECT_EQ(companions, kKeptBackups);  // one a backup kept, none of the ones let go
 }
 
 TEST_F(BookCompanion, AForeignCompanionIsSetAsideAndTheBookOpensWithAMessage) {
