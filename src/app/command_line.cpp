@@ -582,37 +582,38 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
     case CommandLine::Action::SetBudget: {
       platform::ConsoleWindow console;
       return runSetBudget(line.bookPath, line.budgetPath, console);
-      case CommandLine::Action::Attach:
-      case CommandLine::Action::Detach: {
-        platform::ConsoleWindow console;
-        const AttachmentOptions options{line.documents, line.bookPath, line.receiptNumber};
-        return line.action == CommandLine::Action::Attach ? runAttach(options, console)
-                                                          : runDetach(options, console);
-      }
-      case CommandLine::Action::Attachments: {
-        platform::ConsoleWindow console(stderr);
-        return runAttachments(line.bookPath, console, stdout);
-      }
-      case CommandLine::Action::Reference:
-        return runReference(line.referenceBase, stdout, stderr);
-      case CommandLine::Action::OpenWindow:
-        break;
     }
-      // A second start while the program runs ends silently, whatever came of its message; the
-      // lock is held to the end.
-      const std::string lockPath = InstanceLock::defaultPath();
-      const InstanceLock lock(lockPath);
-      const std::string bookPath = wholePath(line.bookPath);
-      const std::string socketPath = secondStartSocketPath(lockPath);
-      if (!lock.acquired()) {
-        if (const auto message = secondStartMessage(bookPath)) {
-          tellRunningProgram(socketPath, *message, std::chrono::seconds(2));
-        }
-        return 0;
-      }
-      // Listening before the window loads leaves a later start the least time to find nobody.
-      return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+    case CommandLine::Action::Attach:
+    case CommandLine::Action::Detach: {
+      platform::ConsoleWindow console;
+      const AttachmentOptions options{line.documents, line.bookPath, line.receiptNumber};
+      return line.action == CommandLine::Action::Attach ? runAttach(options, console)
+                                                        : runDetach(options, console);
+    }
+    case CommandLine::Action::Attachments: {
+      platform::ConsoleWindow console(stderr);
+      return runAttachments(line.bookPath, console, stdout);
+    }
+    case CommandLine::Action::Reference:
+      return runReference(line.referenceBase, stdout, stderr);
+    case CommandLine::Action::OpenWindow:
+      break;
   }
+  // A second start while the program runs ends silently, whatever came of its message; the
+  // lock is held to the end.
+  const std::string lockPath = InstanceLock::defaultPath();
+  const InstanceLock lock(lockPath);
+  const std::string bookPath = wholePath(line.bookPath);
+  const std::string socketPath = secondStartSocketPath(lockPath);
+  if (!lock.acquired()) {
+    if (const auto message = secondStartMessage(bookPath)) {
+      tellRunningProgram(socketPath, *message, std::chrono::seconds(2));
+    }
+    return 0;
+  }
+  // Listening before the window loads leaves a later start the least time to find nobody.
+  return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+}
 
 }  // namespace
 
