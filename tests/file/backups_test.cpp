@@ -159,15 +159,15 @@ TEST_F(KeepBackup, KeepsTheTenNewestOfEachBookAndEverySaveInOneSecond) {
             std::vector<std::string>{backupKeyOf(other) + "-2026-12-22-080000.tvk"});
 }
 
-TEST_F(KeepBackup, MoreSavesInOneSecondThanAreKeptLeaveTheLastOneNewest) {
+TEST_F(KeepBackup, TwelveSavesInOneSecondKeepTheTenLast) {
   const std::string book = folder.write("kassa.tvk", "");
   for (int save = 1; save <= 12; ++save) {
     folder.write("kassa.tvk", "versio " + std::to_string(save));
-    ASSERT_TRUE(keepBackupOf(book, backups, localSeconds(19, 30, 0)));
+    ASSERT_TRUE(keepBackupOf(book, backups, localSeconds(19, 30, 5)));
   }
   const std::vector<std::string> kept = backupsOf(book, backups);
   ASSERT_EQ(kept.size(), 10u);
-  EXPECT_EQ(kept.back(), backupKeyOf(book) + "-2026-12-22-193000-12.tvk");
+  EXPECT_EQ(TemporaryFolder::read(backups + "/" + kept.front()), "versio 3");
   EXPECT_EQ(TemporaryFolder::read(backups + "/" + kept.back()), "versio 12");
 }
 

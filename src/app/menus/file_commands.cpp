@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -53,9 +54,10 @@ void keepBackup(Shell& shell, const std::string& path) {
     shell.state.openCopyFolders.insert(folder);
   }
   // The backup is the pair: the companion as it went with the version kept.
-  const std::vector<std::string> after = backupsOf(path, folder);
-  if (!after.empty() && (before.empty() || before.back() != after.back())) {
-    keepCompanionBackup(path, folder + "/" + after.back(), now);
+  for (const std::string& name : backupsOf(path, folder)) {
+    if (std::find(before.begin(), before.end(), name) == before.end()) {
+      keepCompanionBackup(path, folder + "/" + name, now);
+    }
   }
 }
 
@@ -73,6 +75,8 @@ bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
   if (withCompanion) {
     showMessage(
         shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
+    // "Muutoshistoria" shows what the save logged.
+    if (shell.state.views != nullptr) shell.state.views->bookChanged();
   }
   return true;
 }

@@ -254,6 +254,15 @@ CompanionContents nextPeriodCompanion(const CompanionSession& session,
   return next;
 }
 
+int receiptSlotOfIdentity(const CompanionSession& session, const Book& book,
+                          std::int64_t identity) {
+  if (identity == 0) return 0;
+  std::int64_t lastIdentity = session.contents.lastIdentity;
+  const BookComparison now =
+      compareBooks(session.saved, session.identities, book, lastIdentity, {});
+  return slotOfIdentity(now.identities, identity);
+}
+
 void recordImport(CompanionSession& session, ImportedStatement statement,
                   std::vector<Kirjaus> receipts, const ChangeStamp& stamp) {
   std::string after =
