@@ -97,7 +97,7 @@ void MainWindowProcedure::editReceiptOfIdentity(std::int64_t identity) {
 }
 
 std::vector<int> MainWindowProcedure::documentCountsBySlot() const {
-  return documentCountsOf(state_.companion, state_.book);
+  return documentCountsOf(state_.companion, state_.book, documentCounts_);
 }
 
 void MainWindowProcedure::attachDocuments(int receiptSlot, std::vector<std::string> files) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/shared/document_companion.h"
 #include "app/shared/settings_file.h"
 #include "bankimport/import_windows.h"
 #include "members/member_windows.h"
@@ -69,6 +70,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   members::MemberWindows* memberWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
+  mutable DocumentCountCache documentCounts_;
   std::deque<std::string> booksOfSecondStarts_;  // oldest first
   int lastPreview_ = 0;  // the preview command chosen last in this session; 0 for none yet
 };

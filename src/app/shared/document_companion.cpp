@@ -72,21 +72,38 @@ std::vector<std::int64_t> identitiesNow(const CompanionSession& session, const B
 
 }  // namespace
 
-std::vector<int> documentCountsOf(const CompanionSession& session, const Book& book) {
+std::vector<int> documentCountsOf(const CompanionSession& session, const Book& book,
+                                  DocumentCountCache& cache) {
   if (session.path.empty()) return {};
   std::error_code error;
-  if (!std::filesystem::exists(session.path, error)) return {};
-  CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0);
-  if (!opening.store) return {};
-  const Result<DocumentRecords> records = readDocumentRecords(*opening.store);
-  if (!records || records.value().links.empty()) return {};
-  const std::map<std::int64_t, int> counts = documentCounts(records.value());
+  const auto time = std::filesystem::last_write_time(session.path, error);
+  if (error) return {};
+  const auto size = std::filesystem::file_size(session.path, error);
+  if (error) return {};
+  const std::int64_t stamp =
+      static_cast<std::int64_t>(time.time_since_epoch().count()) ^ static_cast<std::int64_t>(size);
+  if (cache.path != session.path || cache.stamp != stamp) {
+    cache = DocumentCountCache{session.path, stamp, {}, 0, {}};
+    // Checked whole when the book was read.
+    CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
+                                             companionSchema(), CompanionCheck::HeaderOnly);
+    if (opening.store) cache.counts = documentCountsByReceipt(*opening.store);
+  }
+  if (cache.counts.empty()) return {};
+  if (cache.bookChanges == book.storedChanges &&
+      cache.bySlot.size() == static_cast<std::size_t>(book.receiptCount())) {
+    return cache.bySlot;
+  }
   std::vector<int> bySlot;
   bySlot.reserve(static_cast<std::size_t>(book.receiptCount()));
   for (const std::int64_t identity : identitiesNow(session, book)) {
-    const auto found = counts.find(identity);
-    bySlot.push_back(found == counts.end() ? 0 : found->second);
+    const auto found = std::lower_bound(cache.counts.begin(), cache.counts.end(), identity,
+                                        [](const std::pair<std::int64_t, int>& count,
+                                           std::int64_t id) { return count.first < id; });
+    bySlot.push_back(found != cache.counts.end() && found->first == identity ? found->second : 0);
   }
+  cache.bookChanges = book.storedChanges;
+  cache.bySlot = bySlot;
   return bySlot;
 }
 

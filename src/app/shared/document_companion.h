@@ -35,9 +35,20 @@ enum class DocumentAccess {
 /// so that a link follows its receipt from then on.
 BookOfDocuments readBookOfDocuments(const std::string& bookPath, DocumentAccess access);
 
+/// The documents' counts as last read from a companion, read again only when the file changed.
+struct DocumentCountCache {
+  std::string path;
+  std::int64_t stamp = -1;                           // the file's time and size when read
+  std::vector<std::pair<std::int64_t, int>> counts;  // by identity
+  /// The counts by slot for the book at its storedChanges, until either changes.
+  std::uint64_t bookChanges = 0;
+  std::vector<int> bySlot;
+};
+
 /// How many documents each receipt of book (as it is now, matched to the saved one as the next
 /// save will match it) has, by slot; empty for a book whose companion keeps none.
-std::vector<int> documentCountsOf(const CompanionSession& session, const Book& book);
+std::vector<int> documentCountsOf(const CompanionSession& session, const Book& book,
+                                  DocumentCountCache& cache);
 
 /// Attaches files to the receipt at slot of the book open in the window, its lines added to the
 /// session's log. Refused, saying so, for a book not saved yet and for a receipt added since

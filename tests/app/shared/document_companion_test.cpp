@@ -36,13 +36,14 @@ struct OpenBook {
   TemporaryFolder folder;
   Book book;
   CompanionSession session;
+  DocumentCountCache cache;
   std::string pdf = folder.write("lasku.pdf", "%PDF-1.4 lasku");
 };
 
 TEST(DocumentsInTheWindow, CountsFollowTheReceiptsAsTheyAreNowAndTheLogGetsTheLines) {
   OpenBook open;
   ASSERT_TRUE(attachInWindow(open.session, open.book, 2, std::vector{open.pdf}));
-  EXPECT_EQ(documentCountsOf(open.session, open.book), (std::vector<int>{0, 1}));
+  EXPECT_EQ(documentCountsOf(open.session, open.book, open.cache), (std::vector<int>{0, 1}));
   ASSERT_FALSE(open.session.contents.log.empty());
   EXPECT_EQ(open.session.contents.log.back().kind, ChangeKind::DocumentAttached);
   EXPECT_NE(open.session.contents.log.back().id, 0);
@@ -52,14 +53,14 @@ TEST(DocumentsInTheWindow, CountsFollowTheReceiptsAsTheyAreNowAndTheLogGetsTheLi
   open.book.receipts[1].receiptNumber = 1;
   open.book.receipts[2].receiptNumber = 2;
   addReceipt(open.book, {{1910, 500}, {3000, 0, 500}}, "Uusi", packDate(25, 1, 2026));
-  EXPECT_EQ(documentCountsOf(open.session, open.book), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(documentCountsOf(open.session, open.book, open.cache), (std::vector<int>{1, 0, 0}));
   const Result<AttachOutcome> unsaved =
       attachInWindow(open.session, open.book, 3, std::vector{open.pdf});
   ASSERT_FALSE(unsaved);
   EXPECT_EQ(windows1252ToUtf8(unsaved.refusal().text),
             "Talleta kirjanpito ennen kuin liität tositteen tähän kuittiin.");
   ASSERT_TRUE(attachInWindow(open.session, open.book, 2, std::vector{open.pdf}));
-  EXPECT_EQ(documentCountsOf(open.session, open.book), (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(documentCountsOf(open.session, open.book, open.cache), (std::vector<int>{1, 1, 0}));
 }
 
 TEST(DocumentsInTheWindow, AnUntitledBookHasNoneAndIsAskedToBeSavedFirst) {
@@ -67,8 +68,9 @@ TEST(DocumentsInTheWindow, AnUntitledBookHasNoneAndIsAskedToBeSavedFirst) {
   addAccount(book, 1910, AccountType::Asset, "Pankkitili");
   addReceipt(book, {{1910, 100}}, "Yksi", packDate(1, 1, 2026));
   CompanionSession session;
+  DocumentCountCache cache;
   startCompanion(session, book);
-  EXPECT_TRUE(documentCountsOf(session, book).empty());
+  EXPECT_TRUE(documentCountsOf(session, book, cache).empty());
   EXPECT_FALSE(attachInWindow(session, book, 1, std::vector<std::string>{"/dev/null"}));
 }
 
