@@ -30,6 +30,7 @@
 #include "platform/window_placement.h"
 #include "views/account_postings.h"
 #include "views/balances.h"
+#include "views/change_history.h"
 #include "views/receipt_list.h"
 
 namespace tilivakka::desktop {
@@ -387,6 +388,62 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
+class BookViewWindows::ChangeHistoryWindow final : public ViewWindow {
+ public:
+  explicit ChangeHistoryWindow(BookViewWindows& owner)
+      : ViewWindow(owner, "Muutoshistoria", QSize(900, 480)) {
+    search_ = new QLineEdit(this);
+    search_->setObjectName("search");
+    search_->setPlaceholderText(
+        platform::toQt("Hae sanalla, kuitin tai tilin numerolla tai päiväyksellä"_w));
+    search_->setClearButtonEnabled(true);
+    view_ = makeTable(model_, this);
+    model_.setTable(&history_);
+    foot_ = makeLine(this, "foot");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(foot_);
+
+    QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      const int current = view_->currentIndex().row();
+      model_.changeRows([&] { history_.setSearch(text.toStdString()); });
+      showFoot();
+      keepCurrentRow(*view_, current);
+    });
+    // A line of a receipt opens the receipt as it is now, wherever it stands by then.
+    QObject::connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+      owner_.requests_.editReceiptOfIdentity(history_.line(index.row()).receipt);
+    });
+  }
+
+ private:
+  void refresh() override {
+    const int current = view_->currentIndex().row();
+    model_.changeRows([this] {
+      const std::vector<ChangeLogEntry> log = owner_.requests_.changeLog();
+      history_.setLog(log);
+      history_.setSearch(search_->text().toStdString());
+    });
+    showFoot();
+    if (!sized_) {
+      sized_ = true;
+      view_->resizeColumnsToContents();
+    }
+    keepCurrentRow(*view_, current);
+  }
+
+  void showFoot() { foot_->setText(platform::toQt(history_.foot())); }
+
+  ChangeHistory history_;
+  ViewTableModel model_;
+  QLineEdit* search_;
+  QTableView* view_;
+  QLabel* foot_;
+  bool sized_ = false;
+};
+
 class BookViewWindows::PostingsWindow final : public ViewWindow {
  public:
   explicit PostingsWindow(BookViewWindows& owner)
@@ -542,6 +599,9 @@ BookViewWindows::ViewWindow& BookViewWindows::windowFor(BookView view) {
         break;
       case BookView::AccountPostings:
         window = new PostingsWindow(*this);
+        break;
+      case BookView::ChangeHistory:
+        window = new ChangeHistoryWindow(*this);
         break;
     }
   }

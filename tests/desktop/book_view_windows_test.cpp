@@ -21,6 +21,7 @@
 #include "support/book_builder.h"
 #include "views/account_postings.h"
 #include "views/balances.h"
+#include "views/change_history.h"
 #include "views/receipt_list.h"
 
 namespace tilivakka::desktop {
@@ -53,8 +54,12 @@ Book smallBook() {
 struct FakeRequests final : BookViewRequests {
   void editAccount(int slot) override { accounts.push_back(slot); }
   void editReceipt(int slot) override { receipts.push_back(slot); }
+  void editReceiptOfIdentity(std::int64_t identity) override { identities.push_back(identity); }
+  std::vector<ChangeLogEntry> changeLog() const override { return log; }
   std::vector<int> accounts;
   std::vector<int> receipts;
+  std::vector<std::int64_t> identities;
+  std::vector<ChangeLogEntry> log;
 };
 
 // The settings file as a map from "Section/Key" to the value written.
@@ -183,7 +188,8 @@ TEST_F(BookViewWindowsTest, EachViewOpensAsAWindowOfItsOwnBesideTheMainWindow) {
     const char* title;
   } cases[] = {{BookView::Balances, "Saldot"},
                {BookView::ReceiptList, "Kuittiluettelo"},
-               {BookView::AccountPostings, "Tilin tapahtumat"}};
+               {BookView::AccountPostings, "Tilin tapahtumat"},
+               {BookView::ChangeHistory, "Muutoshistoria"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     EXPECT_EQ(views_->window(c.view), nullptr) << "made before it was shown";
@@ -409,6 +415,33 @@ TEST_F(BookViewWindowsTest, AHeaderClickSortsTheListByThatColumnAndASecondTurnsI
   EXPECT_EQ(table.model()->rowCount(), 3);
 }
 
+TEST_F(BookViewWindowsTest, TheChangeHistoryShowsTheLogNewestFirstAndALineOpensItsReceipt) {
+  requests_.log = {
+      {1, 1767225600, "matti", ChangeKind::ReceiptAdded, "Kuitti 1", 7, "", "Vuokra"},
+      {2, 1767225700, "liisa", ChangeKind::AccountAdded, "Tili 4000", 0, "", "Kulut"},
+  };
+  QWidget& window = shown(BookView::ChangeHistory);
+  auto& table = child<QTableView>(window, "table");
+  ChangeHistory expected;
+  expected.setLog(requests_.log);
+  EXPECT_EQ(rowsShown(table), rowsOf(expected));
+  EXPECT_TRUE(rowsShown(table)[0].contains("liisa"));
+  EXPECT_EQ(child<QLabel>(window, "foot").text(), "2 muutosta");
+
+  // The log grows with a save: the window follows.
+  requests_.log.push_back({3, 1767225800, "matti", ChangeKind::ReceiptChanged, "Kuitti 1", 7,
+                           "Vuokra", "Vuokra, korjattu"});
+  views_->bookChanged();
+  EXPECT_EQ(table.model()->rowCount(), 3);
+
+  typeText(&child<QLineEdit>(window, "search"), "MATTI kuitti");
+  EXPECT_EQ(table.model()->rowCount(), 2);
+  table.setCurrentIndex(table.model()->index(0, 0));
+  table.setFocus();
+  pressKey(&window, Qt::Key_Return);
+  EXPECT_EQ(requests_.identities, std::vector<std::int64_t>{7});
+}
+
 TEST_F(BookViewWindowsTest, AReceiptRowAsksForItsReceiptByDoubleClickOrEnter) {
   QWidget& window = shown(BookView::ReceiptList);
   auto& table = child<QTableView>(window, "table");
@@ -532,7 +565,8 @@ TEST_F(BookViewWindowsTest, EachWindowStandsWhereItWasAndIsWrittenWhenClosed) {
     const char* section;
   } cases[] = {{BookView::Balances, "Saldot"},
                {BookView::ReceiptList, "Kuittiluettelo"},
-               {BookView::AccountPostings, "Tilin tapahtumat"}};
+               {BookView::AccountPostings, "Tilin tapahtumat"},
+               {BookView::ChangeHistory, "Muutoshistoria"}};
   int shift = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);

@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <set>
 
 #include "app/menus/export_names.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/member_register_file.h"
 #include "file/backups.h"
 #include "file/path_names.h"
+#include "members/member.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
@@ -53,14 +56,31 @@ void keepBackup(Shell& shell, const std::string& path) {
     shell.state.openCopyFolders.insert(folder);
   }
   // The backup is the pair: the companion as it went with the version kept.
-  const std::vector<std::string> after = backupsOf(path, folder);
-  if (!after.empty() && (before.empty() || before.back() != after.back())) {
-    keepCompanionBackup(path, folder + "/" + after.back(), now);
+  for (const std::string& name : backupsOf(path, folder)) {
+    if (std::find(before.begin(), before.end(), name) == before.end()) {
+      keepCompanionBackup(path, folder + "/" + name, now);
+    }
   }
 }
 
 void showMessage(Shell& shell, const std::optional<Message>& message) {
   if (message && !message->text.empty()) platform::showRefusal(shell.mainWindow, *message);
+}
+
+// The members' register goes with the book: to a new name when it is saved as one, and to a
+// next period's book at its first save. Told of when it cannot be written; the book is saved.
+void carryMembers(Shell& shell, const std::string& path) {
+  std::optional<members::MemberRegister> carried = std::move(shell.state.pendingMembers);
+  shell.state.pendingMembers.reset();
+  const Book& book = shell.book();
+  if (!carried && !book.untitled && book.filePath != path && !sameFile(path, book.filePath)) {
+    Result<members::MemberRegister> kept = readMembersOfBook(book.filePath);
+    if (kept && !members::isEmptyRegister(kept.value())) carried = std::move(kept.value());
+  }
+  if (!carried) return;
+  if (const Result<> written = writeMembersOfBook(path, *carried); !written) {
+    platform::showRefusal(shell.mainWindow, written.refusal());
+  }
 }
 
 // The companion follows the book's file once that is in place; a companion that cannot be
@@ -73,6 +93,9 @@ bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
   if (withCompanion) {
     showMessage(
         shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
+    carryMembers(shell, path);
+    // "Muutoshistoria" shows what the save logged.
+    if (shell.state.views != nullptr) shell.state.views->bookChanged();
   }
   return true;
 }
@@ -147,6 +170,7 @@ std::string windowTitle(const Book& book) {
 void newBook(Shell& shell) {
   clearBook(shell.book());
   startCompanion(shell.state.companion, shell.book());
+  shell.state.pendingMembers.reset();
   shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }

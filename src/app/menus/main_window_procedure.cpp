@@ -16,6 +16,7 @@
 #include "app/menus/members_menu.h"
 #include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
+#include "app/shared/book_companion.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -88,6 +89,15 @@ void MainWindowProcedure::editAccount(int accountSlot) {
 void MainWindowProcedure::editReceipt(int receiptSlot) {
   receiptOfView_ = receiptSlot;
   window_->postCommand(ids::kCommandEditReceiptOfView);
+}
+
+void MainWindowProcedure::editReceiptOfIdentity(std::int64_t identity) {
+  const int slot = receiptSlotOfIdentity(state_.companion, state_.book, identity);
+  if (slot != 0) editReceipt(slot);
+}
+
+std::vector<ChangeLogEntry> MainWindowProcedure::changeLog() const {
+  return state_.companion.contents.log;
 }
 
 void MainWindowProcedure::startedAgain(const std::string& bookPath) {
@@ -193,6 +203,9 @@ void MainWindowProcedure::run(int id) {
       break;
     case ids::kCommandShowAccountPostings:
       showView(BookView::AccountPostings);
+      break;
+    case ids::kCommandShowChangeHistory:
+      showView(BookView::ChangeHistory);
       break;
     // A view shows the book as it was when the user chose; a record gone since is not opened.
     case ids::kCommandEditAccountOfView:

@@ -48,6 +48,8 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
 
   void editAccount(int accountSlot) override;
   void editReceipt(int receiptSlot) override;
+  void editReceiptOfIdentity(std::int64_t identity) override;
+  std::vector<ChangeLogEntry> changeLog() const override;
 
   /// A later start of the program: brings the window to the front and, for a book (an
   /// absolute path; empty for none), opens it as "Hae levyltä" would, after the question of

@@ -66,6 +66,10 @@ void keepCompanionBackup(const std::string& bookPath, const std::string& newestB
 /// bookPath (empty for none): its rules, and its details as its companion holds them now.
 CompanionContents nextPeriodCompanion(const CompanionSession& session, const std::string& bookPath);
 
+/// The slot (1..receiptCount) of the receipt of this identity in book as it is now, matched to
+/// the saved one as the next save will match it; 0 when none has it.
+int receiptSlotOfIdentity(const CompanionSession& session, const Book& book, std::int64_t identity);
+
 /// Records an import for the next save: the statement, the receipts it made and a log line.
 /// An import none of whose receipts is left by then (undone) is not recorded.
 void recordImport(CompanionSession& session, ImportedStatement statement,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "companion/companion_store.h"
 #include "file/backups.h"
@@ -93,6 +94,21 @@ TEST_F(BookCompanion, EachSaveWritesThePairAndLogsWhatChangedSinceTheLastOne) {
   EXPECT_EQ(state.companion.contents.log.size(), 4u);
 }
 
+TEST_F(BookCompanion, ALogLineFindsItsReceiptWhereverItStandsNow) {
+  const std::string path = openedBook();
+  book().receipts[1].text = "Korjattu";
+  changed();
+  choose(ids::kCommandSave);
+  const std::int64_t first = savedContents(path).log.back().receipt;
+  // Unsaved: the receipt changed again and moved by "Numeroi kuitit".
+  sortReceiptsByDate(book());
+  book().receipts[2].text = "Korjattu taas";
+  EXPECT_EQ(receiptSlotOfIdentity(state.companion, book(), first), 2);
+  book().receipts.remove(2);
+  EXPECT_EQ(receiptSlotOfIdentity(state.companion, book(), first), 0);
+  EXPECT_EQ(receiptSlotOfIdentity(state.companion, book(), 0), 0);
+}
+
 TEST_F(BookCompanion, ABookChangedOutsideOpensAsItIsWithALineForItAndItsReceipts) {
   const std::string path = openedBook();
   changed();
@@ -155,14 +171,17 @@ TEST_F(BookCompanion, EachBackupIsThePairAndTheirCompanionsGoWithThem) {
   }
   const std::vector<std::string> backups = backupsOf(path, state.backupFolder);
   ASSERT_EQ(backups.size(), static_cast<std::size_t>(kKeptBackups));
-  // The newest backup is the version before the last save, its companion the one saved with it.
-  Book kept;
-  std::string sha256;
-  const std::string newest = state.backupFolder + "/" + backups.back();
-  ASSERT_TRUE(readBookFile(kept, newest, FileReading::Copied, &sha256));
-  EXPECT_EQ(kept.receipts[1].text, "Versio " + std::to_string(kKeptBackups));
-  const CompanionContents companion = savedContents(newest);
-  EXPECT_EQ(companion.bookSha256, sha256);
+  // Each backup has the companion that was saved with that version of the book.
+  std::set<std::string> versions;
+  for (const std::string& name : backups) {
+    const std::string kept = state.backupFolder + "/" + name;
+    Book book;
+    std::string sha256;
+    ASSERT_TRUE(readBookFile(book, kept, FileReading::Copied, &sha256));
+    versions.insert(book.receipts[1].text.str());
+    EXPECT_EQ(savedContents(kept).bookSha256, sha256) << name;
+  }
+  EXPECT_EQ(versions.size(), static_cast<std::size_t>(kKeptBackups));
   int companions = 0;
   for (const auto& entry : std::filesystem::directory_iterator(state.backupFolder)) {
     companions += entry.path().extension() == ".tilivakka";

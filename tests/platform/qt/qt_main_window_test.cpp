@@ -153,6 +153,7 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "  Saldot (Ctrl+B) command 2671",
                        "  Kuittiluettelo (Ctrl+L) command 2672",
                        "  Tilin tapahtumat (Ctrl+T) command 2673",
+                       "  Muutoshistoria command 2674",
                        "&Vie",
                        "  Esikatselu",
                        "    Alkutase command 2711",
