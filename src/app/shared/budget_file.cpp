@@ -37,6 +37,17 @@ Result<> writeBudgetOfBook(const std::string& bookPath, const budget::Budget& bu
   return writeBudget(*opening.store, budget);
 }
 
+void carryProposal(std::map<std::string, std::string>& details, const std::string& oldBookPath,
+                   const BookInfo& oldInfo, const BookInfo& next) {
+  details.erase(std::string(kCarriedBudgetKey));
+  const std::optional<PackedDate> start = parseDate(next.periodStart.view());
+  if (oldBookPath.empty() || !start) return;
+  const Result<budget::Budget> old = readBudgetOfBook(oldBookPath, oldInfo);
+  if (!old) return;
+  std::string text = carriedBudgetText(old.value(), *start);
+  if (!text.empty()) details[std::string(kCarriedBudgetKey)] = std::move(text);
+}
+
 PackedDate localDateOf(std::time_t now) {
   // The program reads the clock from one thread only.
   const std::tm* local = std::localtime(&now);

@@ -4,6 +4,7 @@
 // realisation runs to.
 
 #include <ctime>
+#include <map>
 #include <string>
 
 #include "companion/budget_records.h"
@@ -22,6 +23,13 @@ Result<budget::Budget> readBudgetOfBook(const std::string& bookPath, const BookI
 /// Keeps the budget in the companion of the book at bookPath, making the companion when it is
 /// missing; refused, nothing changed, when it cannot be written. The book is not touched.
 Result<> writeBudgetOfBook(const std::string& bookPath, const budget::Budget& budget);
+
+/// Carries the proposal of the book at oldBookPath (of the period oldInfo) into details, the
+/// next period's companion details, as the budget of the period next starts; an earlier one
+/// carried there is let go. Nothing is carried when either period's start is no date or the
+/// old companion cannot be read, since the new period is made all the same.
+void carryProposal(std::map<std::string, std::string>& details, const std::string& oldBookPath,
+                   const BookInfo& oldInfo, const BookInfo& next);
 
 /// The local date of now, 0 outside the dates a book holds.
 PackedDate localDateOf(std::time_t now);

@@ -96,6 +96,29 @@ TEST_F(BudgetCommand, PrintsBothReportsAsOfTheDate) {
   }
 }
 
+TEST_F(BudgetCommand, TheNextPeriodStartsWithTheProposalAsItsBudgetOnce) {
+  ASSERT_TRUE(writeBudgetOfBook(
+      book, budget::Budget{{{3000, 60000, {}, 70000}, {4000, 1, {}, 0}, {4100, 0, {}, 9000}}}));
+  const std::string next = folder.file("kassa-2027.tvk");
+  const testing::ProcessResult made =
+      run({"--next-period", book, "--result-account", "2000", "--output", next});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  Book nextBook;
+  ASSERT_TRUE(readBookFile(nextBook, next));
+  const budget::Budget carried{{{3000, 70000, {}, 0}, {4100, 9000, {}, 0}}};
+  EXPECT_EQ(readBudgetOfBook(next, nextBook.info).value(), carried);
+  // Once the new period keeps a budget of its own, the carried one is gone.
+  ASSERT_TRUE(writeBudgetOfBook(next, budget::Budget{{{3100, 5, {}, 0}}}));
+  EXPECT_EQ(readBudgetOfBook(next, nextBook.info).value(), (budget::Budget{{{3100, 5, {}, 0}}}));
+  // The period after it carries nothing of the old proposal.
+  const std::string after = folder.file("kassa-2028.tvk");
+  ASSERT_EQ(run({"--next-period", next, "--result-account", "2000", "--output", after}).exitCode,
+            0);
+  Book afterBook;
+  ASSERT_TRUE(readBookFile(afterBook, after));
+  EXPECT_TRUE(readBudgetOfBook(after, afterBook.info).value().accounts.empty());
+}
+
 TEST_F(BudgetCommand, ARefusedFileChangesNothing) {
   const std::string file = csv("ta.csv", "Tili;Talousarvio\r\n3000;5\r\n9300;1\r\n");
   const testing::ProcessResult set = run({"--set-budget", book, "--from", file});
