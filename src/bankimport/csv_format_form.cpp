@@ -34,6 +34,8 @@ int CsvColumns::*memberOf(CsvField field) {
       return &CsvColumns::message;
     case CsvField::Reference:
       return &CsvColumns::reference;
+    case CsvField::Balance:
+      return &CsvColumns::balance;
   }
   return &CsvColumns::date;
 }
@@ -61,6 +63,8 @@ std::vector<std::string_view> headerNamesOf(CsvField field) {
       return {"viesti", "selite", "message", "kuvaus", "description", "text"};
     case CsvField::Reference:
       return {"viite", "viitenumero", "viitenro", "reference", "reference number", "ref"};
+    case CsvField::Balance:
+      return {"saldo", "tilin saldo", "balance"};
   }
   return {};
 }
@@ -138,6 +142,8 @@ std::string_view csvFieldLabel(CsvField field) {
       return "Viesti";
     case CsvField::Reference:
       return "Viite";
+    case CsvField::Balance:
+      return "Saldo";
   }
   return {};
 }

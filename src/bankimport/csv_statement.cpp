@@ -17,7 +17,7 @@ struct ColumnName {
   int CsvColumns::*column;
 };
 
-constexpr std::array<ColumnName, 8> kColumnNames = {{
+constexpr std::array<ColumnName, 9> kColumnNames = {{
     {"date", &CsvColumns::date},
     {"amount", &CsvColumns::amount},
     {"in", &CsvColumns::in},
@@ -26,6 +26,7 @@ constexpr std::array<ColumnName, 8> kColumnNames = {{
     {"party", &CsvColumns::party},
     {"message", &CsvColumns::message},
     {"reference", &CsvColumns::reference},
+    {"balance", &CsvColumns::balance},
 }};
 
 struct NamedCharacter {
@@ -131,6 +132,25 @@ char detectDecimal(const CsvTable& table, const CsvColumns& columns, std::size_t
 std::string_view cell(const std::vector<std::string>& record, int column) {
   if (column == 0 || static_cast<std::size_t>(column) > record.size()) return {};
   return record[static_cast<std::size_t>(column - 1)];
+}
+
+// The balances of a statement whose rows carry the balance after each: oldest first when each
+// balance is the one before it and its row's amount, newest first when the other way round;
+// none when neither holds, as when a row the list cannot take lies between.
+void setBalancesFromColumn(Statement& statement, const std::vector<std::int64_t>& balances) {
+  const std::vector<BankTransaction>& rows = statement.rows;
+  bool oldestFirst = true;
+  bool newestFirst = true;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    oldestFirst = oldestFirst && balances[k] == balances[k - 1] + rows[k].amount;
+    newestFirst = newestFirst && balances[k - 1] == balances[k] + rows[k - 1].amount;
+  }
+  if (!oldestFirst && !newestFirst) return;
+  const std::size_t first = oldestFirst ? 0 : rows.size() - 1;
+  const std::size_t last = oldestFirst ? rows.size() - 1 : 0;
+  statement.opening =
+      StatedBalance{balances[first] - rows[first].amount, rows[first].bookingDate, false};
+  statement.closing = StatedBalance{balances[last], rows[last].bookingDate, true};
 }
 
 std::uint64_t fnv1a(std::string_view bytes) {
@@ -395,6 +415,8 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
 
   Statement statement;
   statement.rows.reserve(table.records.size());
+  std::vector<std::int64_t> balances;  // after each row read, while every row has one
+  bool everyBalance = columns.balance != 0;
   int number = 0;
   for (std::size_t r = first; r < table.records.size(); ++r) {
     const std::vector<std::string>& record = table.records[r];
@@ -463,12 +485,19 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
         .message = std::string(cell(record, columns.message)),
         .reference = std::move(reference),
     });
+    if (everyBalance) {
+      const std::optional<std::int64_t> balance =
+          parseStatementAmount(cell(record, columns.balance), decimal);
+      everyBalance = balance.has_value();
+      if (balance) balances.push_back(*balance);
+    }
     if (table.replaced[r]) {
       statement.rows.back().note = rowProblemText(
           number, line,
           std::string("rivillä on tavu, joka ei ole UTF-8-merkki; se näkyy merkkinä ?."_w));
     }
   }
+  if (everyBalance && !statement.rows.empty()) setBalancesFromColumn(statement, balances);
   return statement;
 }
 

@@ -24,6 +24,7 @@ struct CsvColumns {
   int party = 0;
   int message = 0;
   int reference = 0;
+  int balance = 0;  // the account's balance after the row, as some banks export it
 
   friend bool operator==(const CsvColumns&, const CsvColumns&) = default;
 };
@@ -38,9 +39,9 @@ struct CsvFormat {
 };
 
 /// The columns as the command line gives them: "date=1,amount=2,party=3,message=4" with
-/// "reference=N", "sign=N", or "in=N,out=N" in place of amount. Refused (Windows-1252 text) when
-/// a name is unknown or twice, a number is not 1 or more, or date, an amount or both party and
-/// message are missing.
+/// "reference=N", "balance=N", "sign=N", or "in=N,out=N" in place of amount. Refused (Windows-1252
+/// text) when a name is unknown or twice, a number is not 1 or more, or date, an amount or both
+/// party and message are missing.
 Result<CsvColumns> parseCsvColumns(std::string_view text);
 
 /// The format as a settings value: "date=1,amount=2,party=3,message=4,separator=semicolon,
@@ -88,7 +89,9 @@ std::string csvHeaderLine(std::string_view bytes);
 
 /// Reads a CSV statement by the format. The first record is a header when its date column holds
 /// no date. Each further record is a row, or a RowProblem naming it (a date or amount that
-/// cannot be read or that a receipt line cannot hold, a record too short for the mapping). Refused
+/// cannot be read or that a receipt line cannot hold, a record too short for the mapping). A
+/// balance column gives the statement's opening and closing balances when every row's balance
+/// follows from the one before and its amount, the file's rows oldest or newest first. Refused
 /// whole when the mapping names a column beyond every record, the file has no records, or a quote
 /// is never closed (naming the line it opens on). The currency is EUR and the account unknown: a
 /// CSV export does not say.

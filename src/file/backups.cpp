@@ -175,8 +175,8 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
   ::localtime_r(&now, &localTime);
   // A number once let go in this second must not come back: it would sort as the oldest and be
   // the next one pruned, losing the newest version instead of the oldest.
-  const std::string stampOfNow = backupName(bookPath, localTime, 1).substr(key.size() + 1,
-                                                                            kStampLength);
+  const std::string stampOfNow =
+      backupName(bookPath, localTime, 1).substr(key.size() + 1, kStampLength);
   int firstFree = 1;
   for (const BackupEntry& entry : entriesOf(bookPath, folder)) {
     if (entry.stamp == stampOfNow) firstFree = std::max(firstFree, entry.sameSecond + 1);

@@ -75,6 +75,8 @@ inline constexpr int kPickerDialog = 2105;
 inline constexpr int kGeneralInfoDialog = 2106;
 inline constexpr int kNextPeriodDialog = 2107;
 inline constexpr int kTasekirjaDialog = 2112;
+inline constexpr int kTasekirjaNotesDialog = 2113;
+inline constexpr int kOwnItemisationsDialog = 2114;
 
 // The about box.
 inline constexpr int kAboutOk = 2501;
@@ -121,6 +123,28 @@ inline constexpr int kTasekirjaPdf = 3318;
 inline constexpr int kTasekirjaItemisationsPdf = 3319;
 inline constexpr int kTasekirjaStore = 3320;
 inline constexpr int kTasekirjaClose = 3321;
+inline constexpr int kTasekirjaNotes = 3322;
+inline constexpr int kTasekirjaOwnItemisations = 3323;
+
+// The tasekirja's further notes, "Muut liitetiedot".
+inline constexpr int kNotesList = 3341;
+inline constexpr int kNotesHeading = 3342;
+inline constexpr int kNotesText = 3343;
+inline constexpr int kNotesAdd = 3344;
+inline constexpr int kNotesRemove = 3345;
+inline constexpr int kNotesOk = 3346;
+inline constexpr int kNotesCancel = 3347;
+
+// The treasurer's own itemisations, "Omat erittelyt".
+inline constexpr int kOwnAccount = 3361;
+inline constexpr int kOwnLines = 3362;
+inline constexpr int kOwnText = 3363;
+inline constexpr int kOwnAmount = 3364;
+inline constexpr int kOwnAdd = 3365;
+inline constexpr int kOwnRemove = 3366;
+inline constexpr int kOwnComputed = 3367;
+inline constexpr int kOwnOk = 3368;
+inline constexpr int kOwnCancel = 3369;
 
 // The receipt dialog; the controls of posting line k (0 to 3) add k to the first line's ID.
 inline constexpr int kReceiptEntryNumber = 2301;

@@ -227,7 +227,39 @@ constexpr ControlTemplate kTasekirjaControls[] = {
     {kTasekirjaItemisationsPdf, ControlKind::PushButton, "Tase-erittelyt...", 200, 283, 65, 14,
      kTabStop},
     {kTasekirjaStore, ControlKind::PushButton, "Talleta", 3, 301, 55, 14, kTabStop},
+    {kTasekirjaNotes, ControlKind::PushButton, "Liitetiedot...", 62, 301, 60, 14, kTabStop},
+    {kTasekirjaOwnItemisations, ControlKind::PushButton, "Erittelyt...", 126, 301, 55, 14,
+     kTabStop},
     {kTasekirjaClose, ControlKind::PushButton, "Sulje", 259, 301, 43, 14, kTabStop},
+};
+
+constexpr ControlTemplate kTasekirjaNotesControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Liitetiedot:", 7, 6, 100, 8},
+    {kNotesList, ControlKind::ListBox, "", 7, 16, 246, 50, kBorder | kTabStop | kVerticalScroll},
+    {kNoControlId, ControlKind::StaticText, "Otsikko:", 3, 74, 50, 8, kAlignRight},
+    {kNotesHeading, ControlKind::Edit, "", 58, 72, 195, 12, kBorder | kTabStop, 60},
+    {kNoControlId, ControlKind::StaticText, "Teksti:", 3, 91, 50, 8, kAlignRight},
+    {kNotesText, ControlKind::Edit, "", 58, 89, 195, 12, kBorder | kTabStop, 500},
+    {kNotesAdd, ControlKind::PushButton, "Lisää"_w, 58, 108, 45, 14, kTabStop},
+    {kNotesRemove, ControlKind::PushButton, "Poista", 108, 108, 45, 14, kTabStop},
+    {kNotesOk, ControlKind::PushButton, "Ok", 158, 108, 45, 14, kDefaultButton | kTabStop},
+    {kNotesCancel, ControlKind::PushButton, "Peruuta", 208, 108, 45, 14, kTabStop},
+};
+
+constexpr ControlTemplate kOwnItemisationsControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Tili:", 3, 8, 35, 8, kAlignRight},
+    {kOwnAccount, ControlKind::DropDownList, "", 42, 6, 211, 80, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Erittely:", 42, 24, 100, 8},
+    {kOwnLines, ControlKind::ListBox, "", 42, 34, 211, 50,
+     kBorder | kTabStop | kVerticalScroll | kExpandTabs},
+    {kNoControlId, ControlKind::StaticText, "Rivi:", 3, 92, 35, 8, kAlignRight},
+    {kOwnText, ControlKind::Edit, "", 42, 90, 150, 12, kBorder | kTabStop, 70},
+    {kOwnAmount, ControlKind::Edit, "", 197, 90, 56, 12, kBorder | kTabStop | kAlignRight, 14},
+    {kOwnAdd, ControlKind::PushButton, "Lisää"_w, 42, 108, 45, 14, kTabStop},
+    {kOwnRemove, ControlKind::PushButton, "Poista", 92, 108, 45, 14, kTabStop},
+    {kOwnComputed, ControlKind::PushButton, "Laskettu", 142, 108, 50, 14, kTabStop},
+    {kOwnOk, ControlKind::PushButton, "Ok", 158, 126, 45, 14, kDefaultButton | kTabStop},
+    {kOwnCancel, ControlKind::PushButton, "Peruuta", 208, 126, 45, 14, kTabStop},
 };
 
 constexpr DialogTemplate kAboutTemplate{kAboutDialog, "Tilit", 39,    18,
@@ -242,6 +274,10 @@ constexpr DialogTemplate kNextPeriodTemplate{
 
 constexpr DialogTemplate kTasekirjaTemplate{kTasekirjaDialog,  "Tasekirja", 18, 18, 308, 320, false,
                                             kTasekirjaControls};
+constexpr DialogTemplate kTasekirjaNotesTemplate{
+    kTasekirjaNotesDialog, "Muut liitetiedot", 18, 18, 260, 128, false, kTasekirjaNotesControls};
+constexpr DialogTemplate kOwnItemisationsTemplate{
+    kOwnItemisationsDialog, "Omat erittelyt", 18, 18, 260, 146, false, kOwnItemisationsControls};
 
 }  // namespace
 
@@ -293,6 +329,12 @@ const DialogTemplate& nextPeriodDialog() {
 }
 const DialogTemplate& tasekirjaDialog() {
   return kTasekirjaTemplate;
+}
+const DialogTemplate& tasekirjaNotesDialog() {
+  return kTasekirjaNotesTemplate;
+}
+const DialogTemplate& ownItemisationsDialog() {
+  return kOwnItemisationsTemplate;
 }
 
 }  // namespace tilivakka::resources

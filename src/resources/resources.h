@@ -34,6 +34,10 @@ const platform::DialogTemplate& nextPeriodDialog();
 /// Dialog 2112: "Tasekirja", the details of the tasekirja, the checks' findings and its ways
 /// out.
 const platform::DialogTemplate& tasekirjaDialog();
+/// Dialog 2113: "Muut liitetiedot", the notes after the first.
+const platform::DialogTemplate& tasekirjaNotesDialog();
+/// Dialog 2114: "Omat erittelyt", the treasurer's own itemisation lines by account.
+const platform::DialogTemplate& ownItemisationsDialog();
 
 /// Dialog 2102: the receipt dialog "Kuitin syöttö".
 const platform::DialogTemplate& receiptDialog();

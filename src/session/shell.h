@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "companion/member_records.h"
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
@@ -46,6 +47,9 @@ struct ProgramState {
   /// The book's companion: the import rules, statements and change log, written beside the
   /// book at each save.
   CompanionSession companion;
+  /// The members' register a next period's book started with, written beside it at its first
+  /// save; none when there is nothing to carry.
+  std::optional<members::MemberRegister> pendingMembers;
   /// "Kumoa" and "Tee uudelleen" of the book open now.
   UndoHistory undo;
 };

@@ -219,6 +219,37 @@ TEST(CsvStatement, AMappingThatReadsNoneOrFewOfTheRowsIsRefusedNamingTheFirst) {
            "ei tuotu."));
 }
 
+TEST(CsvStatement, ABalanceColumnGivesTheOpeningAndClosingBalances) {
+  const CsvColumns columns{.date = 1, .amount = 2, .party = 3, .balance = 4};
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<StatedBalance> opening;
+    std::optional<StatedBalance> closing;
+  } cases[] = {
+      {"oldest first",
+       "Pvm;Summa;Nimi;Saldo\n2.1.2026;-12,50;A;3398,82\n31.1.2026;-560,00;B;2838,82\n",
+       StatedBalance{341132, CalendarDate{2026, 1, 2}, false},
+       StatedBalance{283882, CalendarDate{2026, 1, 31}, true}},
+      {"newest first",
+       "Pvm;Summa;Nimi;Saldo\n31.1.2026;-560,00;B;2838,82\n2.1.2026;-12,50;A;3398,82\n",
+       StatedBalance{341132, CalendarDate{2026, 1, 2}, false},
+       StatedBalance{283882, CalendarDate{2026, 1, 31}, true}},
+      {"balances that do not follow",
+       "Pvm;Summa;Nimi;Saldo\n2.1.2026;-12,50;A;3398,82\n31.1.2026;-560,00;B;2000,00\n",
+       std::nullopt, std::nullopt},
+      {"a row without its balance",
+       "Pvm;Summa;Nimi;Saldo\n2.1.2026;-12,50;A;3398,82\n31.1.2026;-560,00;B;\n", std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCsvStatement(c.bytes, {columns});
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(read.value().opening, c.opening) << c.name;
+    EXPECT_EQ(read.value().closing, c.closing) << c.name;
+  }
+}
+
 TEST(CsvColumnsText, ReadsTheCommandLinesMappingAndRefusesAWrongOne) {
   const Result<CsvColumns> full =
       parseCsvColumns("date=1,in=2,out=3,party=4,message=5,reference=6");

@@ -206,6 +206,25 @@ TEST_F(ImportListWindow, AnotherBankAccountFindsTheDuplicatesAgain) {
   EXPECT_EQ(cell(dialog, 0, ImportColumn::Note), "Tili puuttuu");
 }
 
+TEST_F(ImportListWindow, ShowsTheStatementsBalancesAgainstTheBookOnlyWhenItHasThem) {
+  dialog.show();
+  EXPECT_TRUE(part<QLabel>(dialog, "balances")->isHidden());
+  Statement withBalances = march();
+  withBalances.opening = StatedBalance{-2500, CalendarDate{2026, 3, 3}, false};
+  withBalances.closing = StatedBalance{-12000, CalendarDate{2026, 3, 31}, true};
+  ImportList balanced(book, withBalances, rules, kBank);
+  ImportListDialog shown(
+      balanced, [] { return std::int16_t{0}; }, nullptr);
+  shown.show();
+  QLabel* balances = part<QLabel>(shown, "balances");
+  EXPECT_FALSE(balances->isHidden());
+  // The book's bank account has the 25,00 of 2 March before the statement's first day.
+  EXPECT_EQ(balances->text(),
+            QString::fromUtf8("Tiliotteen alkusaldo -25,00, loppusaldo -120,00. Pankkitilin "
+                              "alkusaldo 3.3.2026 on kirjanpidossa 25,00, tiliotteessa -25,00: "
+                              "ero 50,00."));
+}
+
 TEST_F(ImportListWindow, TheDialogsGiveTuoAsTrueAndPeruutaAsFalse) {
   StatementImportDialogs dialogs(nullptr);
   {

@@ -2,8 +2,10 @@
 
 #include "app/shared/batch_output.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/member_register_file.h"
 #include "file/book_file.h"
 #include "file/sha256.h"
+#include "members/member.h"
 #include "yearend/next_period.h"
 #include "yearend/period_texts.h"
 
@@ -41,6 +43,15 @@ int runNextPeriod(const NextPeriodOptions& options, platform::Window& console) {
   if (const auto message =
           writeCompanion(next, *written, options.output, sha256Hex(bytes), stamp)) {
     platform::showRefusal(console, *message);
+  }
+  // The members go on with their references; their payments were the old period's.
+  if (const Result<members::MemberRegister> kept = readMembersOfBook(options.bookPath);
+      kept && !members::isEmptyRegister(kept.value())) {
+    if (const Result<> carried =
+            writeMembersOfBook(options.output, members::nextPeriodRegister(kept.value()));
+        !carried) {
+      platform::showRefusal(console, carried.refusal());
+    }
   }
   return exitCode;
 }

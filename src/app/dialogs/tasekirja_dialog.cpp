@@ -1,9 +1,11 @@
 #include "app/dialogs/tasekirja_dialog.h"
 
 #include <charconv>
+#include <map>
 #include <string>
 
 #include "model/blanks.h"
+#include "model/money.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 
@@ -19,11 +21,179 @@ std::string memberLine(const BoardMember& member) {
   return member.role.empty() ? member.name : member.name + ", " + member.role;
 }
 
+std::string noteLine(const FreeNote& note) {
+  return note.text.empty() ? note.heading : note.heading + ": " + note.text;
+}
+
+void showMessage(Dialog& dialog, std::string_view text) {
+  dialog.messageBox(text, "Tasekirja", platform::MessageIcon::Information,
+                    platform::MessageButtons::Ok);
+}
+
+// "Muut liitetiedot": the notes after the first, which the main dialog keeps.
+class NotesProcedure final : public platform::DialogProcedure {
+ public:
+  explicit NotesProcedure(std::vector<FreeNote> notes) : notes(std::move(notes)) {}
+
+  std::vector<FreeNote> notes;
+  bool accepted = false;
+
+  void initialize(Dialog& dialog) override {
+    show(dialog);
+    dialog.setFocus(ids::kNotesHeading);
+  }
+
+  void notify(Dialog& dialog, int id, Notification notification) override {
+    if (notification != Notification::Clicked) return;
+    switch (id) {
+      case ids::kNotesAdd: {
+        const std::string heading(withoutBlanksAround(dialog.text(ids::kNotesHeading)));
+        if (heading.empty()) {
+          showMessage(dialog, "Anna liitetiedon otsikko.");
+          dialog.setFocus(ids::kNotesHeading);
+          break;
+        }
+        notes.push_back({heading, std::string(withoutBlanksAround(dialog.text(ids::kNotesText)))});
+        dialog.setText(ids::kNotesHeading, "");
+        dialog.setText(ids::kNotesText, "");
+        show(dialog);
+        dialog.setFocus(ids::kNotesHeading);
+        break;
+      }
+      case ids::kNotesRemove: {
+        const int line = dialog.selection(ids::kNotesList);
+        if (line < 0 || static_cast<std::size_t>(line) >= notes.size()) break;
+        notes.erase(notes.begin() + line);
+        show(dialog);
+        break;
+      }
+      case ids::kNotesOk:
+        accepted = true;
+        dialog.end(1);
+        break;
+      case ids::kNotesCancel:
+      case platform::kCancelCommand:
+        dialog.end(0);
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  void show(Dialog& dialog) {
+    dialog.clearList(ids::kNotesList);
+    for (const FreeNote& note : notes) dialog.addListLine(ids::kNotesList, noteLine(note));
+  }
+};
+
+// "Omat erittelyt": the treasurer's lines in place of an account's computed itemisation.
+class OwnItemisationsProcedure final : public platform::DialogProcedure {
+ public:
+  OwnItemisationsProcedure(std::map<std::int16_t, std::vector<ItemisationLine>> own,
+                           const std::vector<Itemisation>& computed)
+      : own(std::move(own)), computed_(computed) {}
+
+  std::map<std::int16_t, std::vector<ItemisationLine>> own;
+  bool accepted = false;
+
+  void initialize(Dialog& dialog) override {
+    dialog.clearList(ids::kOwnAccount);
+    for (const Itemisation& item : computed_) {
+      dialog.addListLine(ids::kOwnAccount, std::to_string(item.number) + " " + item.name + "  " +
+                                               formatMoney(item.closing));
+    }
+    dialog.setSelection(ids::kOwnAccount, computed_.empty() ? -1 : 0);
+    show(dialog);
+    dialog.setFocus(ids::kOwnAccount);
+  }
+
+  void notify(Dialog& dialog, int id, Notification notification) override {
+    if (id == ids::kOwnAccount && notification == Notification::SelectionChanged) {
+      show(dialog);
+      return;
+    }
+    if (notification != Notification::Clicked) return;
+    const Itemisation* item = chosen(dialog);
+    switch (id) {
+      case ids::kOwnAdd: {
+        if (item == nullptr) break;
+        const std::string text(withoutBlanksAround(dialog.text(ids::kOwnText)));
+        const std::string amountText(withoutBlanksAround(dialog.text(ids::kOwnAmount)));
+        const std::int64_t amount = parseMoney(amountText);
+        if (text.empty() || amountText.empty() || !fitsMoney(amount)) {
+          showMessage(dialog, "Anna rivin teksti ja summa.");
+          dialog.setFocus(text.empty() ? ids::kOwnText : ids::kOwnAmount);
+          break;
+        }
+        own[item->number].push_back({text, amount});
+        dialog.setText(ids::kOwnText, "");
+        dialog.setText(ids::kOwnAmount, "");
+        show(dialog);
+        dialog.setFocus(ids::kOwnText);
+        break;
+      }
+      case ids::kOwnRemove: {
+        if (item == nullptr) break;
+        const auto lines = own.find(item->number);
+        const int line = dialog.selection(ids::kOwnLines);
+        if (lines == own.end() || line < 0 ||
+            static_cast<std::size_t>(line) >= lines->second.size()) {
+          break;
+        }
+        lines->second.erase(lines->second.begin() + line);
+        if (lines->second.empty()) own.erase(lines);
+        show(dialog);
+        break;
+      }
+      case ids::kOwnComputed:
+        if (item != nullptr) own.erase(item->number);
+        show(dialog);
+        break;
+      case ids::kOwnOk:
+        accepted = true;
+        dialog.end(1);
+        break;
+      case ids::kOwnCancel:
+      case platform::kCancelCommand:
+        dialog.end(0);
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  const Itemisation* chosen(Dialog& dialog) const {
+    const int line = dialog.selection(ids::kOwnAccount);
+    if (line < 0 || static_cast<std::size_t>(line) >= computed_.size()) return nullptr;
+    return &computed_[static_cast<std::size_t>(line)];
+  }
+
+  // The account's own lines, or its computed ones until it has some.
+  void show(Dialog& dialog) {
+    dialog.clearList(ids::kOwnLines);
+    const Itemisation* item = chosen(dialog);
+    if (item == nullptr) return;
+    const auto lines = own.find(item->number);
+    for (const ItemisationLine& line : lines == own.end() ? item->lines : lines->second) {
+      dialog.addListLine(ids::kOwnLines, line.text + "\t" + formatMoney(line.amount));
+    }
+  }
+
+  const std::vector<Itemisation>& computed_;
+};
+
 class TasekirjaProcedure final : public platform::DialogProcedure {
  public:
-  TasekirjaProcedure(const TasekirjaDetails& details, const std::vector<YearEndFinding>& findings,
-                     ZeroLines zeroLines)
-      : details_(details), findings_(findings), zeroLines_(zeroLines) {}
+  TasekirjaProcedure(platform::DialogHost& host, const TasekirjaDetails& details,
+                     const std::vector<YearEndFinding>& findings,
+                     const std::vector<Itemisation>& computed, ZeroLines zeroLines)
+      : host_(host),
+        details_(details),
+        findings_(findings),
+        computed_(computed),
+        zeroLines_(zeroLines) {}
 
   std::optional<TasekirjaChosen> chosen;
 
@@ -99,6 +269,21 @@ class TasekirjaProcedure final : public platform::DialogProcedure {
       case ids::kTasekirjaStore:
         finish(dialog, std::nullopt);
         break;
+      case ids::kTasekirjaNotes: {
+        if (details_.notes.empty()) details_.notes = newTasekirjaDetails().notes;
+        NotesProcedure notes({details_.notes.begin() + 1, details_.notes.end()});
+        host_.run(resources::tasekirjaNotesDialog(), notes, dialog);
+        if (!notes.accepted) break;
+        details_.notes.resize(1);
+        details_.notes.insert(details_.notes.end(), notes.notes.begin(), notes.notes.end());
+        break;
+      }
+      case ids::kTasekirjaOwnItemisations: {
+        OwnItemisationsProcedure own(details_.ownItemisations, computed_);
+        host_.run(resources::ownItemisationsDialog(), own, dialog);
+        if (own.accepted) details_.ownItemisations = std::move(own.own);
+        break;
+      }
       case ids::kTasekirjaClose:
       case platform::kCancelCommand:
         dialog.end(0);
@@ -151,8 +336,10 @@ class TasekirjaProcedure final : public platform::DialogProcedure {
     dialog.end(1);
   }
 
+  platform::DialogHost& host_;
   TasekirjaDetails details_;
   const std::vector<YearEndFinding>& findings_;
+  const std::vector<Itemisation>& computed_;
   ZeroLines zeroLines_;
 };
 
@@ -161,8 +348,9 @@ class TasekirjaProcedure final : public platform::DialogProcedure {
 std::optional<TasekirjaChosen> askTasekirja(platform::DialogHost& host, platform::Window& owner,
                                             const TasekirjaDetails& details,
                                             const std::vector<YearEndFinding>& findings,
+                                            const std::vector<Itemisation>& computed,
                                             ZeroLines zeroLines) {
-  TasekirjaProcedure procedure(details, findings, zeroLines);
+  TasekirjaProcedure procedure(host, details, findings, computed, zeroLines);
   host.run(resources::tasekirjaDialog(), procedure, owner);
   return std::move(procedure.chosen);
 }

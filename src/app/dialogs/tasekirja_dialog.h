@@ -5,6 +5,7 @@
 
 #include "platform/dialog.h"
 #include "reports/association_statement.h"
+#include "yearend/itemisations.h"
 #include "yearend/tasekirja_details.h"
 #include "yearend/year_end_checks.h"
 
@@ -30,11 +31,16 @@ struct TasekirjaChosen {
 /// typed in and "Lisää"; "Poista" takes the selected one out), the auditor's kind and name, the
 /// size class, the average personnel (a whole number, or empty for not given; anything else is
 /// refused over the dialog, which stays open), the commitments (the first note), where the books
-/// are kept and whether the zero lines are kept. A way out or "Talleta" closes it with the
-/// details as they stand; "Sulje" gives none, and nothing changes.
+/// are kept and whether the zero lines are kept. "Liitetiedot..." opens "Muut liitetiedot" for
+/// the notes after the first (a heading and a text, "Lisää" and "Poista"); "Erittelyt..." opens
+/// "Omat erittelyt" over the balance sheet's accounts as computed (their itemisations without
+/// the treasurer's lines), where lines typed for an account replace its computed ones and
+/// "Laskettu" takes them back. A way out or "Talleta" closes it with the details as they stand;
+/// "Sulje" gives none, and nothing changes.
 std::optional<TasekirjaChosen> askTasekirja(platform::DialogHost& host, platform::Window& owner,
                                             const TasekirjaDetails& details,
                                             const std::vector<YearEndFinding>& findings,
+                                            const std::vector<Itemisation>& computed,
                                             ZeroLines zeroLines);
 
 }  // namespace tilivakka

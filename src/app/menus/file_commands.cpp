@@ -9,8 +9,10 @@
 
 #include "app/menus/export_names.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/member_register_file.h"
 #include "file/backups.h"
 #include "file/path_names.h"
+#include "members/member.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
@@ -65,6 +67,22 @@ void showMessage(Shell& shell, const std::optional<Message>& message) {
   if (message && !message->text.empty()) platform::showRefusal(shell.mainWindow, *message);
 }
 
+// The members' register goes with the book: to a new name when it is saved as one, and to a
+// next period's book at its first save. Told of when it cannot be written; the book is saved.
+void carryMembers(Shell& shell, const std::string& path) {
+  std::optional<members::MemberRegister> carried = std::move(shell.state.pendingMembers);
+  shell.state.pendingMembers.reset();
+  const Book& book = shell.book();
+  if (!carried && !book.untitled && book.filePath != path && !sameFile(path, book.filePath)) {
+    Result<members::MemberRegister> kept = readMembersOfBook(book.filePath);
+    if (kept && !members::isEmptyRegister(kept.value())) carried = std::move(kept.value());
+  }
+  if (!carried) return;
+  if (const Result<> written = writeMembersOfBook(path, *carried); !written) {
+    platform::showRefusal(shell.mainWindow, written.refusal());
+  }
+}
+
 // The companion follows the book's file once that is in place; a companion that cannot be
 // written is told of, but the book is saved.
 bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
@@ -75,6 +93,7 @@ bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
   if (withCompanion) {
     showMessage(
         shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
+    carryMembers(shell, path);
     // "Muutoshistoria" shows what the save logged.
     if (shell.state.views != nullptr) shell.state.views->bookChanged();
   }
@@ -151,6 +170,7 @@ std::string windowTitle(const Book& book) {
 void newBook(Shell& shell) {
   clearBook(shell.book());
   startCompanion(shell.state.companion, shell.book());
+  shell.state.pendingMembers.reset();
   shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }

@@ -47,19 +47,26 @@ bool runTasekirjaCommand(Shell& shell, const SettingsFile& settings, int command
   if (!askForPreviousBook(shell, "Tasekirja", previousBook)) return true;
   const Book* previous = previousBook ? &*previousBook : nullptr;
 
-  const std::string bookPath = book.untitled ? std::string() : book.filePath;
-  const std::time_t now = std::time(nullptr);
-  StoredTasekirja stored = readStoredTasekirja(bookPath, period.value(), now);
-  if (stored.message) platform::showRefusal(window, *stored.message);
+  // The companion as the program holds it: what was read with the book and what came since.
+  CompanionSession& companion = shell.state.companion;
+  const StoredTasekirja stored =
+      storedTasekirjaOf(companion.contents, companion.imports, period.value());
   const std::vector<YearEndFinding> findings =
       yearEndChecks(book, previous, stored.statements, period.value());
 
-  std::optional<TasekirjaChosen> chosen =
-      askTasekirja(shell.platform.dialogs(), window, stored.details, findings, ZeroLines::LeaveOut);
+  // What the itemisations are without the treasurer's own lines, for the treasurer to replace.
+  const std::vector<Itemisation> computed =
+      itemisations(book, TasekirjaDetails{}, stored.statements, period.value().end);
+  std::optional<TasekirjaChosen> chosen = askTasekirja(
+      shell.platform.dialogs(), window, stored.details, findings, computed, ZeroLines::LeaveOut);
   if (!chosen) return true;
-  // The details are kept whichever way the tasekirja goes on, so that the next time finds them.
-  if (!book.untitled || !chosen->way) {
-    platform::passes(window, storeTasekirjaDetails(bookPath, chosen->details, period.value(), now));
+  // The details are kept whichever way the tasekirja goes on, so that the next time finds them:
+  // in the companion at once when the book has its file (a save leaves the details to their
+  // features), and in what the program holds of it, which an untitled book's first save writes.
+  keepTasekirjaDetails(companion, chosen->details, period.value());
+  if (!book.untitled && !companion.keepAsItIs) {
+    platform::passes(window, storeTasekirjaDetails(book.filePath, chosen->details, period.value(),
+                                                   std::time(nullptr)));
   }
   if (!chosen->way) return true;
 

@@ -7,7 +7,9 @@
 #include "app/menus/file_commands.h"
 #include "app/shared/book_companion.h"
 #include "app/shared/calculated_book.h"
+#include "app/shared/member_register_file.h"
 #include "file/path_names.h"
+#include "members/member.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
@@ -58,8 +60,18 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   // at its first save; the log and the statements stay with the old one.
   CompanionContents carried =
       nextPeriodCompanion(shell.state.companion, old.untitled ? std::string() : old.filePath);
+  // So do the members, their references and the counters that keep a reference from being
+  // given twice; an old book whose register cannot be read starts the new one without it.
+  std::optional<members::MemberRegister> members;
+  if (!old.untitled) {
+    if (Result<members::MemberRegister> kept = readMembersOfBook(old.filePath);
+        kept && !members::isEmptyRegister(kept.value())) {
+      members = members::nextPeriodRegister(kept.value());
+    }
+  }
   shell.state.book = std::move(next);
   startCompanion(shell.state.companion, shell.book(), std::move(carried));
+  shell.state.pendingMembers = std::move(members);
   shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
@@ -81,6 +93,7 @@ void newBookFromTemplate(Shell& shell) {
   book.value().storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(book.value());
   startCompanion(shell.state.companion, shell.book());
+  shell.state.pendingMembers.reset();
   shell.state.undo.restart(shell.book());
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }

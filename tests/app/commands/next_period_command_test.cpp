@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/shared/member_register_file.h"
 #include "calc/balance_calculation.h"
 #include "companion/companion_contents.h"
 #include "file/book_file.h"
@@ -194,6 +195,23 @@ TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextP
   }
   EXPECT_TRUE(TemporaryFolder::read(book) == bytes);
   EXPECT_EQ(TemporaryFolder::read(rules), "3000\tMatti\n");
+}
+
+TEST_F(NextPeriodCommand, TheMembersGoBesideTheNextBookWithoutThePayments) {
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 5000, 3000}};
+  kept.members = {{1, "Matti", "", "", 1, "10003"}};
+  kept.payments = {{1, 8239, 5000, 3000, ansi("Jäsenmaksu")}};
+  kept.lastReferenceBase = 1000;
+  ASSERT_TRUE(writeMembersOfBook(book, kept));
+  const std::string output = folder.file("kirja-2027.tvk");
+  const auto result = run({"--next-period", book, "--result-account", "2050", "--output", output});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const Result<members::MemberRegister> next = readMembersOfBook(output);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next.value().members, kept.members);
+  EXPECT_EQ(next.value().lastReferenceBase, 1000);
+  EXPECT_TRUE(next.value().payments.empty());
 }
 
 }  // namespace

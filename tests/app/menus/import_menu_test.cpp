@@ -118,6 +118,8 @@ TEST_F(ImportMenu, AddsTheChosenRowsLearnsTheirAccountsAndSuggestsThemNextTime) 
   importFile(statement);
 
   EXPECT_EQ(windows.listsShown, 1);
+  EXPECT_EQ(lastMessage().text, "Tuotiin 2 kuittia (kuitit 1-2).");
+  EXPECT_EQ(lastMessage().caption, "Tiliotteen tuonti");
   ASSERT_EQ(book().receiptCount(), 2);
   EXPECT_TRUE(book().modified);
   EXPECT_EQ(book().receipts[1].text, ansi("Matti Meikäläinen 1232"));

@@ -130,5 +130,19 @@ TEST_F(MembersMenu, MembersComeInFromACsvFileByTheColumnsTheUserChose) {
   EXPECT_EQ(kept.value().members[0].name, "Liisa Laine");
 }
 
+TEST_F(MembersMenu, TheMembersFollowTheBookToANewName) {
+  const std::string bookPath = openBook();
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 3000, 3000}};
+  kept.members = {{1, "Liisa", "", "", 1, "10003"}};
+  ASSERT_TRUE(writeMembersOfBook(bookPath, kept));
+  const std::string copy = folder.file("kassa-kopio.tvk");
+  platform.answerFileDialog(copy);
+  choose(ids::kCommandSaveAs);
+  const Result<members::MemberRegister> beside = readMembersOfBook(copy);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside.value().members, kept.members);
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -110,7 +110,8 @@ TEST_F(TasekirjaMenu, TheNextTimeOpensWithTheStoredDetailsAndSuljeKeepsThem) {
   TasekirjaDetails details = newTasekirjaDetails();
   details.businessId = "7654321-0";
   details.board = {{"Aino", "puheenjohtaja"}};
-  ASSERT_TRUE(storeTasekirjaDetails(bookPath, details, k2026, 0).ok());
+  // As the book's companion read them when it was opened.
+  keepTasekirjaDetails(state.companion, details, k2026);
   ui.script.answer(MessageAnswer::No);
   platform.expectDialog(ids::kTasekirjaDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.fieldText(ids::kTasekirjaBusinessId), "7654321-0");
@@ -123,7 +124,61 @@ TEST_F(TasekirjaMenu, TheNextTimeOpensWithTheStoredDetailsAndSuljeKeepsThem) {
   });
   choose(ids::kCommandTasekirja);
   EXPECT_TRUE(trace().empty());
-  EXPECT_EQ(readStoredTasekirja(bookPath, k2026, 0).details.businessId, "7654321-0");
+  EXPECT_EQ(storedTasekirjaOf(state.companion.contents, {}, k2026).details.businessId, "7654321-0");
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"kerho.tvk"});
+}
+
+// Further notes and the treasurer's own itemisation lines, in the dialogs under the main one.
+TEST_F(TasekirjaMenu, OtherNotesAndOwnItemisationLinesAreAddedAndPrinted) {
+  savedBook();
+  ui.script.answer(MessageAnswer::No);
+  platform.expectDialog(ids::kTasekirjaDialog, [](DialogDriver& d) {
+    d.click(ids::kTasekirjaNotes);
+    d.click(ids::kTasekirjaOwnItemisations);
+    d.click(ids::kTasekirjaPrint);
+  });
+  platform.expectDialog(ids::kTasekirjaNotesDialog, [](DialogDriver& d) {
+    d.type(ids::kNotesText, "ilman otsikkoa");
+    d.click(ids::kNotesAdd);
+    EXPECT_TRUE(d.listLines(ids::kNotesList).empty());
+    d.type(ids::kNotesHeading, "Lähipiirilainat");
+    d.type(ids::kNotesText, "Ei lainoja.");
+    d.click(ids::kNotesAdd);
+    d.type(ids::kNotesHeading, "Poistuva");
+    d.click(ids::kNotesAdd);
+    d.chooseLine(ids::kNotesList, 1);
+    d.click(ids::kNotesRemove);
+    EXPECT_EQ(d.listLines(ids::kNotesList),
+              std::vector<std::string>{"Lähipiirilainat: Ei lainoja."});
+    d.click(ids::kNotesOk);
+  });
+  platform.expectDialog(ids::kOwnItemisationsDialog, [](DialogDriver& d) {
+    // The balance sheet's accounts with a balance, and the first one's lines as computed.
+    EXPECT_EQ(d.listLines(ids::kOwnAccount),
+              (std::vector<std::string>{"1000 Kassa  26,00", "2000 Oma  1,00"}));
+    EXPECT_EQ(
+        d.listLines(ids::kOwnLines),
+        (std::vector<std::string>{"31.12.2025 kuitti 1 Jäsenmaksu\t25,00", "Alkusaldosta\t1,00"}));
+    d.type(ids::kOwnText, "Kassan laskenta 31.12.");
+    d.type(ids::kOwnAmount, "26,00");
+    d.click(ids::kOwnAdd);
+    EXPECT_EQ(d.listLines(ids::kOwnLines),
+              std::vector<std::string>{"Kassan laskenta 31.12.\t26,00"});
+    d.chooseLine(ids::kOwnAccount, 1);
+    d.type(ids::kOwnText, "Ilman summaa");
+    d.click(ids::kOwnAdd);
+    d.click(ids::kOwnOk);
+  });
+  choose(ids::kCommandTasekirja);
+  EXPECT_EQ(messageTexts().end()[-2], "Anna liitetiedon otsikko.");
+  EXPECT_EQ(messageTexts().back(), "Anna rivin teksti ja summa.");
+  EXPECT_TRUE(traced("left Lähipiirilainat"));
+  EXPECT_TRUE(traced("left Kassan laskenta 31.12."));
+  const TasekirjaDetails stored = readStoredTasekirja(bookPath, k2026, 0).details;
+  ASSERT_EQ(stored.notes.size(), 2u);
+  EXPECT_EQ(stored.notes[1], (FreeNote{testing::ansi("Lähipiirilainat"), "Ei lainoja."}));
+  EXPECT_EQ(stored.ownItemisations, (std::map<std::int16_t, std::vector<ItemisationLine>>{
+                                        {1000, {{"Kassan laskenta 31.12.", 2600}}}}));
 }
 
 TEST_F(TasekirjaMenu, ThePreviewShowsTheTasekirjaWithTheZeroLinesChosen) {
@@ -143,23 +198,31 @@ TEST_F(TasekirjaMenu, ThePreviewShowsTheTasekirjaWithTheZeroLinesChosen) {
   }
 }
 
-TEST_F(TasekirjaMenu, AnUntitledBookPrintsButKeepsNothingAndUndatedPeriodsAreRefused) {
+TEST_F(TasekirjaMenu, AnUntitledBookKeepsTheDetailsForItsSaveAndUndatedPeriodsAreRefused) {
   savedBook();
   book().untitled = true;
   book().filePath.clear();
   ui.script.answer(MessageAnswer::No);
-  platform.expectDialog(ids::kTasekirjaDialog,
-                        [](DialogDriver& d) { d.click(ids::kTasekirjaStore); });
+  platform.expectDialog(ids::kTasekirjaDialog, [](DialogDriver& d) {
+    d.type(ids::kTasekirjaBusinessId, "1234567-8");
+    d.click(ids::kTasekirjaStore);
+  });
   choose(ids::kCommandTasekirja);
-  EXPECT_EQ(messageTexts().back(),
-            "Talleta kirjanpito ensin, niin tasekirjan tiedot tallettuvat sen rinnalle.");
+  // Kept for the book's first save, and nowhere else yet.
+  EXPECT_EQ(storedTasekirjaOf(state.companion.contents, {}, k2026).details.businessId, "1234567-8");
   EXPECT_TRUE(trace().empty());
+  // The book's first save writes them beside it.
+  const std::string saved = folder.file("uusi.tvk");
+  platform.answerFileDialog(saved);
+  choose(ids::kCommandSaveAs);
+  EXPECT_EQ(readStoredTasekirja(saved, k2026, 0).details.businessId, "1234567-8");
 
   book().info.periodEnd = "joulukuu";
   choose(ids::kCommandTasekirja);
   EXPECT_NE(messageTexts().back().find("Yleistiedot"), std::string::npos);
   // Nothing was kept beside the file the book came from.
-  EXPECT_EQ(folder.entries(), std::vector<std::string>{"kerho.tvk"});
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"kerho.tvk", "uusi.tilivakka", "uusi.tvk"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/shared/member_register_file.h"
 #include "calc/balance_calculation.h"
 #include "file/book_file.h"
 #include "resources/resources.h"
@@ -95,6 +96,34 @@ TEST_F(YearEndMenu, TheNextPeriodOpensFromTheClosingBalancesUntitledAndUnsaved) 
   Book reread;
   ASSERT_TRUE(readBookFile(reread, newPath));
   EXPECT_EQ(findAccount(reread, 2050)->openingCredit, 30000);
+}
+
+TEST_F(YearEndMenu, TheMembersGoOnToTheNextPeriodsBookWithoutTheOldPayments) {
+  const std::string oldPath = openCalculated();
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 20000, 3000}};
+  kept.members = {{1, "Matti", "", "", 1, "10003"}};
+  kept.payments = {{1, 8239, 20000, 3000, ansi("Jäsenmaksut")}};
+  kept.lastReferenceBase = 1000;
+  kept.lastMemberId = 1;
+  ASSERT_TRUE(writeMembersOfBook(oldPath, kept));
+  platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
+    d.chooseLine(ids::kNextPeriodResultAccount, 1);
+    d.click(ids::kNextPeriodOk);
+  });
+  choose(ids::kCommandNextPeriod);
+  const std::string newPath = folder.file("kyla-2027.tvk");
+  platform.answerFileDialog(newPath);
+  choose(ids::kCommandSaveAs);
+  const Result<members::MemberRegister> next = readMembersOfBook(newPath);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next.value().members, kept.members);
+  EXPECT_EQ(next.value().classes, kept.classes);
+  EXPECT_EQ(next.value().lastReferenceBase, 1000);
+  EXPECT_TRUE(next.value().payments.empty());
+  const Result<members::MemberRegister> old = readMembersOfBook(oldPath);
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old.value().payments.size(), 1u);
 }
 
 TEST_F(YearEndMenu, TheChosenCapitalAccountIsRememberedForTheAssociation) {
