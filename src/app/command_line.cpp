@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/commands/attachment_commands.h"
 #include "app/commands/budget_command.h"
 #include "app/commands/check_command.h"
 #include "app/commands/companion_commands.h"
@@ -160,6 +161,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--fee-requests") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action = CommandLine::Action::FeeRequests;
+    } else if (argument == "--attach" || argument == "--detach") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      const bool attach = argument == "--attach";
+      line.action = attach ? CommandLine::Action::Attach : CommandLine::Action::Detach;
+      while (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+             !(arguments[i + 1].starts_with("-") && arguments[i + 1] != "-") &&
+             (attach || line.documents.empty())) {
+        line.documents.push_back(arguments[++i]);
+      }
+      if (line.documents.empty()) {
+        return usage(attach ? "--attach tarvitsee liitettävät tiedostot"
+                            : "--detach tarvitsee tositteen nimen");
+      }
+    } else if (argument == "--attachments") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::Attachments;
+    } else if (argument == "--receipt") {
+      if (i + 1 >= arguments.size()) return usage("--receipt tarvitsee kuitin numeron");
+      const std::string& number = arguments[++i];
+      const bool digits = !number.empty() && number.size() <= 5 &&
+                          number.find_first_not_of("0123456789") == std::string::npos;
+      const int value = digits ? std::stoi(number) : 0;
+      if (value < 1 || value > 32767) {
+        return usage("--receipt: kuitin numeron on oltava 1 - 32767: " + number);
+      }
+      line.receiptNumber = value;
     } else if (argument == "--set-budget") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action = CommandLine::Action::SetBudget;
@@ -281,9 +308,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (import && (!line.bookOption || line.bankAccount == 0 || line.output.empty())) {
     return usage("--import tarvitsee valitsimet --book, --bank-account ja --output");
   }
-  if (!import && (line.bookOption || line.bankAccount != 0 || line.defaultAccount != 0 ||
-                  !line.rulesPath.empty() || !line.csvColumns.empty() || line.csvSeparator != 0 ||
-                  line.csvDecimal != 0 || line.includeMatches)) {
+  const bool linking =
+      line.action == CommandLine::Action::Attach || line.action == CommandLine::Action::Detach;
+  if (linking && (!line.bookOption || line.receiptNumber == 0)) {
+    return usage(std::string(line.action == CommandLine::Action::Attach ? "--attach" : "--detach") +
+                 " tarvitsee valitsimet --book ja --receipt");
+  }
+  if (!linking && line.receiptNumber != 0) {
+    return usage("--receipt kuuluu valitsimille --attach ja --detach");
+  }
+  if (line.action == CommandLine::Action::Attachments && line.bookPath.empty()) {
+    return usage("--attachments tarvitsee kirjanpitotiedoston");
+  }
+  if (!import && ((line.bookOption && !linking) || line.bankAccount != 0 ||
+                  line.defaultAccount != 0 || !line.rulesPath.empty() || !line.csvColumns.empty() ||
+                  line.csvSeparator != 0 || line.csvDecimal != 0 || line.includeMatches)) {
     return usage(
         "--book, --bank-account, --default-account, --rules, --include-matches ja --csv-* "
         "kuuluvat valitsimelle --import");
@@ -373,6 +412,18 @@ std::string usageText() {
          "                               jäsenmaksupyynnöt pankkiviivakoodein ja QR-koodein,\n"
          "                               sivu jäsentä kohden; --class vain luokan jäsenille,\n"
          "                               --reminders muistutukset avoimista maksuista\n"
+         "  tilivakka --attach TIEDOSTO... --book KIRJA.tvk --receipt N\n"
+         "                               liittää tiedostot kuitin N tositteiksi\n"
+         "                               (KIRJA.tositteet-kansioon; kirjanpitotiedostoa\n"
+         "                               ei kirjoiteta)\n"
+         "  tilivakka --detach NIMI --book KIRJA.tvk --receipt N\n"
+         "                               poistaa kuitin N tositteen NIMI liitoksen\n"
+         "                               (tiedosto jää kansioon)\n"
+         "  tilivakka --attachments KIRJA.tvk\n"
+         "                               tulostaa kuittien tositteet sarkaimin eroteltuina:\n"
+         "                               kuitti, päivämäärä, selite, tositteen nimi,\n"
+         "                               SHA-256 ja tila (ok, missing, changed);\n"
+         "                               irralliset tositteet kuittina 0\n"
          "  tilivakka --set-budget KIRJA.tvk --from TALOUSARVIO.csv\n"
          "                               tallettaa talousarvion kirjanpidon rinnalle\n"
          "                               liitetiedostoon (Tili;Talousarvio[;1/2026;...]);\n"
@@ -531,6 +582,17 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
     case CommandLine::Action::SetBudget: {
       platform::ConsoleWindow console;
       return runSetBudget(line.bookPath, line.budgetPath, console);
+    }
+    case CommandLine::Action::Attach:
+    case CommandLine::Action::Detach: {
+      platform::ConsoleWindow console;
+      const AttachmentOptions options{line.documents, line.bookPath, line.receiptNumber};
+      return line.action == CommandLine::Action::Attach ? runAttach(options, console)
+                                                        : runDetach(options, console);
+    }
+    case CommandLine::Action::Attachments: {
+      platform::ConsoleWindow console(stderr);
+      return runAttachments(line.bookPath, console, stdout);
     }
     case CommandLine::Action::Reference:
       return runReference(line.referenceBase, stdout, stderr);

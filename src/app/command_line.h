@@ -24,6 +24,9 @@ struct CommandLine {
     Reference,
     FeeRequests,
     SetBudget,
+    Attach,
+    Detach,
+    Attachments,
     Help,
     Version,
     Usage
@@ -61,6 +64,9 @@ struct CommandLine {
   char csvSeparator = 0;
   char csvDecimal = 0;
   bool includeMatches = false;  // --include-matches
+  /// --attach: the files; --detach: the document's name; both with --book and --receipt.
+  std::vector<std::string> documents;
+  int receiptNumber = 0;
 };
 
 /// Reads the arguments after the program's name.

@@ -28,6 +28,8 @@ constexpr std::array kKinds{
     KindName{ChangeKind::Import, "import", "Tiliote tuotu"_w},
     KindName{ChangeKind::BookChangedOutside, "book-changed-outside",
              "Kirjanpitoa muutettu ohjelman ulkopuolella"_w},
+    KindName{ChangeKind::DocumentAttached, "document-attached", "Tosite liitetty"_w},
+    KindName{ChangeKind::DocumentRemoved, "document-removed", "Tosite poistettu"_w},
 };
 
 // Little-endian, whatever the machine, so that a companion reads the same anywhere.

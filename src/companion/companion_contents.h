@@ -45,6 +45,8 @@ enum class ChangeKind {
   GeneralInformation,
   Import,
   BookChangedOutside,  // the book's file is not the one the companion saw saved
+  DocumentAttached,    // a receipt's document (companion/document_store.h)
+  DocumentRemoved,     // a link removed, or a loose document deleted
 };
 
 /// The kind as the companion stores it ("receipt-changed"); nullopt for one it does not know.

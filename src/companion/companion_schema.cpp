@@ -93,6 +93,21 @@ CREATE TABLE budget_months(
   amount INTEGER NOT NULL,
   PRIMARY KEY (account, month)) WITHOUT ROWID;
 )sql"},
+    // The receipts' documents: each file once by its SHA-256 (the folder beside the book holds
+    // it under that name), linked to receipts by their identity; a document of no link is loose.
+    CompanionMigration{4, R"sql(
+CREATE TABLE documents(
+  id INTEGER PRIMARY KEY,
+  sha256 TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  type TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  time INTEGER NOT NULL);
+CREATE TABLE document_links(
+  document INTEGER NOT NULL REFERENCES documents(id),
+  receipt INTEGER NOT NULL,
+  PRIMARY KEY (receipt, document)) WITHOUT ROWID;
+)sql"},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_balances.h"
 #include "bankimport/statement_import.h"
+#include "documents/document_folder.h"
+#include "documents/receipt_documents.h"
 #include "file/book_file.h"
 #include "file/sha256.h"
 #include "members/fee_matching.h"
@@ -68,6 +70,28 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
     return rowsRead.refusal();
   }
   return read;
+}
+
+// The statement file is a document of every receipt made from it.
+void keepStatementWithReceipts(const ImportOptions& options, const Book& book,
+                               const CompanionSession& companion, int firstSlot, int count,
+                               const ChangeStamp& stamp, platform::Window& console) {
+  if (count == 0 || companion.identities.size() != static_cast<std::size_t>(book.receiptCount())) {
+    return;
+  }
+  CompanionOpening opening =
+      openCompanion(companionPathOf(options.output), CompanionAccess::Existing,
+                    static_cast<std::time_t>(stamp.time));
+  if (!opening.store || opening.store->readOnly()) return;
+  std::vector<ReceiptOfDocuments> receipts;
+  for (int slot = firstSlot; slot < firstSlot + count; ++slot) {
+    receipts.push_back({companion.identities[static_cast<std::size_t>(slot - 1)],
+                        "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)});
+  }
+  const Result<AttachOutcome> kept =
+      attachToReceipts(*opening.store, documentFolderOf(options.output), receipts,
+                       options.statementPath, stamp, nullptr, FileReading::Mapped);
+  if (!kept) platform::showRefusal(console, kept.refusal());
 }
 
 }  // namespace
@@ -211,6 +235,7 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
             writeCompanion(companion, book, options.output, sha256Hex(bytes), stamp)) {
       platform::showRefusal(console, *message);
     }
+    keepStatementWithReceipts(options, book, companion, firstNumber, added.value(), stamp, console);
   }
   for (int k = 0; k < added.value(); ++k) {
     const Kirjaus& receipt = book.receipts[firstNumber + k];

@@ -8,6 +8,8 @@
 #include "app/shared/batch_output.h"
 #include "bankimport/import_rules.h"
 #include "companion/companion_store.h"
+#include "companion/document_store.h"
+#include "documents/document_folder.h"
 #include "file/atomic_file.h"
 #include "file/backups.h"
 #include "file/login_name.h"
@@ -166,16 +168,35 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
       opening.status == CompanionStatus::Opened && (session.path == path || copied)
           ? CompanionWrite::Added
           : CompanionWrite::Whole;
+  // The documents' records come with a copied companion; one written whole gets them from the
+  // old one. The folder goes beside the new name either way.
+  std::optional<DocumentRecords> documents;
+  if (newName && !copied) {
+    CompanionOpening old =
+        openCompanion(from, CompanionAccess::ReadOnly, static_cast<std::time_t>(stamp.time));
+    if (old.store) {
+      Result<DocumentRecords> read = readDocumentRecords(*old.store);
+      if (!read) return read.refusal();
+      documents = std::move(read.value());
+    }
+  }
   const Result<> written = opening.store->transaction([&](CompanionStore& store) {
-    return writeCompanionContents(store, contents, how, &session.contents.receipts);
+    return writeCompanionContents(store, contents, how, &session.contents.receipts) &&
+           (!documents || writeDocumentRecords(store, *documents));
   });
   if (!written) return written.refusal();
+  std::optional<Message> carried;
+  if (newName) {
+    const Result<> folder =
+        carryDocumentFolder(documentFolderOfCompanion(from), documentFolderOf(bookPath));
+    if (!folder) carried = folder.refusal();
+  }
   session.contents = std::move(contents);
   session.path = path;
   session.saved = book;
   session.identities = std::move(comparison.identities);
   session.imports.clear();
-  return opening.message;
+  return carried ? carried : opening.message;
 }
 
 bool companionGoesBeside(const std::string& output, const std::string& inputBookPath) {

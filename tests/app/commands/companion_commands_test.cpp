@@ -78,7 +78,8 @@ TEST_F(CompanionCommands, HistoryPrintsTheLogAsTabSeparatedLinesOldestFirst) {
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors, "");
   const auto rows = tsvRows(result.output);
-  ASSERT_EQ(rows.size(), 3u) << result.output;
+  // The import, its receipt and the statement kept as the receipt's document.
+  ASSERT_EQ(rows.size(), 4u) << result.output;
   EXPECT_EQ(rows[0],
             (std::vector<std::string>{"aika", "käyttäjä", "laji", "kohde", "ennen", "jälkeen"}));
   for (const auto& row : rows) EXPECT_EQ(row.size(), 6u) << result.output;
@@ -89,11 +90,13 @@ TEST_F(CompanionCommands, HistoryPrintsTheLogAsTabSeparatedLinesOldestFirst) {
   // A tab inside a text would have started another column.
   EXPECT_EQ(rows[2][5], "05.01.2026 Matti Meikäläinen; 1910 D 25,00; 3000 K 25,00");
   EXPECT_EQ(rows[1][0].size(), std::string("2026-01-05 12:00:00").size());
+  EXPECT_EQ(rows[3][2], "Tosite liitetty");
 
   // The look changed nothing and left nothing beside the pair.
   EXPECT_EQ(TemporaryFolder::read(companionPathOf(imported)), companionBefore);
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kassa.saannot", "kassa.tvk", "tiliote.xml",
-                                                        "tuotu.tilivakka", "tuotu.tvk"}));
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"kassa.saannot", "kassa.tvk", "tiliote.xml",
+                                      "tuotu.tilivakka", "tuotu.tositteet", "tuotu.tvk"}));
 }
 
 TEST_F(CompanionCommands, HistoryOfABookWithoutACompanionIsTheColumnNamesAndAMissingBookIsTwo) {

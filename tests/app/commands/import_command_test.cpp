@@ -8,6 +8,8 @@
 #include "app/shared/member_register_file.h"
 #include "companion/companion_contents.h"
 #include "companion/companion_store.h"
+#include "companion/document_store.h"
+#include "documents/document_folder.h"
 #include "file/book_file.h"
 #include "file/sha256.h"
 #include "members/member.h"
@@ -143,10 +145,22 @@ TEST_F(ImportCommand, TheNewBookHasACompanionWithTheStatementItsReceiptsAndTheRu
   ASSERT_EQ(contents.receipts.size(), 3u);
   EXPECT_EQ(recorded.receipts, (std::vector<std::int64_t>{contents.receipts[1].identity,
                                                           contents.receipts[2].identity}));
-  ASSERT_EQ(contents.log.size(), 3u);
+  // The import, its receipts, then the statement kept as a document of each of them.
+  ASSERT_EQ(contents.log.size(), 5u);
   EXPECT_EQ(contents.log[0].kind, ChangeKind::Import);
   EXPECT_EQ(contents.log[1].kind, ChangeKind::ReceiptAdded);
   EXPECT_EQ(contents.log[2].receipt, contents.receipts[2].identity);
+  EXPECT_EQ(contents.log[3].kind, ChangeKind::DocumentAttached);
+  const DocumentRecords documents = readDocumentRecords(*opening.store).value();
+  ASSERT_EQ(documents.documents.size(), 1u);
+  EXPECT_EQ(documents.documents[0].name, "tiliote.xml");
+  EXPECT_EQ(documents.documents[0].sha256, sha256Hex(kStatement));
+  EXPECT_EQ(documents.links,
+            (std::vector<DocumentLink>{{recorded.receipts[0], documents.documents[0].id},
+                                       {recorded.receipts[1], documents.documents[0].id}}));
+  EXPECT_EQ(
+      TemporaryFolder::read(documentFilePath(documentFolderOf(output), sha256Hex(kStatement))),
+      kStatement);
   EXPECT_NE(contents.rulesText.find("4100\tSähkö Oy"), std::string::npos);
   EXPECT_EQ(contents.bookSha256, sha256Hex(TemporaryFolder::read(output)));
   // The command's own book gets none, and standard output none anywhere.
