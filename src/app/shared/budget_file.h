@@ -7,14 +7,17 @@
 #include <string>
 
 #include "companion/budget_records.h"
+#include "model/book.h"
 #include "model/packed_date.h"
 #include "model/refusal.h"
 
 namespace tilivakka {
 
-/// The budget of the book at bookPath; an empty one when the book has no companion yet.
-/// Refused with the companion's own message when it cannot be read.
-Result<budget::Budget> readBudgetOfBook(const std::string& bookPath);
+/// The budget of the book at bookPath; an empty one when the book has no companion yet. Until
+/// a budget is kept for it, a period carried on by "Uusi tilikausi..." has the proposal of the
+/// period before, for the period info starts. Refused with the companion's own message when it
+/// cannot be read.
+Result<budget::Budget> readBudgetOfBook(const std::string& bookPath, const BookInfo& info);
 
 /// Keeps the budget in the companion of the book at bookPath, making the companion when it is
 /// missing; refused, nothing changed, when it cannot be written. The book is not touched.

@@ -44,7 +44,7 @@ TEST_F(BudgetCommand, KeepsTheFileBesideTheBookAndExportsItWithTheRealisationToT
   const testing::ProcessResult set = run({"--set-budget", book, "--from", file});
   ASSERT_EQ(set.exitCode, 0) << set.errors;
   EXPECT_EQ(TemporaryFolder::read(book), bookBytes) << "the book is not rewritten";
-  const Result<budget::Budget> kept = readBudgetOfBook(book);
+  const Result<budget::Budget> kept = readBudgetOfBook(book, testing::budgetBook().info);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept.value(),
             (budget::Budget{{{3000, 60000, {}, 0}, {3100, 0, {}, 9900}, {4000, 24000, {}, 5000}}}));
@@ -66,7 +66,7 @@ TEST_F(BudgetCommand, KeepsTheFileBesideTheBookAndExportsItWithTheRealisationToT
     // What the export writes, the command reads back as it was.
     const std::string again = csv("takaisin.csv", exported.output);
     ASSERT_EQ(run({"--set-budget", book, "--from", again}).exitCode, 0);
-    EXPECT_EQ(readBudgetOfBook(book).value(), kept.value());
+    EXPECT_EQ(readBudgetOfBook(book, testing::budgetBook().info).value(), kept.value());
   }
 }
 

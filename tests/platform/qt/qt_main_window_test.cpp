@@ -198,6 +198,7 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "    CSV-tiedostoksi... command 2750",
                        "  Tasekirja... command 2740",
                        "Tal&ous",
+                       "  Talousarvio... command 2770",
                        "  Jäsenmaksut... command 2771",
                        "at the right end:",
                        "O&hjeet",
