@@ -248,8 +248,7 @@ BudgetDialog::BudgetDialog(budget::BudgetEditor& editor, budget::BudgetActions& 
   table_->setItemDelegate(new ColumnDelegate(*this, table_));
   table_->installEventFilter(new ColumnKeys(*this, *table_));
   table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                          QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::SelectedClicked);
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->hide();
   table_->setWordWrap(false);

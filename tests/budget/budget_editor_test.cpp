@@ -26,10 +26,14 @@ TEST_F(Editor, AnAmountTypedFiguresItsTotalsAndOnlyAccountLinesTakeOne) {
     const char* typed;
     bool takes;
   } cases[] = {
-      {2, BudgetColumn::Budget, "600", true},   {3, BudgetColumn::Budget, "12,5", true},
-      {6, BudgetColumn::Budget, "240", true},   {7, BudgetColumn::Proposal, "90", true},
-      {4, BudgetColumn::Budget, "1", false},    {0, BudgetColumn::Proposal, "1", false},
-      {99, BudgetColumn::Budget, "1", false},   {6, BudgetColumn::Budget, "21474837", false},
+      {2, BudgetColumn::Budget, "600", true},
+      {3, BudgetColumn::Budget, "12,5", true},
+      {6, BudgetColumn::Budget, "240", true},
+      {7, BudgetColumn::Proposal, "90", true},
+      {4, BudgetColumn::Budget, "1", false},
+      {0, BudgetColumn::Proposal, "1", false},
+      {99, BudgetColumn::Budget, "1", false},
+      {6, BudgetColumn::Budget, "21474837", false},
       {6, BudgetColumn::Budget, "-21474836,48", false},
   };
   for (const auto& c : cases) {

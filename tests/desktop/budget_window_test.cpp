@@ -111,10 +111,9 @@ TEST_F(BudgetWindow, TheButtonsAskForTheChosenReport) {
   part<QPushButton>(dialog, "pdf")->click();
   part<QComboBox>(dialog, "report")->setCurrentIndex(1);
   part<QPushButton>(dialog, "preview")->click();
-  EXPECT_EQ(actions.asked,
-            (std::vector<std::pair<budget::BudgetReport, budget::BudgetOutput>>{
-                {budget::BudgetReport::Realisation, budget::BudgetOutput::Pdf},
-                {budget::BudgetReport::Proposal, budget::BudgetOutput::Preview}}));
+  EXPECT_EQ(actions.asked, (std::vector<std::pair<budget::BudgetReport, budget::BudgetOutput>>{
+                               {budget::BudgetReport::Realisation, budget::BudgetOutput::Pdf},
+                               {budget::BudgetReport::Proposal, budget::BudgetOutput::Preview}}));
 }
 
 }  // namespace
