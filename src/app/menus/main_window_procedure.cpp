@@ -7,6 +7,7 @@
 #include "app/dialogs/about_box.h"
 #include "app/dialogs/general_info_dialog.h"
 #include "app/menus/association_statements_menu.h"
+#include "app/menus/budget_menu.h"
 #include "app/menus/edit_menu.h"
 #include "app/menus/export_menu.h"
 #include "app/menus/export_names.h"
@@ -254,6 +255,7 @@ void MainWindowProcedure::run(int id) {
       if (runAssociationStatementCommand(shell, settings_, id) ||
           runTasekirjaCommand(shell, settings_, id) ||
           runImportMenuCommand(shell, settings_, importWindows_, id) ||
+          runBudgetMenuCommand(shell, settings_, budgetWindows_, id) ||
           runMembersMenuCommand(shell, settings_, memberWindows_, id)) {
         break;
       }

@@ -7,6 +7,7 @@
 #include "app/shared/document_companion.h"
 #include "app/shared/settings_file.h"
 #include "bankimport/import_windows.h"
+#include "budget/budget_windows.h"
 #include "members/member_windows.h"
 #include "session/book_views.h"
 #include "session/shell.h"
@@ -37,6 +38,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void useImportWindows(StatementImportWindows* windows) { importWindows_ = windows; }
   /// The windows of "Jäsenmaksut..."; none leaves the command doing nothing.
   void useMemberWindows(members::MemberWindows* windows) { memberWindows_ = windows; }
+  void useBudgetWindows(budget::BudgetWindows* windows) { budgetWindows_ = windows; }
   Shell shell() { return Shell{state_, platform_, *window_}; }
 
   void command(int id) override;
@@ -68,6 +70,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   platform::MainWindow* window_ = nullptr;
   StatementImportWindows* importWindows_ = nullptr;
   members::MemberWindows* memberWindows_ = nullptr;
+  budget::BudgetWindows* budgetWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
   mutable DocumentCountCache documentCounts_;
