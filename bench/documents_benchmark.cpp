@@ -132,10 +132,9 @@ int main(int argc, char** argv) {
     std::ofstream(source, std::ios::binary | std::ios::trunc) << pdf;
     const double cpuStart = processSeconds();
     const auto start = Clock::now();
-    const Result<AttachOutcome> attached =
-        attachDocuments(*opening.store, documentFolderOf(book.filePath),
-                        {session.identities[0], "Kuitti 1"}, std::vector{source},
-                        changeStampNow(), nullptr, FileReading::Mapped);
+    const Result<AttachOutcome> attached = attachDocuments(
+        *opening.store, documentFolderOf(book.filePath), {session.identities[0], "Kuitti 1"},
+        std::vector{source}, changeStampNow(), nullptr, FileReading::Mapped);
     wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     own.push_back(processSeconds() - cpuStart);
     if (!attached || attached.value().attached.size() != 1) {
@@ -144,8 +143,9 @@ int main(int argc, char** argv) {
     }
   }
   const double ownMedian = median(own);
-  std::printf("attach of a 20 MB PDF: %.3f s of the program's own work, %.3f s on the clock "
-              "(target below 0.3 s of its own) %s\n",
-              ownMedian, median(wall), verdict(ownMedian < 0.3));
+  std::printf(
+      "attach of a 20 MB PDF: %.3f s of the program's own work, %.3f s on the clock "
+      "(target below 0.3 s of its own) %s\n",
+      ownMedian, median(wall), verdict(ownMedian < 0.3));
   return 0;
 }
