@@ -1,21 +1,31 @@
 #include "desktop/book_view_windows.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDesktopServices>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -335,11 +345,81 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     // The table order until a column is clicked.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     foot_ = makeLine(this, "foot");
+    withoutDocuments_ = new QCheckBox(platform::toQt("Kuitit ilman tositetta"), this);
+    withoutDocuments_->setObjectName("withoutDocuments");
+    attach_ = new QPushButton(platform::toQt("Liitä tosite..."_w), this);
+    attach_->setObjectName("attach");
+    // A file dropped on a row, or the row's own menu, attaches to that row's receipt.
+    view_->viewport()->setAcceptDrops(true);
+    view_->viewport()->installEventFilter(this);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(search_, 1);
+    tools->addWidget(withoutDocuments_);
+    tools->addWidget(attach_);
+    // The selected receipt's documents beside the list: the files, one shown.
+    documents_ = new QListWidget(this);
+    documents_->setObjectName("documents");
+    preview_ = new QLabel(this);
+    preview_->setObjectName("preview");
+    preview_->setAlignment(Qt::AlignCenter);
+    // The picture follows the pane's size, never the other way round.
+    preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    preview_->setMinimumSize(160, 60);
+    documents_->setMinimumHeight(40);
+    open_ = new QPushButton(platform::toQt("Avaa"), this);
+    open_->setObjectName("open");
+    detach_ = new QPushButton(platform::toQt("Poista liitos"), this);
+    detach_->setObjectName("detach");
+    auto* documentButtons = new QHBoxLayout;
+    documentButtons->addWidget(open_);
+    documentButtons->addWidget(detach_);
+    auto* pane = new QVBoxLayout;
+    pane->addWidget(documents_);
+    pane->addWidget(preview_, 1);
+    pane->addLayout(documentButtons);
+    auto* body = new QHBoxLayout;
+    body->addWidget(view_, 3);
+    body->addLayout(pane, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(search_);
-    layout->addWidget(view_, 1);
+    layout->addLayout(tools);
+    layout->addLayout(body, 1);
     layout->addWidget(foot_);
+
+    QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                     [this] { showDocuments(); });
+    QObject::connect(documents_, &QListWidget::currentRowChanged, this,
+                     [this](int row) { showPreview(row); });
+    QObject::connect(open_, &QPushButton::clicked, this, [this] {
+      const int row = documents_->currentRow();
+      if (row < 0 || row >= static_cast<int>(shownDocuments_.size())) return;
+      QDesktopServices::openUrl(QUrl::fromLocalFile(
+          QString::fromStdString(shownDocuments_[static_cast<std::size_t>(row)].path)));
+    });
+    QObject::connect(detach_, &QPushButton::clicked, this, [this] {
+      const int row = documents_->currentRow();
+      const int receipt = view_->currentIndex().row();
+      if (row < 0 || row >= static_cast<int>(shownDocuments_.size()) || receipt < 0) return;
+      owner_.requests_.detachDocument(list_.row(receipt).slot,
+                                      shownDocuments_[static_cast<std::size_t>(row)].id);
+    });
+
+    QObject::connect(withoutDocuments_, &QCheckBox::toggled, this, [this](bool only) {
+      model_.changeRows([&] { list_.setWithoutDocumentsOnly(only); });
+      showFoot();
+      keepCurrentRow(*view_, 0);
+    });
+    QObject::connect(attach_, &QPushButton::clicked, this,
+                     [this] { attachTo(view_->currentIndex().row(), {}); });
+    QObject::connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+      const int row = view_->indexAt(at).row();
+      if (row < 0) return;
+      QMenu menu(this);
+      QAction* attach = menu.addAction(platform::toQt("Liitä tosite..."_w));
+      if (menu.exec(view_->viewport()->mapToGlobal(at)) == attach) attachTo(row, {});
+    });
 
     QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
       const int current = view_->currentIndex().row();
@@ -365,12 +445,14 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     const int current = view_->currentIndex().row();
     model_.changeRows([this] {
       list_.setRows(receiptRows(owner_.book_));
+      list_.setDocumentCounts(owner_.requests_.documentCountsBySlot());
       list_.setSearch(search_->text().toStdString());
       if (sortColumn_ >= 0) sort();
     });
     showFoot();
     view_->fitColumns();
     keepCurrentRow(*view_, current);
+    showDocuments();
   }
 
   void sort() {
@@ -379,9 +461,79 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
 
   void showFoot() { foot_->setText(platform::toQt(list_.foot())); }
 
+  void showDocuments() {
+    const int row = view_->currentIndex().row();
+    shownDocuments_ = row < 0 || row >= list_.rowCount()
+                          ? std::vector<ShownDocument>{}
+                          : owner_.requests_.documentsOf(list_.row(row).slot);
+    documents_->clear();
+    for (const ShownDocument& document : shownDocuments_) {
+      QString text = QString::fromStdString(document.name);
+      if (!document.state.empty()) text += " (" + platform::toQt(document.state) + ")";
+      documents_->addItem(text);
+    }
+    if (!shownDocuments_.empty()) documents_->setCurrentRow(0);
+    showPreview(documents_->currentRow());
+  }
+
+  // An image scaled to fit; any other file by its name and type.
+  void showPreview(int row) {
+    const bool chosen = row >= 0 && row < static_cast<int>(shownDocuments_.size());
+    open_->setEnabled(chosen);
+    detach_->setEnabled(chosen);
+    preview_->clear();
+    if (!chosen) return;
+    const ShownDocument& document = shownDocuments_[static_cast<std::size_t>(row)];
+    QImage image;
+    if (document.state.empty() && document.type.starts_with("image/")) {
+      const std::string bytes = owner_.requests_.documentBytes(document);
+      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                         static_cast<int>(bytes.size()));
+    }
+    if (image.isNull()) {
+      preview_->setText(QString::fromStdString(document.name + "\n" + document.type));
+      return;
+    }
+    preview_->setPixmap(QPixmap::fromImage(image).scaled(preview_->size(), Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation));
+  }
+
+  // The receipt of a shown row; nothing for no row.
+  void attachTo(int row, std::vector<std::string> files) {
+    if (row < 0 || row >= list_.rowCount()) return;
+    owner_.requests_.attachDocuments(list_.row(row).slot, std::move(files));
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != view_->viewport()) return ViewWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (!drag->mimeData()->hasUrls()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    std::vector<std::string> files;
+    for (const QUrl& url : drop->mimeData()->urls()) {
+      if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    }
+    if (files.empty()) return false;
+    drop->acceptProposedAction();
+    attachTo(view_->indexAt(drop->position().toPoint()).row(), std::move(files));
+    return true;
+  }
+
   ReceiptList list_;
   ViewTableModel model_;
   QLineEdit* search_;
+  QCheckBox* withoutDocuments_;
+  QPushButton* attach_;
+  QListWidget* documents_;
+  QLabel* preview_;
+  QPushButton* open_;
+  QPushButton* detach_;
+  std::vector<ShownDocument> shownDocuments_;
   FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;

@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +64,24 @@ struct FakeRequests final : BookViewRequests {
   void editReceipt(int slot) override { receipts.push_back(slot); }
   void editReceiptOfIdentity(std::int64_t identity) override { identities.push_back(identity); }
   std::vector<ChangeLogEntry> changeLog() const override { return log; }
+  std::vector<int> documentCountsBySlot() const override { return counts; }
+  void attachDocuments(int slot, std::vector<std::string> files) override {
+    attached.emplace_back(slot, std::move(files));
+  }
+  std::vector<ShownDocument> documentsOf(int slot) const override {
+    return slot == 1 ? documents : std::vector<ShownDocument>{};
+  }
+  std::string documentBytes(const ShownDocument& document) const override {
+    return document.id == 1 ? image : std::string();
+  }
+  void detachDocument(int slot, std::int64_t document) override {
+    detached.emplace_back(slot, document);
+  }
+  std::vector<int> counts;
+  std::vector<std::pair<int, std::vector<std::string>>> attached;
+  std::vector<ShownDocument> documents;
+  std::string image;
+  std::vector<std::pair<int, std::int64_t>> detached;
   std::vector<int> accounts;
   std::vector<int> receipts;
   std::vector<std::int64_t> identities;
@@ -452,6 +478,87 @@ TEST_F(BookViewWindowsTest, AReceiptRowAsksForItsReceiptByDoubleClickOrEnter) {
   table.setFocus();
   pressKey(&window, Qt::Key_Enter);
   EXPECT_EQ(requests_.receipts, (std::vector<int>{4, 2}));
+}
+
+TEST_F(BookViewWindowsTest, KuittiluetteloCountsDocumentsAndAttachesByButtonMenuAndDrop) {
+  requests_.counts = {1, 0, 2};
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  const int documents = static_cast<int>(ReceiptColumn::Documents);
+  ASSERT_EQ(table.model()->columnCount(), documents + 1);
+  EXPECT_EQ(table.model()->headerData(documents, Qt::Horizontal).toString(), "Tositteet");
+  const auto column = [&table, documents] {
+    std::vector<QString> cells;
+    for (int row = 0; row < table.model()->rowCount(); ++row) {
+      cells.push_back(table.model()->index(row, documents).data().toString());
+    }
+    return cells;
+  };
+  EXPECT_EQ(column(), (std::vector<QString>{"1", "", "2", ""}));
+
+  // "Kuitit ilman tositetta": the second and fourth receipt are left.
+  child<QCheckBox>(window, "withoutDocuments").setChecked(true);
+  EXPECT_EQ(column(), (std::vector<QString>{"", ""}));
+  table.setCurrentIndex(table.model()->index(1, 0));
+  child<QPushButton>(window, "attach").click();
+  child<QCheckBox>(window, "withoutDocuments").setChecked(false);
+
+  // A file dropped on the third row.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/srv/kuitit/lasku.pdf")});
+  const QPoint at = centreOfRow(table, 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(table.viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(table.viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+
+  // The counts follow a change.
+  requests_.counts = {0, 0, 3, 1};
+  views_->bookChanged();
+  EXPECT_EQ(column(), (std::vector<QString>{"", "", "3", "1"}));
+  EXPECT_EQ(requests_.attached, (std::vector<std::pair<int, std::vector<std::string>>>{
+                                    {4, {}}, {3, {"/srv/kuitit/lasku.pdf"}}}));
+}
+
+TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsShownScaled) {
+  QImage red(400, 200, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(red.save(&buffer, "PNG"));
+  requests_.image = png.toStdString();
+  requests_.documents = {
+      {1, "kuitti.png", "image/png", "", "/srv/kassa.tositteet/aa"},
+      {2, "lasku.pdf", "application/pdf", std::string("Tiedosto puuttuu"), "/srv/bb"},
+  };
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  auto& documents = child<QListWidget>(window, "documents");
+  auto& preview = child<QLabel>(window, "preview");
+  table.setCurrentIndex(table.model()->index(0, 0));
+  ASSERT_EQ(documents.count(), 2);
+  EXPECT_EQ(documents.item(0)->text(), "kuitti.png");
+  EXPECT_EQ(documents.item(1)->text(), "lasku.pdf (Tiedosto puuttuu)");
+  // The image fits the pane, its sides in proportion.
+  const QPixmap shownImage = preview.pixmap();
+  ASSERT_FALSE(shownImage.isNull());
+  EXPECT_LE(shownImage.width(), preview.width());
+  EXPECT_LE(shownImage.height(), preview.height());
+  EXPECT_NEAR(shownImage.width(), 2 * shownImage.height(), 2);
+
+  documents.setCurrentRow(1);
+  EXPECT_TRUE(preview.pixmap().isNull());
+  EXPECT_TRUE(preview.text().startsWith("lasku.pdf"));
+  child<QPushButton>(window, "detach").click();
+  EXPECT_EQ(requests_.detached, (std::vector<std::pair<int, std::int64_t>>{{1, 2}}));
+
+  // A receipt without documents leaves nothing to open or remove.
+  table.setCurrentIndex(table.model()->index(1, 0));
+  EXPECT_EQ(documents.count(), 0);
+  EXPECT_FALSE(child<QPushButton>(window, "detach").isEnabled());
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {

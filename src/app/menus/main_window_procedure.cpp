@@ -17,7 +17,10 @@
 #include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/document_companion.h"
 #include "calc/balance_calculation.h"
+#include "documents/document_folder.h"
+#include "file/atomic_file.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "platform/mul_div.h"
@@ -94,6 +97,52 @@ void MainWindowProcedure::editReceipt(int receiptSlot) {
 void MainWindowProcedure::editReceiptOfIdentity(std::int64_t identity) {
   const int slot = receiptSlotOfIdentity(state_.companion, state_.book, identity);
   if (slot != 0) editReceipt(slot);
+}
+
+std::vector<int> MainWindowProcedure::documentCountsBySlot() const {
+  return documentCountsOf(state_.companion, state_.book, documentCounts_);
+}
+
+void MainWindowProcedure::attachDocuments(int receiptSlot, std::vector<std::string> files) {
+  if (files.empty()) {
+    platform::FileDialogSettings settings;
+    settings.initialFolder = fileDialogFolder(state_);
+    const auto chosen = platform_.fileDialogs().chooseFileToOpen(*window_, settings);
+    if (!chosen) return;
+    files.push_back(chosen->path);
+  }
+  const Result<AttachOutcome> outcome =
+      attachInWindow(state_.companion, state_.book, receiptSlot, files);
+  if (!outcome) {
+    platform::showRefusal(*window_, outcome.refusal());
+    return;
+  }
+  // Attaching changes no receipt, so it is no step of Kumoa and leaves the book as saved.
+  if (state_.views != nullptr) state_.views->bookChanged();
+}
+
+std::vector<ShownDocument> MainWindowProcedure::documentsOf(int receiptSlot) const {
+  const std::string folder = documentFolderOf(state_.book.filePath);
+  std::vector<ShownDocument> shown;
+  for (const DocumentRecord& record :
+       documentsInWindow(state_.companion, state_.book, receiptSlot)) {
+    shown.push_back({record.id, record.name, record.type,
+                     std::string(documentStateText(documentFileState(folder, record.sha256))),
+                     documentFilePath(folder, record.sha256)});
+  }
+  return shown;
+}
+
+std::string MainWindowProcedure::documentBytes(const ShownDocument& document) const {
+  FileBytes bytes;
+  if (!readWholeFile(document.path, bytes, kLargestDocumentBytes)) return {};
+  return std::string(bytes.view());
+}
+
+void MainWindowProcedure::detachDocument(int receiptSlot, std::int64_t document) {
+  const Result<bool> removed = detachInWindow(state_.companion, state_.book, receiptSlot, document);
+  if (!removed) platform::showRefusal(*window_, removed.refusal());
+  if (state_.views != nullptr) state_.views->bookChanged();
 }
 
 std::vector<ChangeLogEntry> MainWindowProcedure::changeLog() const {

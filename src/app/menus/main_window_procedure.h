@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/shared/document_companion.h"
 #include "app/shared/settings_file.h"
 #include "bankimport/import_windows.h"
 #include "budget/budget_windows.h"
@@ -49,6 +50,11 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void editAccount(int accountSlot) override;
   void editReceipt(int receiptSlot) override;
   void editReceiptOfIdentity(std::int64_t identity) override;
+  std::vector<int> documentCountsBySlot() const override;
+  void attachDocuments(int receiptSlot, std::vector<std::string> files) override;
+  std::vector<ShownDocument> documentsOf(int receiptSlot) const override;
+  std::string documentBytes(const ShownDocument& document) const override;
+  void detachDocument(int receiptSlot, std::int64_t document) override;
   std::vector<ChangeLogEntry> changeLog() const override;
 
   /// A later start of the program: brings the window to the front and, for a book (an
@@ -70,6 +76,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   budget::BudgetWindows* budgetWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
+  mutable DocumentCountCache documentCounts_;
   std::deque<std::string> booksOfSecondStarts_;  // oldest first
   int lastPreview_ = 0;  // the preview command chosen last in this session; 0 for none yet
 };

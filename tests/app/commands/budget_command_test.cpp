@@ -119,6 +119,23 @@ TEST_F(BudgetCommand, TheNextPeriodStartsWithTheProposalAsItsBudgetOnce) {
   EXPECT_TRUE(readBudgetOfBook(after, afterBook.info).value().accounts.empty());
 }
 
+TEST_F(BudgetCommand, TheTasekirjaTakesTheRealisationOnlyWhenAsked) {
+  ASSERT_TRUE(writeBudgetOfBook(book, budget::Budget{{{3000, 60000, {}, 0}}}));
+  for (const bool withBudget : {false, true}) {
+    SCOPED_TRACE(withBudget);
+    const std::string pdf = folder.file("tasekirja.pdf");
+    std::vector<std::string> arguments{"--print", "tasekirja", book, "--output", pdf};
+    if (withBudget) arguments.push_back("--with-budget");
+    const testing::ProcessResult printed = run(arguments);
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors;
+    const std::optional<testing::PdfText> text = testing::readPdfText(pdf);
+    ASSERT_TRUE(text);
+    // The contents name the part, and its page heads it.
+    EXPECT_EQ(text->find("toteutuma").size(), withBudget ? 2u : 0u);
+  }
+  EXPECT_EQ(run({"--print", "tase", book, "--with-budget", "--output", "-"}).exitCode, 64);
+}
+
 TEST_F(BudgetCommand, ARefusedFileChangesNothing) {
   const std::string file = csv("ta.csv", "Tili;Talousarvio\r\n3000;5\r\n9300;1\r\n");
   const testing::ProcessResult set = run({"--set-budget", book, "--from", file});
