@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "file/backups.h"
 #include "file/book_file.h"
 #include "file/path_names.h"
+#include "session/recovery_companion.h"
 #include "session/shell.h"
 
 namespace tilivakka {
@@ -146,7 +148,7 @@ bool RecoveryFile::couldNotWrite() {
   return claimFailed_ || everFailed_;
 }
 
-void RecoveryFile::follow(const Book& book) {
+void RecoveryFile::follow(const Book& book, std::string_view companionPart) {
   if (!book.modified) {
     if (mayExist_) remove();
     return;
@@ -159,10 +161,14 @@ void RecoveryFile::follow(const Book& book) {
       failed_ = false;
       upToDate_ = false;
     }
-    if (upToDate_ && asked_ == book.storedChanges && askedOwner_ == owner) return;
+    if (upToDate_ && asked_ == book.storedChanges && askedOwner_ == owner &&
+        askedCompanion_ == companionPart) {
+      return;
+    }
     // Assigning into the same snapshot reuses its tables: a copy in memory, no allocation.
     pending_.book = book;
     pending_.owner = owner;
+    pending_.companion = companionPart;
     hasPending_ = true;
   }
   if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
@@ -171,6 +177,7 @@ void RecoveryFile::follow(const Book& book) {
   upToDate_ = true;
   asked_ = book.storedChanges;
   askedOwner_ = owner;
+  askedCompanion_ = companionPart;
 }
 
 void RecoveryFile::writeLoop() {
@@ -202,6 +209,18 @@ void RecoveryFile::write(const Snapshot& snapshot) {
   }
   // Nobody may read the copy who may not read the book.
   const mode_t mode = snapshot.owner.empty() ? 0600 : copyModeOfFile(snapshot.owner);
+  // The companion's part before the book: a crash in between leaves it newer than the book,
+  // and the statements of receipts the book does not hold are left out at the save.
+  if (written && snapshot.companion.empty() && companionOnDisk_) {
+    written = ::unlink(companionPath().c_str()) == 0 || errno == ENOENT;
+    companionOnDisk_ = !written;
+  } else if (written && !snapshot.companion.empty() &&
+             (!companionOnDisk_ || snapshot.companion != writtenCompanion_)) {
+    written = replaceFileAtomically(companionPath(), snapshot.companion, SpecialTarget::Refuse,
+                                    Durability::CacheOnly, mode);
+    companionOnDisk_ = written;
+    writtenCompanion_ = written ? snapshot.companion : std::string();
+  }
   written = written && writeBookFile(snapshot.book, bookPath(), BookFileContent::WholeBook,
                                      Durability::CacheOnly, mode);
   if (!written) {
@@ -224,9 +243,12 @@ void RecoveryFile::remove() {
     if (id_) {
       ::unlink(bookPath().c_str());
       ::unlink(ownerPath().c_str());
+      ::unlink(companionPath().c_str());
     }
     ownerOnDisk_ = false;
     writtenOwner_.clear();
+    companionOnDisk_ = false;
+    writtenCompanion_.clear();
     failed_ = false;
   }
   mayExist_ = false;
@@ -269,6 +291,7 @@ bool RecoveryFile::leftOver() {
     if (fd < 0) continue;
     if (::lstat(pathOf(id, ".tvk").c_str(), &info) != 0) {
       ::unlink(pathOf(id, ".polku").c_str());
+      ::unlink(pathOf(id, ".liite").c_str());
       ::unlink(pathOf(id, ".lukko").c_str());
     }
     ::close(fd);
@@ -291,7 +314,7 @@ bool RecoveryFile::leftOver() {
   return false;
 }
 
-bool RecoveryFile::recover(Book& book) {
+bool RecoveryFile::recover(Book& book, CompanionPart* companionPart) {
   if (!leftOverId_) return false;
   if (!readBookFile(book, leftOverPath()).ok()) return false;
   FileBytes owner;
@@ -299,6 +322,20 @@ bool RecoveryFile::recover(Book& book) {
   if (readWholeFile(pathOf(*leftOverId_, ".polku"), owner, kLargestOwnerFile)) {
     path = std::string(owner.view());
   }
+  // Read as the book is, though only this user may add files to the folder.
+  CompanionPart part;
+  const std::string partPath = pathOf(*leftOverId_, ".liite");
+  struct stat partInfo {};
+  const bool partThere = ::lstat(partPath.c_str(), &partInfo) == 0;
+  if (partThere) {
+    FileBytes bytes;
+    if (readWholeFile(partPath, bytes, kLargestBookFileBytes * 4)) {
+      part.bytes = std::string(bytes.view());
+    } else {
+      part.unreadable = true;
+    }
+  }
+  if (companionPart != nullptr) *companionPart = part;
   book.filePath = path;
   book.untitled = path.empty();
   book.fileTitle = path.empty() ? "UUSI" : fileNameOf(path);
@@ -316,12 +353,17 @@ bool RecoveryFile::recover(Book& book) {
   askedOwner_ = path;
   ownerOnDisk_ = true;
   writtenOwner_ = path;
+  // An unreadable part is replaced at the next write, as if none had been written.
+  askedCompanion_ = part.bytes;
+  companionOnDisk_ = partThere;
+  writtenCompanion_ = part.bytes;
+  if (part.unreadable) upToDate_ = false;
   return true;
 }
 
 void RecoveryFile::dropLeftOver() {
   if (!leftOverId_) return;
-  for (const char* extension : {".tvk", ".polku", ".lukko"}) {
+  for (const char* extension : {".tvk", ".polku", ".liite", ".lukko"}) {
     ::unlink(pathOf(*leftOverId_, extension).c_str());
   }
   ::close(leftOverFd_);
@@ -338,7 +380,9 @@ void RecoveryFile::keepLeftOver() {
 }
 
 void Shell::keepRecoveryCopy() {
-  if (state.recovery != nullptr) state.recovery->follow(state.book);
+  if (state.recovery != nullptr) {
+    state.recovery->follow(state.book, pendingCompanionBytes(state.companion));
+  }
 }
 
 }  // namespace tilivakka
