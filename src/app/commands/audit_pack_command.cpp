@@ -30,8 +30,8 @@ constexpr int kExitRefused = 1;
 constexpr int kExitUnreadable = 2;
 
 int refuse(platform::Window& console, std::string text, const std::string& path, int code) {
-  platform::showRefusal(
-      console, Refusal{std::move(text), utf8ToWindows1252Lossy(path), MessageIcon::Stop});
+  platform::showRefusal(console,
+                        Refusal{std::move(text), utf8ToWindows1252Lossy(path), MessageIcon::Stop});
   return code;
 }
 
@@ -172,9 +172,9 @@ bool logThePack(const std::string& bookPath, const std::string& sha256, std::tim
   entry.kind = ChangeKind::AuditPack;
   entry.subject = "Tarkastusaineisto";
   entry.after = "SHA-256 " + sha256;
-  return opening.store->transaction([&](CompanionStore& store) {
-    return logDocumentChange(store, entry);
-  }).ok();
+  return opening.store
+      ->transaction([&](CompanionStore& store) { return logDocumentChange(store, entry); })
+      .ok();
 }
 
 }  // namespace
@@ -222,14 +222,15 @@ int runAuditPack(const std::string& bookPath, const std::string& previousPath,
     }
   }
   const std::time_t now = std::time(nullptr);
-  if (!replaceFileAtomically(in("tarkastus.csv"), auditCsv(audited, auditOf(audited, options), now))) {
+  if (!replaceFileAtomically(in("tarkastus.csv"),
+                             auditCsv(audited, auditOf(audited, options), now))) {
     return failed(in("tarkastus.csv"));
   }
   if (!writeManifest(folder)) return failed(in("SHA256SUMS"));
   if (audited.hasCompanion && !logThePack(bookPath, audited.sha256, now)) {
-    return refuse(console,
-                  std::string("Tarkastusaineisto on tehty, mutta muutoslokiin ei voi kirjoittaa."_w),
-                  companion, kExitRefused);
+    return refuse(
+        console, std::string("Tarkastusaineisto on tehty, mutta muutoslokiin ei voi kirjoittaa."_w),
+        companion, kExitRefused);
   }
   return 0;
 }

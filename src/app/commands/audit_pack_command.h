@@ -16,7 +16,6 @@ namespace tilivakka {
 /// but that line. Gives 0 with the pack whole, 1 when the folder is refused or a file of it
 /// could not be written, 2 when the book cannot be read.
 int runAuditPack(const std::string& bookPath, const std::string& previousPath,
-                 const std::string& folder, const AuditOptions& options,
-                 platform::Window& console);
+                 const std::string& folder, const AuditOptions& options, platform::Window& console);
 
 }  // namespace tilivakka

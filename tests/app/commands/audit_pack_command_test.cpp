@@ -81,11 +81,13 @@ TEST_F(AuditPackCommand, TheSamePackTwiceHasTheSameManifestAndAChangedByteFailsI
 
   const std::vector<std::string> lines = steadyLines(first);
   EXPECT_EQ(lines, steadyLines(second));
-  for (const char* file : {"kassa.tvk", "kassa-tasekirja.pdf", "kassa-paivakirja.pdf",
-                           "kassa-paakirja.csv", "tositteet/2 2026-01-15/lasku.pdf",
-                           "tiliotteet.csv"}) {
+  for (const char* file :
+       {"kassa.tvk", "kassa-tasekirja.pdf", "kassa-paivakirja.pdf", "kassa-paakirja.csv",
+        "tositteet/2 2026-01-15/lasku.pdf", "tiliotteet.csv"}) {
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.ends_with("  " + std::string(file)); }),
+                           [&](const std::string& line) {
+                             return line.ends_with("  " + std::string(file));
+                           }),
               lines.end())
         << file;
   }
