@@ -193,6 +193,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage(attach ? "--attach tarvitsee liitettävät tiedostot"
                             : "--detach tarvitsee tositteen nimen");
       }
+    } else if (argument == "--review") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::Review;
     } else if (argument == "--audit" || argument == "--audit-pack") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action =
@@ -377,6 +380,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Audit && line.bookPath.empty()) {
     return usage("--audit tarvitsee kirjanpitotiedoston");
   }
+  if (line.action == CommandLine::Action::Review && line.bookPath.empty()) {
+    return usage("--review tarvitsee kirjanpitotiedoston");
+  }
   if (auditPack && (line.bookPath.empty() || line.output.empty())) {
     return usage("--audit-pack tarvitsee kirjanpitotiedoston ja valitsimen --output");
   }
@@ -520,6 +526,8 @@ std::string usageText() {
          "                               kirjanpito ja liitetiedosto, tulosteet PDF- ja\n"
          "                               CSV-tiedostoina, tositteet kuiteittain,\n"
          "                               tarkastus.csv ja SHA256SUMS (sha256sum -c)\n"
+         "  tilivakka --review KIRJA.tvk avaa kirjanpidon tarkastettavaksi: vain\n"
+         "                               katseltavaksi, mitään ei kirjoiteta\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -691,6 +699,7 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
     case CommandLine::Action::Reference:
       return runReference(line.referenceBase, stdout, stderr);
     case CommandLine::Action::OpenWindow:
+    case CommandLine::Action::Review:
       break;
   }
   // A second start while the program runs ends silently, whatever came of its message; the
@@ -700,13 +709,21 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
   const std::string bookPath = wholePath(line.bookPath);
   const std::string socketPath = secondStartSocketPath(lockPath);
   if (!lock.acquired()) {
+    // The running window would open the book as its own, for changes.
+    if (line.action == CommandLine::Action::Review) {
+      writeTo(stderr,
+              "tilivakka: ohjelma on jo käynnissä; sulje se ja avaa kirjanpito tarkastettavaksi "
+              "uudelleen.\n");
+      return 1;
+    }
     if (const auto message = secondStartMessage(bookPath)) {
       tellRunningProgram(socketPath, *message, std::chrono::seconds(2));
     }
     return 0;
   }
   // Listening before the window loads leaves a later start the least time to find nobody.
-  return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+  return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1,
+                    line.action == CommandLine::Action::Review);
 }
 
 }  // namespace

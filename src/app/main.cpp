@@ -11,7 +11,7 @@
 
 namespace {
 
-using RunWindow = int (*)(char* programPath, const char* bookPath, int secondStarts);
+using RunWindow = int (*)(char* programPath, const char* bookPath, int secondStarts, int review);
 
 // The window lives in a module beside the program, or where the installation puts it.
 RunWindow loadWindowModule() {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   // Before the window module's threads exist: reading the umask sets it for a moment.
   tilivakka::rememberFileCreationMask();
   tilivakka::platform::usePdfModule(tilivakka::pdfModulePaths());
-  const auto openWindow = [argv](const std::string& bookPath, int secondStarts) {
+  const auto openWindow = [argv](const std::string& bookPath, int secondStarts, bool review) {
     // Without a display Qt aborts with advice to reinstall, which sends the user the wrong way.
     if (!tilivakka::hasDisplay()) {
       std::fputs(tilivakka::noDisplayText().c_str(), stderr);
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                    why != nullptr ? why : "libtilivakka_window.so puuttuu");
       return 70;  // EX_SOFTWARE
     }
-    return run(argv[0], bookPath.c_str(), secondStarts);
+    return run(argv[0], bookPath.c_str(), secondStarts, review ? 1 : 0);
   };
   return tilivakka::runProgram(std::vector<std::string>(argv + 1, argv + argc), openWindow);
 }

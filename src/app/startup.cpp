@@ -25,8 +25,9 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   ProgramState state;
   state.programDirectory = options.programDirectory;
   state.documentsFolder = options.documentsFolder;
+  state.review = options.review;
   RecoveryFile recovery(options.stateFolder);
-  if (!options.stateFolder.empty()) {
+  if (!options.stateFolder.empty() && !options.review) {
     state.recovery = &recovery;
     state.backupFolder = options.stateFolder + "/varmuuskopiot";
   }
@@ -63,7 +64,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
   newBook(shell);
-  const bool recovered = offerRecoveredBook(shell);
+  const bool recovered = !options.review && offerRecoveredBook(shell);
   if (!recovered && !options.bookPath.empty()) openBookFile(shell, options.bookPath);
   // Only now: a book opened during the questions above would be opened inside their boxes.
   // A later start that comes earlier waits in the socket's queue.

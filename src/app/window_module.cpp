@@ -19,7 +19,8 @@
 
 extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* programPath,
                                                                          const char* bookPath,
-                                                                         int secondStarts) {
+                                                                         int secondStarts,
+                                                                         int review) {
   using namespace tilivakka;
   // The module has the program's libraries of its own, so it tells its own copy where the PDF
   // device is.
@@ -31,6 +32,7 @@ extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* p
   platform::QtPlatform platform;
   StartupOptions options{bookPath, SettingsFile::defaultPath(), programDirectoryOfThisProcess(),
                          defaultStateFolder(), defaultDocumentsFolder()};
+  options.review = review != 0;
   options.makeViews = [settingsPath = options.settingsPath](
                           const Book& book, BookViewRequests& requests,
                           platform::MainWindow& mainWindow) -> std::unique_ptr<BookViews> {

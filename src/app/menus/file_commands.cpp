@@ -40,7 +40,7 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
   book.filePath = file.path;
   book.fileTitle = file.title;
   shell.state.lastBookFolder = folderOf(file.path);
-  shell.mainWindow.setTitle(windowTitle(book));
+  shell.mainWindow.setTitle(windowTitle(book, shell.state.review));
 }
 
 // A failed copy never stops the save: the user asked for the save, the copy is our extra.
@@ -138,8 +138,10 @@ bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
-  showMessage(shell,
-              readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow()));
+  // The auditor's look writes nothing, not even the line of a book changed outside.
+  showMessage(shell, readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow(),
+                                   shell.state.review ? CompanionAccess::ReadOnly
+                                                      : CompanionAccess::Existing));
   shell.state.undo.restart(book);
   return true;
 }
@@ -173,9 +175,9 @@ void installRecoveredBook(Shell& shell, Book recovered,
 
 }  // namespace
 
-std::string windowTitle(const Book& book) {
+std::string windowTitle(const Book& book, bool review) {
   return std::string(resources::string(resources::kStringWindowTitle)) + "  -  " +
-         shown(book.fileTitle);
+         shown(book.fileTitle) + (review ? "  (Tarkastus)" : "");
 }
 
 void newBook(Shell& shell) {
