@@ -7,11 +7,15 @@
 #include <system_error>
 
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
 
 namespace {
+
+// A rule is a line; this is tens of thousands of them.
+constexpr std::size_t kLargestRulesFile = 4 * 1024 * 1024;
 
 constexpr std::string_view kRulesLine = "Tiliöintisääntöjen rivi "_w;
 
@@ -129,16 +133,13 @@ Result<ImportRules> parseImportRules(std::string_view utf8) {
 }
 
 Result<ImportRules> readImportRules(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error) return ImportRules();
+  if (!nameIsTaken(path)) return ImportRules();
   const std::string caption = utf8ToWindows1252Lossy(path);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in || error) {
+  FileBytes bytes;
+  if (!readWholeFile(path, bytes, kLargestRulesFile)) {
     return rulesRefusal(caption, std::string("Tiliöintisääntöjen tiedostoa ei voi lukea."_w));
   }
-  return parseRules(bytes.str(), caption);
+  return parseRules(bytes.view(), caption);
 }
 
 bool writeImportRules(const ImportRules& rules, const std::string& path) {

@@ -1,9 +1,5 @@
 #include "file/backups.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +8,7 @@
 
 #include "file/atomic_file.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 
 namespace tilivakka {
@@ -69,22 +66,14 @@ std::optional<BackupEntry> parseBackupName(std::string_view name, const std::str
 
 std::vector<BackupEntry> entriesOf(const std::string& bookPath, const std::string& folder) {
   std::vector<BackupEntry> entries;
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return entries;
   const std::string stem = stemOf(bookPath);
-  while (const dirent* entry = ::readdir(directory)) {
-    if (auto parsed = parseBackupName(entry->d_name, stem)) entries.push_back(std::move(*parsed));
+  for (const std::string& name : namesInFolder(folder)) {
+    if (auto parsed = parseBackupName(name, stem)) entries.push_back(std::move(*parsed));
   }
-  ::closedir(directory);
   std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.sameSecond < b.sameSecond;
   });
   return entries;
-}
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -93,11 +82,12 @@ bool makePrivateFolder(const std::string& folder) {
   if (folder.empty()) return false;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    // A part that is there already, or that this user may not make, leaves the answer to the
+    // last one.
+    (void)makeFolder(part);
     if (slash == std::string::npos) break;
   }
-  struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return kindOfPath(folder) == PathKind::Folder;
 }
 
 std::string backupName(const std::string& bookPath, const std::tm& localTime, int sameSecond) {
@@ -112,10 +102,8 @@ std::string backupName(const std::string& bookPath, const std::tm& localTime, in
 
 bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::time_t now) {
   const std::string target = writeTargetOf(bookPath);
-  struct stat existing {};
   // What the save will not replace needs no copy: a new name, or a file the save refuses.
-  if (target.empty() || ::lstat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
-      ::access(target.c_str(), W_OK) != 0) {
+  if (target.empty() || kindOfPath(target) != PathKind::RegularFile || !mayWrite(target)) {
     return true;
   }
   FileBytes bytes;
@@ -126,18 +114,17 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
   }
   if (!makePrivateFolder(folder)) return false;
 
-  std::tm localTime{};
-  ::localtime_r(&now, &localTime);
+  const std::tm localTime = localTimeOf(now);
   std::string path;
   for (int sameSecond = 1; sameSecond < 100 && path.empty(); ++sameSecond) {
     const std::string candidate = folder + "/" + backupName(bookPath, localTime, sameSecond);
-    if (!exists(candidate)) path = candidate;
+    if (!nameIsTaken(candidate)) path = candidate;
   }
   if (path.empty() || !replaceFileAtomically(path, bytes.view())) return false;
 
   const std::vector<BackupEntry> entries = entriesOf(bookPath, folder);
   for (std::size_t i = 0; i + kKeptBackups < entries.size(); ++i) {
-    ::unlink((folder + "/" + entries[i].name).c_str());
+    removeFile(folder + "/" + entries[i].name);
   }
   return true;
 }

@@ -1,13 +1,11 @@
 #include "session/recovery_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "file/atomic_file.h"
 #include "file/backups.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 #include "session/shell.h"
 
@@ -21,11 +19,8 @@ constexpr std::size_t kLargestOwnerFile = 64 * 1024;
 }  // namespace
 
 std::string defaultStateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && *state == '/') return std::string(state) + "/tilivakka";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home == '/') return std::string(home) + "/.local/state/tilivakka";
-  return {};
+  const std::string folder = userStateFolder();
+  return folder.empty() ? std::string() : folder + "/tilivakka";
 }
 
 RecoveryFile::RecoveryFile(std::string folder) : folder_(std::move(folder)) {
@@ -114,8 +109,8 @@ void RecoveryFile::remove() {
     std::unique_lock lock(mutex_);
     hasPending_ = false;
     idle_.wait(lock, [this] { return !writing_; });
-    ::unlink(bookPath().c_str());
-    ::unlink(ownerPath().c_str());
+    removeFile(bookPath());
+    removeFile(ownerPath());
     ownerOnDisk_ = false;
     writtenOwner_.clear();
     failed_ = false;
@@ -125,8 +120,7 @@ void RecoveryFile::remove() {
 }
 
 bool RecoveryFile::leftOver() const {
-  struct stat info {};
-  return ::lstat(bookPath().c_str(), &info) == 0;
+  return nameIsTaken(bookPath());
 }
 
 bool RecoveryFile::recover(Book& book) {

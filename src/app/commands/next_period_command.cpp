@@ -1,10 +1,9 @@
 #include "app/commands/next_period_command.h"
 
-#include <sys/stat.h>
-
 #include "app/shared/batch_output.h"
 #include "bankimport/import_rules.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "yearend/next_period.h"
 #include "yearend/period_texts.h"
 
@@ -15,14 +14,10 @@ namespace {
 // The bank import's rules go on with the book: "kassa-2026.saannot" beside "kassa-2027.tvk", unless
 // the new book has rules of its own already.
 void carryImportRules(const std::string& bookPath, const std::string& output) {
-  struct stat status {};
   // A device or a pipe has no folder of books beside it.
-  if (writesToStandardOutput(output) || ::stat(output.c_str(), &status) != 0 ||
-      !S_ISREG(status.st_mode)) {
-    return;
-  }
+  if (writesToStandardOutput(output) || kindOfPath(output) != PathKind::RegularFile) return;
   const std::string target = rulesPathFor(output);
-  if (::lstat(target.c_str(), &status) == 0) return;
+  if (nameIsTaken(target)) return;
   const Result<ImportRules> rules = readImportRules(rulesPathFor(bookPath));
   if (rules && !rules.value().rules().empty()) (void)writeImportRules(rules.value(), target);
 }

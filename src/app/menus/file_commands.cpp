@@ -1,13 +1,12 @@
 #include "app/menus/file_commands.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 
 #include "app/menus/import_menu.h"
 #include "bankimport/import_rules.h"
 #include "file/backups.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
@@ -191,11 +190,11 @@ bool offerRecoveredBook(Shell& shell) {
 
 std::string fileDialogFolder(const ProgramState& state) {
   if (!state.lastBookFolder.empty()) return state.lastBookFolder;
-  if (!state.programDirectory.empty() && ::access(state.programDirectory.c_str(), W_OK) == 0) {
+  if (!state.programDirectory.empty() && mayWrite(state.programDirectory)) {
     return state.programDirectory;
   }
-  const char* home = std::getenv("HOME");
-  return home != nullptr ? home : "/";
+  const std::string home = userHomeFolder();
+  return !home.empty() ? home : "/";
 }
 
 }  // namespace tilivakka

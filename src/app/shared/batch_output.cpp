@@ -1,6 +1,5 @@
 #include "app/shared/batch_output.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include "app/shared/calculated_book.h"
 #include "calc/balance_calculation.h"
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 
@@ -18,21 +18,13 @@ namespace tilivakka {
 
 namespace {
 
-// True when path reaches the file open as the descriptor fd.
-bool isOpenAs(const std::string& path, int fd) {
-  struct stat named {};
-  struct stat open {};
-  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
-}
-
 // The descriptor of ours that output names, -1 for none: "-" and /dev/stdout name the
 // standard output, /dev/stderr the error stream, as does the file the shell redirected one of
 // them into. What a stream holds may have no name to replace (a deleted file).
 int standardStreamOf(const std::string& output) {
   if (output == kStandardOutput) return STDOUT_FILENO;
   for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    if (isOpenAs(output, fd)) return fd;
+    if (pathNamesOpenFile(output, fd)) return fd;
   }
   return -1;
 }
@@ -44,7 +36,7 @@ bool writesToStandardOutput(const std::string& output) {
 }
 
 bool outputIsTheBook(const std::string& bookPath, const std::string& output) {
-  if (output == kStandardOutput) return isOpenAs(bookPath, STDOUT_FILENO);
+  if (output == kStandardOutput) return pathNamesOpenFile(bookPath, STDOUT_FILENO);
   return sameFile(bookPath, output);
 }
 

@@ -1,16 +1,20 @@
 #include "app/shared/settings_file.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "file/atomic_file.h"
+#include "file/backups.h"
+#include "file/file_system.h"
+#include "file/path_names.h"
 
 namespace tilivakka {
 
 namespace {
+
+// KOLMU.INI holds a few sections of short keys; anything this large is not one.
+constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -44,7 +48,9 @@ std::optional<std::pair<std::string_view, std::string_view>> entry(std::string_v
 
 std::vector<std::string> linesOf(const std::string& path) {
   std::vector<std::string> lines;
-  std::ifstream in(path);
+  FileBytes bytes;
+  if (!readWholeFile(path, bytes, kLargestSettingsFile)) return lines;
+  std::istringstream in{std::string(bytes.view())};
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
@@ -52,15 +58,7 @@ std::vector<std::string> linesOf(const std::string& path) {
 }  // namespace
 
 std::string SettingsFile::defaultPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config != nullptr && *config == '/') {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home != nullptr ? home : "") + "/.config";
-  }
-  return folder + "/KOLMU.INI";
+  return userSettingsFolder() + "/KOLMU.INI";
 }
 
 std::optional<std::string> SettingsFile::find(std::string_view section,
@@ -125,8 +123,7 @@ bool SettingsFile::write(std::string_view section, std::string_view key,
   }
   std::string content;
   for (const std::string& line : lines) content += line + "\n";
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  (void)makePrivateFolder(folderOf(path_));
   return replaceFileAtomically(path_, content);
 }
 
