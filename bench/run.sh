@@ -23,7 +23,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILIVAKKA_TES
 cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_pdf tilivakka_hello \
   tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
-  tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark
+  tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark \
+  tilivakka_undo_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -245,6 +246,11 @@ awk '/^renumber\/random/ { r = $2 } /^bubbleSort\/random/ { br = $2 }
 # the book handed to the recovery writer.
 ratio "recovery copy of wide handed over (ms)" \
   "$(awk '/^recoveryCopyOfWide\/handedOver/ { print $2 }' "$build/receipts.out")" below 3
+
+echo
+echo "== Undo: Kumoa on max and wide with 100 steps kept, and a stored receipt as a step"
+"$build/bench/tilivakka_undo_benchmark" | tee "$build/undo.out"
+ratio "undo step of wide (ms)" "$(awk '/^undoStep\/wide/ { print $2 }' "$build/undo.out")" below 10
 
 echo
 echo "== Views: each window's own work on max and wide, without drawing"

@@ -1,8 +1,10 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation
-  libcairo2-dev libpugixml-dev)
+  libcairo2-dev libpugixml-dev libsqlite3-dev libqrencode-dev)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ledger
   clang clang-format libclang-rt-14-dev poppler-utils xvfb xdotool
+  # The payment requests' barcode and QR code read back as a scanner reads them.
+  zbar-tools
   # A window manager as Debian ships it and xprop: what the windows tell a window manager is read
   # back (openbox brings an image library and ghostscript's with it, about 65 MB in all).
   openbox x11-utils
@@ -14,5 +16,5 @@ test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
 # libraries' sources need to build (Debian's host Qt serves the Windows Qt's tools).
 windows_packages=("${build_packages[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   mingw-w64-tools libz-mingw-w64-dev wine64 wine nsis zip unzip fonts-liberation2 dpkg-dev
-  qt6-base-dev-tools meson pkg-config make python3 xvfb xdotool x11-xkb-utils x11-utils
+  qt6-base-dev-tools meson pkg-config make tcl python3 xvfb xdotool x11-xkb-utils x11-utils
   poppler-utils)

@@ -152,6 +152,28 @@ build_cairo() {
   rm -rf "$builds/cairo" "$tree"
 }
 
+# SQLite's one-file form is generated with the host's tclsh (the generators it builds run here,
+# so they take no .exe), then compiled into a DLL.
+build_sqlite() {
+  local tree
+  tree=$(unpack_orig "$1")
+  rm -rf "$builds/sqlite" && mkdir -p "$builds/sqlite" "$prefix/include" "$prefix/lib" "$prefix/bin"
+  (cd "$builds/sqlite" && "$tree/configure" --host=$mingw --disable-tcl BCC=gcc \
+    CC=$mingw-gcc-posix >"$builds/sqlite.log" &&
+    make sqlite3.c BEXE= >>"$builds/sqlite.log" &&
+    $mingw-gcc-posix -O2 -shared -DSQLITE_API='__declspec(dllexport)' sqlite3.c \
+      -o "$prefix/bin/libsqlite3-0.dll" -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a" &&
+    cp sqlite3.h sqlite3ext.h "$prefix/include/")
+  rm -rf "$builds/sqlite" "$tree"
+}
+
+build_qrencode() {
+  local tree
+  tree=$(unpack_orig "$1")
+  cmake_library "$tree" "$builds/qrencode" -DBUILD_SHARED_LIBS=ON -DWITH_TOOLS=OFF -DWITH_TESTS=OFF
+  rm -rf "$builds/qrencode" "$tree"
+}
+
 build_googletest() {
   local tree
   tree=$(unpack_orig "$1")
@@ -173,5 +195,7 @@ build_libraries() {
   build_library libpng libpng1.6
   build_library pixman pixman
   build_library cairo cairo
+  build_library sqlite sqlite3
+  build_library qrencode qrencode
   build_library googletest googletest
 }

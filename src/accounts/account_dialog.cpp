@@ -132,6 +132,12 @@ class AccountPolicy final : public RecordPolicy<Tili> {
     if (book_.accountCount() > 1) reorderAccount(book_, index);
   }
 
+  std::string changeName(RecordChange change, int index) const override {
+    const std::string_view names[] = {"Uusi tili ", "Muuta tiliä "_w, "Poista tili "};
+    return std::string(names[static_cast<int>(change)]) +
+           std::to_string(book_.accounts[index].number);
+  }
+
  private:
   Book& book_;
 };

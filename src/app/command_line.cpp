@@ -6,12 +6,16 @@
 
 #include "app/commands/check_command.h"
 #include "app/commands/export_command.h"
+#include "app/commands/fee_requests_command.h"
 #include "app/commands/import_command.h"
 #include "app/commands/next_period_command.h"
 #include "app/commands/print_command.h"
+#include "app/commands/reference_command.h"
 #include "app/instance_lock.h"
 #include "app/second_start.h"
 #include "app/shared/batch_output.h"
+#include "bankimport/import_rules.h"
+#include "companion/companion_store.h"
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"
@@ -59,6 +63,10 @@ std::string wholePath(const std::string& path) {
   if (error) return path;
   const std::u8string text = whole.lexically_normal().generic_u8string();
   return std::string(text.begin(), text.end());
+}
+
+AssociationStatementOptions zeroLinesOf(const CommandLine& line) {
+  return {line.keepZeroLines ? ZeroLines::Keep : ZeroLines::LeaveOut};
 }
 
 }  // namespace
@@ -121,11 +129,33 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--compare tarvitsee kirjanpitotiedoston");
       }
       line.comparePath = arguments[++i];
+    } else if (argument == "--keep-zero-lines") {
+      line.keepZeroLines = true;
     } else if (argument == "--import") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       if (i + 1 >= arguments.size()) return usage("--import tarvitsee tiliotteen");
       line.action = CommandLine::Action::Import;
       line.statementPath = arguments[++i];
+    } else if (argument == "--reference") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      if (i + 1 >= arguments.size()) return usage("--reference tarvitsee viitenumeron perusosan");
+      line.action = CommandLine::Action::Reference;
+      line.referenceBase = arguments[++i];
+    } else if (argument == "--fee-requests") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::FeeRequests;
+    } else if (argument == "--due") {
+      if (i + 1 >= arguments.size()) return usage("--due tarvitsee eräpäivän");
+      const std::optional<PackedDate> due = parseDate(arguments[++i]);
+      if (!due) return usage("--due: eräpäivä kuten 31.3.2026: " + arguments[i]);
+      line.due = *due;
+    } else if (argument == "--class") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return usage("--class tarvitsee jäsenmaksuluokan nimen");
+      }
+      line.feeClass = arguments[++i];
+    } else if (argument == "--reminders") {
+      line.reminders = true;
     } else if (argument == "--book") {
       if (i + 1 >= arguments.size()) return usage("--book tarvitsee kirjanpitotiedoston");
       if (!line.bookPath.empty()) return usage("ylimääräinen argumentti: " + arguments[i + 1]);
@@ -165,6 +195,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       return usage("ylimääräinen argumentti: " + argument);
     }
   }
+  if (line.action == CommandLine::Action::Reference && !line.bookPath.empty()) {
+    return usage("ylimääräinen argumentti: " + line.bookPath);
+  }
+  const bool feeRequests = line.action == CommandLine::Action::FeeRequests;
+  if (feeRequests && (line.bookPath.empty() || line.output.empty() || line.due == 0)) {
+    return usage("--fee-requests tarvitsee kirjanpitotiedoston ja valitsimet --due ja --output");
+  }
+  if (!feeRequests && (line.due != 0 || !line.feeClass.empty() || line.reminders)) {
+    return usage("--due, --class ja --reminders kuuluvat valitsimelle --fee-requests");
+  }
   if (line.action == CommandLine::Action::Check && line.bookPath.empty()) {
     return usage("--check tarvitsee kirjanpitotiedoston");
   }
@@ -199,13 +239,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (!columns) return usage("--csv-columns: " + windows1252ToUtf8(columns.refusal().text));
   }
   if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
-      !nextPeriod && !import && !line.output.empty()) {
+      !nextPeriod && !import && !feeRequests && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
   if (!line.comparePath.empty() &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
-    return usage("--compare kuuluu tulosteille tuloslaskelma-yhdistys ja tase-yhdistys");
+    return usage(
+        "--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, tasekirja ja "
+        "tase-erittelyt");
+  }
+  if (line.keepZeroLines &&
+      !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+        takesPreviousBook(line.report))) {
+    return usage(
+        "--keep-zero-lines kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, "
+        "tasekirja ja tase-erittelyt");
   }
   return line;
 }
@@ -225,6 +274,15 @@ std::string usageText() {
          "                               yhdistyksen tuloslaskelma jaoteltuna tilikartan\n"
          "                               summatilien mukaan; --compare tuo edellisen\n"
          "                               tilikauden luvut rinnalle; samoin tase-yhdistys\n"
+         "                               ja kaikki (joka päättyy näihin kahteen);\n"
+         "                               nollarivit jätetään pois, ellei anneta\n"
+         "                               --keep-zero-lines\n"
+         "  tilivakka --print tasekirja KIRJA.tvk [--compare EDELLINEN.tvk]\n"
+         "            [--keep-zero-lines] --output TIEDOSTO.pdf\n"
+         "                               tasekirja allekirjoitettavaksi kirjanpidon\n"
+         "                               rinnalle talletetuin tiedoin (puuttuvat\n"
+         "                               kerrotaan ja jätetään täytettäviksi);\n"
+         "                               tase-erittelyt yksinään samoin\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
@@ -246,6 +304,14 @@ std::string usageText() {
          "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
          "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
          "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
+         "  tilivakka --fee-requests KIRJA.tvk --due PVM --output TIEDOSTO.pdf\n"
+         "            [--class LUOKKA] [--reminders]\n"
+         "                               jäsenmaksupyynnöt pankkiviivakoodein ja QR-koodein,\n"
+         "                               sivu jäsentä kohden; --class vain luokan jäsenille,\n"
+         "                               --reminders muistutukset avoimista maksuista\n"
+         "  tilivakka --reference PERUSOSA\n"
+         "                               tulostaa jäsenen viitenumeron perusosasta (3 - 19\n"
+         "                               numeroa): kotimaisen viitteen ja RF-viitteen\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -266,17 +332,51 @@ std::string versionText() {
   return "tilivakka " TILIVAKKA_VERSION "\n";
 }
 
-int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+namespace {
+
+// Why the command's output would replace one of the files it reads; empty when it would not.
+std::string outputOverAnInput(const CommandLine& line) {
+  using Action = CommandLine::Action;
+  if (line.action != Action::Print && line.action != Action::Export &&
+      line.action != Action::NextPeriod && line.action != Action::Import &&
+      line.action != Action::FeeRequests) {
+    return {};
+  }
+  if (outputIsTheBook(line.bookPath, line.output) ||
+      (!line.comparePath.empty() && outputIsTheBook(line.comparePath, line.output))) {
+    return "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
+  }
+  const auto sameAs = [&line](const std::string& what, const std::string& input) {
+    return "tuloste ei voi korvata " + what + ": " + line.output + " on sama tiedosto kuin " +
+           input;
+  };
+  if (line.action == Action::Import && outputIsTheBook(line.statementPath, line.output)) {
+    return sameAs("tiliotetta", line.statementPath);
+  }
+  if (line.action == Action::FeeRequests &&
+      outputIsTheBook(companionPathOf(line.bookPath), line.output)) {
+    return sameAs("liitetiedostoa", companionPathOf(line.bookPath));
+  }
+  // Both commands read the book's rules, the import those given in their place.
+  if (line.action == Action::Import || line.action == Action::NextPeriod) {
+    const std::string rules =
+        !line.rulesPath.empty() ? line.rulesPath : rulesPathFor(line.bookPath);
+    if (outputIsTheBook(rules, line.output)) return sameAs("tiliöintisääntöjä", rules);
+  }
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
+int runCommandLine(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   CommandLine line = parseCommandLine(arguments);
-  // Checked before the book is read, so that nothing of it is at stake.
-  if ((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export ||
-       line.action == CommandLine::Action::NextPeriod ||
-       line.action == CommandLine::Action::Import) &&
-      (outputIsTheBook(line.bookPath, line.output) ||
-       (!line.comparePath.empty() && outputIsTheBook(line.comparePath, line.output)))) {
+  // Checked before anything is read, so that nothing of the inputs is at stake.
+  if (std::string problem = outputOverAnInput(line); !problem.empty()) {
     line.action = CommandLine::Action::Usage;
-    line.problem = "tuloste ei voi korvata kirjanpitotiedostoa: " + line.output;
+    line.problem = std::move(problem);
   }
   switch (line.action) {
     case CommandLine::Action::Help:
@@ -295,11 +395,13 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
     case CommandLine::Action::Print: {
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runPrint(line.report, line.bookPath, line.output, console, line.comparePath);
+      return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
+                      zeroLinesOf(line));
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
-      return runExport(line.report, line.bookPath, line.output, console, line.comparePath);
+      return runExport(line.report, line.bookPath, line.output, console, line.comparePath,
+                       zeroLinesOf(line));
     }
     case CommandLine::Action::NextPeriod: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
@@ -311,6 +413,10 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
       std::FILE* report = writesToStandardOutput(line.output) ? stderr : stdout;
       platform::ConsoleWindow console(report);
       const SettingsFile settingsFile(SettingsFile::defaultPath());
+      if (settingsFile.unreadable()) {
+        writeTo(stderr, "tilivakka: " + SettingsFile::defaultPath() + ": " +
+                            windows1252ToUtf8(SettingsFile::unreadableText()) + "\n");
+      }
       const SettingsFileImportSettings settings(settingsFile);
       std::optional<CsvColumns> columns;
       if (!line.csvColumns.empty()) columns = parseCsvColumns(line.csvColumns).value();
@@ -319,6 +425,13 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
            line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
           settings, console, report);
     }
+    case CommandLine::Action::FeeRequests: {
+      platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
+      return runFeeRequests({line.bookPath, line.output, line.due, line.feeClass, line.reminders},
+                            console);
+    }
+    case CommandLine::Action::Reference:
+      return runReference(line.referenceBase, stdout, stderr);
     case CommandLine::Action::OpenWindow:
       break;
   }
@@ -336,6 +449,18 @@ int runProgram(const std::vector<std::string>& arguments, const WindowProgram& o
   }
   // Listening before the window loads leaves a later start the least time to find nobody.
   return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, const WindowProgram& openWindow) {
+  try {
+    return runCommandLine(arguments, openWindow);
+  } catch (const std::bad_alloc&) {
+    // Nothing of a batch command's output is written before it is whole, so nothing is lost.
+    writeTo(stderr, "tilivakka: Muisti ei riitä tähän toimintoon.\n");
+    return 1;
+  }
 }
 
 }  // namespace tilivakka

@@ -6,17 +6,38 @@
 #include <string>
 #include <vector>
 
+#include "model/packed_date.h"
+
 namespace tilivakka {
 
 /// The program's options, as the user gave them.
 struct CommandLine {
-  enum class Action { OpenWindow, Check, Print, Export, NextPeriod, Import, Help, Version, Usage };
+  enum class Action {
+    OpenWindow,
+    Check,
+    Print,
+    Export,
+    NextPeriod,
+    Import,
+    Reference,
+    FeeRequests,
+    Help,
+    Version,
+    Usage
+  };
   Action action = Action::OpenWindow;
-  std::string bookPath;     // the book to open, check, print, export or close; empty for none
-  std::string report;       // --print and --export: the report's name
-  std::string output;       // --print, --export and --next-period: the file to write
-  std::string comparePath;  // --compare: the previous period's book; empty for none
-  std::string problem;      // what was wrong with the options, for Action::Usage
+  std::string bookPath;       // the book to open, check, print, export or close; empty for none
+  std::string report;         // --print and --export: the report's name
+  std::string output;         // --print, --export and --next-period: the file to write
+  std::string referenceBase;  // --reference: the base as given
+  /// --fee-requests: the due date, the class as typed (UTF-8; empty for all) and whether only
+  /// the open fees are reminded of.
+  PackedDate due = 0;
+  std::string feeClass;
+  bool reminders = false;
+  std::string comparePath;     // --compare: the previous period's book; empty for none
+  bool keepZeroLines = false;  // --keep-zero-lines: the association statements' zero lines
+  std::string problem;         // what was wrong with the options, for Action::Usage
   /// --next-period: the capital account that takes the result, 0 when not given, and the new
   /// period's texts as Windows-1252 (none: prefilled one year on).
   std::int16_t resultAccount = 0;

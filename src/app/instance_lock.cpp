@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "file/backups.h"
+#include "session/recovery_file.h"
+
 namespace tilivakka {
 
 namespace {
@@ -34,7 +37,12 @@ bool isPrivateFolder(const std::string& folder) {
 std::string InstanceLock::defaultPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime == '/') return std::string(runtime) + "/tilivakka.lock";
-  return privatePathUnder("/tmp");
+  return privatePathIn(defaultStateFolder());
+}
+
+std::string InstanceLock::privatePathIn(const std::string& folder) {
+  if (folder.empty() || makePrivateFolder(folder) == PrivateFolder::Unusable) return {};
+  return folder + "/tilivakka.lock";
 }
 
 std::string InstanceLock::privatePathUnder(const std::string& base) {

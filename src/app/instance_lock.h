@@ -8,8 +8,13 @@ namespace tilivakka {
 /// drops the lock when the holder ends, however it ends, so a crashed run blocks nothing.
 class InstanceLock {
  public:
-  /// The lock file: tilivakka.lock in XDG_RUNTIME_DIR, else privatePathUnder("/tmp").
+  /// The lock file: tilivakka.lock in XDG_RUNTIME_DIR, else privatePathIn the program's state
+  /// folder; never a name in a folder that others share, where another user could put one first.
   static std::string defaultPath();
+
+  /// tilivakka.lock in folder, which is made 0700 when missing. Empty when folder is not the
+  /// user's own, is a link or others may add files to it.
+  static std::string privatePathIn(const std::string& folder);
 
   /// tilivakka.lock in the user's own folder tilivakka-<uid> under base, which is made with
   /// mode 0700 when missing. Empty when that folder cannot be made or is not the user's alone

@@ -1,9 +1,9 @@
 // The message a second start sends, the same on every system.
 
-#include "app/second_start.h"
-
 #include <climits>
 #include <cstdint>
+
+#include "app/second_start.h"
 
 namespace tilivakka {
 

@@ -3,6 +3,7 @@
 #include "app/menus/file_commands.h"
 #include "app/menus/main_window_procedure.h"
 #include "model/money.h"
+#include "model/windows1252.h"
 #include "platform/loadable_module.h"
 #include "resources/icon.h"
 #include "resources/resources.h"
@@ -36,6 +37,11 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
        &resources::programIcon(), resources::helpPages()},
       procedure);
   procedure.attach(window);
+  // The window opens whatever the settings file is; the user hears why their places are gone.
+  if (settings.unreadable()) {
+    window.messageBox(SettingsFile::unreadableText(), utf8ToWindows1252Lossy(options.settingsPath),
+                      platform::MessageIcon::Information, platform::MessageButtons::Ok);
+  }
   std::unique_ptr<BookViews> views;
   if (options.makeViews) views = options.makeViews(state.book, procedure, window);
   state.views = views.get();

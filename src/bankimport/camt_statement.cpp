@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "bankimport/xml_memory_limit.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -258,12 +259,20 @@ bool looksLikeXml(std::string_view bytes) {
 }
 
 Result<Statement> readCamtStatement(std::string_view bytes) {
+  const XmlMemoryLimit limit(xmlMemoryLimitFor(bytes.size()));
   pugi::xml_document document;
   // The default parse skips the document type whole: no entity is declared, none is fetched.
   const pugi::xml_parse_result parsed =
       document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed) {
     const int line = lineOfOffset(bytes, parsed.offset);
+    if (parsed.status == pugi::status_out_of_memory) {
+      return statementRefusal(
+          std::string("Tiliotetta ei voi lukea: XML-tiedostossa on rivistä "_w) +
+          std::to_string(line) +
+          std::string(
+              " alkaen enemmän elementtejä kuin tiliotteessa voi olla. Mitään ei tuotu."_w));
+    }
     // An element left open at the end of the file is a file cut short, not a wrong one.
     const bool cutShort =
         (parsed.status == pugi::status_end_element_mismatch ||

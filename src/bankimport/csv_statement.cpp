@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "model/book.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -259,20 +260,35 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
   bool recordHasText = false;
   int line = 1;
   int recordLine = 1;
+  // Memory in step with the file: a row of separators alone would take a string per byte.
+  const auto tooLarge = [&table](std::string why) {
+    table.tooLarge = std::move(why) + std::string(" Mitään ei tuotu."_w);
+  };
   const auto endField = [&] {
+    if (record.size() == kLargestCsvColumns) {
+      tooLarge(std::string("Rivillä "_w) + std::to_string(recordLine) + " on yli " +
+               std::to_string(kLargestCsvColumns) + " saraketta.");
+      return;
+    }
     record.push_back(decodedText(field, table.utf8));
     field.clear();
   };
   const auto endRecord = [&] {
     endField();
-    if (recordHasText) {
+    // The header and as many rows as a book holds receipts.
+    if (recordHasText && table.tooLarge.empty() && table.records.size() > kMaxRecords) {
+      tooLarge("Tiedostossa on yli " + std::to_string(kMaxRecords) +
+               std::string(" tapahtumaa; rivistä "_w) + std::to_string(recordLine) +
+               std::string(" alkaen ne eivät mahdu kirjanpitoon."_w));
+    }
+    if (recordHasText && table.tooLarge.empty()) {
       table.records.push_back(std::move(record));
       table.lines.push_back(recordLine);
     }
     record.clear();
     recordHasText = false;
   };
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.size() && table.tooLarge.empty(); ++i) {
     const char c = bytes[i];
     if (!recordHasText && record.empty() && field.empty() && !quoted) recordLine = line;
     if (quoted) {
@@ -301,7 +317,7 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
       if (c != ' ' && c != '\t') recordHasText = true;
     }
   }
-  endRecord();
+  if (table.tooLarge.empty()) endRecord();
   return table;
 }
 
@@ -325,6 +341,7 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
     return checked.refusal();
   }
   const CsvTable table = readCsvTable(bytes, format.separator);
+  if (!table.tooLarge.empty()) return statementRefusal(table.tooLarge);
   if (table.records.empty()) {
     return statementRefusal(std::string("Tiedostossa ei ole yhtään riviä. Mitään ei tuotu."_w));
   }

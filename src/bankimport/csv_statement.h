@@ -59,13 +59,20 @@ struct CsvTable {
   char separator = ';';
   std::vector<std::vector<std::string>> records;  // empty lines left out
   std::vector<int> lines;                         // the 1-based line each record starts on
+  /// Why the reading stopped before the end of the file (Windows-1252: a record wider than
+  /// kLargestCsvColumns, more records than a book holds receipts, the row named); empty when it
+  /// read the whole file.
+  std::string tooLarge;
 };
+
+/// The widest record read: no bank's export comes near, and each cell costs memory even empty.
+inline constexpr std::size_t kLargestCsvColumns = 100;
 
 /// The separator of a file: of ';', '\t', ',' and '|' the one that stands most often in its
 /// first line outside quotes; ';' when none does.
 char detectCsvSeparator(std::string_view bytes);
 
-/// The file split by separator (0: detectCsvSeparator).
+/// The file split by separator (0: detectCsvSeparator), as far as its limits allow (tooLarge).
 CsvTable readCsvTable(std::string_view bytes, char separator = 0);
 
 /// The first line of the file as a key for its mapping: byte order mark, line end and blanks

@@ -43,33 +43,38 @@ std::string_view importColumnTitle(ImportColumn column) {
 }
 
 ImportList::ImportList(const Book& book, Statement statement, const ImportRules& rules,
-                       std::int16_t bankAccount, std::int16_t defaultAccount)
+                       std::int16_t bankAccount, std::int16_t defaultAccount,
+                       std::vector<KnownPayment> known)
     : book_(book),
       rules_(rules),
       slots_(book),
       statement_(std::move(statement)),
       defaultAccount_(defaultAccount),
+      known_(std::move(known)),
       bankAccounts_(tilivakka::bankAccountChoices(book)),
       bankAccount_(bankAccount),
-      rows_(importRows(book, statement_, bankAccount, rules, defaultAccount)) {
+      rows_(importRows(book, statement_, bankAccount, rules, defaultAccount, known_)) {
   included_.reserve(rows_.size());
   for (const ImportRow& row : rows_) included_.push_back(row.problem.empty() && !row.duplicate);
 }
 
 void ImportList::setBankAccount(std::int16_t account) {
   if (account == bankAccount_) return;
-  std::vector<ImportRow> rows = importRows(book_, statement_, account, rules_, defaultAccount_);
+  std::vector<ImportRow> rows =
+      importRows(book_, statement_, account, rules_, defaultAccount_, known_);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ImportRow& before = rows_[i];
     ImportRow& now = rows[i];
     if (before.source == AccountSource::Chosen) {
       now.account = before.account;
       now.source = AccountSource::Chosen;
+      now.payer = before.payer;
     }
     // The statement's own account can no longer be a row's counter-account.
     if (now.account == account) {
       now.account = 0;
       now.source = AccountSource::None;
+      now.payer = 0;
     }
     if (now.duplicate != before.duplicate) included_[i] = now.problem.empty() && !now.duplicate;
   }
@@ -97,6 +102,7 @@ Result<void> ImportList::setAccount(int index, std::int16_t account) {
   if (account == 0) {
     row.account = 0;
     row.source = AccountSource::None;
+    row.payer = 0;
     return {};
   }
   if (this->account(account) == nullptr) {
@@ -109,6 +115,10 @@ Result<void> ImportList::setAccount(int index, std::int16_t account) {
   }
   row.account = account;
   row.source = AccountSource::Chosen;
+  // The user's word on a known payment: its own account keeps it, another one leaves it.
+  const std::size_t statementIndex = static_cast<std::size_t>(index);
+  const KnownPayment* payment = statementIndex < known_.size() ? &known_[statementIndex] : nullptr;
+  row.payer = payment != nullptr && payment->account == account ? payment->payer : 0;
   return {};
 }
 
@@ -148,6 +158,7 @@ std::string ImportList::cell(int index, ImportColumn column) const {
       if (!row.problem.empty()) return row.problem;
       if (row.duplicate && !included(index)) return "Jo kirjanpidossa";
       if (row.duplicate) return "Jo kirjanpidossa; tuodaan silti";
+      if (row.payer != 0 || (row.account == 0 && !row.knownNote.empty())) return row.knownNote;
       if (included(index) && row.account == 0) return "Tili puuttuu";
       if (row.source == AccountSource::Rule) return "Ehdotus";
       if (row.source == AccountSource::Default) return "Oletustili";
@@ -169,7 +180,10 @@ ImportCounts ImportList::counts() const {
     if (!included(i)) continue;
     ++counts.chosen;
     if (row.account == 0) ++counts.withoutAccount;
-    if (row.account != 0 && row.source == AccountSource::Rule) ++counts.suggested;
+    if (row.account != 0 &&
+        (row.source == AccountSource::Rule || row.source == AccountSource::Known)) {
+      ++counts.suggested;
+    }
   }
   return counts;
 }

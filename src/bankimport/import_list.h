@@ -48,7 +48,8 @@ class ImportList {
   /// the book has it already or it cannot be imported. The book and the rules must outlive the list
   /// and not change while it is shown.
   ImportList(const Book& book, Statement statement, const ImportRules& rules,
-             std::int16_t bankAccount, std::int16_t defaultAccount = 0);
+             std::int16_t bankAccount, std::int16_t defaultAccount = 0,
+             std::vector<KnownPayment> known = {});
 
   const Book& book() const { return book_; }
   const Statement& statement() const { return statement_; }
@@ -70,7 +71,8 @@ class ImportList {
   /// The account typed for the row (Windows-1252): its number, or nothing to clear it. Refused,
   /// with the row as it was, for what is no account of the chart or is the bank account itself.
   Result<void> setAccountText(int index, std::string_view typed);
-  /// The account picked for the row; 0 clears it. Refused as setAccountText.
+  /// The account picked for the row; 0 clears it. Refused as setAccountText. A row whose
+  /// payment was only offered becomes that payment once it gets the offered account.
   Result<void> setAccount(int index, std::int16_t account);
 
   /// The cell's text (Windows-1252); the Include column has none.
@@ -97,6 +99,7 @@ class ImportList {
   AccountSlots slots_;  // the book's accounts by number: a wide chart is not walked per cell
   Statement statement_;
   std::int16_t defaultAccount_ = 0;
+  std::vector<KnownPayment> known_;  // by statement row; empty when nothing is known
   std::vector<std::int16_t> bankAccounts_;
   std::int16_t bankAccount_ = 0;
   std::vector<ImportRow> rows_;

@@ -2,8 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <new>
 #include <system_error>
 
 #include "file/atomic_file.h"
@@ -13,9 +12,6 @@
 namespace tilivakka {
 
 namespace {
-
-// A rule is a line; this is tens of thousands of them.
-constexpr std::size_t kLargestRulesFile = 4 * 1024 * 1024;
 
 constexpr std::string_view kRulesLine = "Tiliöintisääntöjen rivi "_w;
 
@@ -112,7 +108,11 @@ void ImportRules::set(ImportRule rule) {
 }
 
 std::string rulesPathFor(const std::string& bookPath) {
-  return std::filesystem::path(bookPath).replace_extension(".saannot").string();
+  // As UTF-8 both ways: a plain string would pass through Windows' ANSI code page.
+  const std::u8string path = std::filesystem::path(std::u8string(bookPath.begin(), bookPath.end()))
+                                 .replace_extension(".saannot")
+                                 .u8string();
+  return std::string(path.begin(), path.end());
 }
 
 std::string formatImportRules(const ImportRules& rules) {
@@ -133,13 +133,17 @@ Result<ImportRules> parseImportRules(std::string_view utf8) {
 }
 
 Result<ImportRules> readImportRules(const std::string& path) {
-  if (!nameIsTaken(path)) return ImportRules();
+  if (pathIsMissing(path)) return ImportRules();
   const std::string caption = utf8ToWindows1252Lossy(path);
   FileBytes bytes;
-  if (!readWholeFile(path, bytes, kLargestRulesFile)) {
-    return rulesRefusal(caption, std::string("Tiliöintisääntöjen tiedostoa ei voi lukea."_w));
+  try {
+    if (!readWholeFile(path, bytes, kLargestImportRulesBytes)) {
+      return rulesRefusal(caption, std::string("Tiliöintisääntöjen tiedostoa ei voi lukea."_w));
+    }
+    return parseRules(bytes.view(), caption);
+  } catch (const std::bad_alloc&) {
+    return rulesRefusal(caption, std::string("Muisti ei riitä tähän toimintoon."_w));
   }
-  return parseRules(bytes.view(), caption);
 }
 
 bool writeImportRules(const ImportRules& rules, const std::string& path) {

@@ -62,8 +62,12 @@ std::string formatImportRules(const ImportRules& rules);
 /// counterparty.
 Result<ImportRules> parseImportRules(std::string_view utf8);
 
+/// The largest rules file read: a rule is a line, and no association learns tens of thousands.
+inline constexpr std::size_t kLargestImportRulesBytes = 4 * 1024 * 1024;
+
 /// The rules in the file at path; none (and no refusal) when there is no such file. Refused
-/// when the file cannot be read or parseImportRules refuses it (the path is the caption).
+/// when the file cannot be read (no regular file: a FIFO is refused at once; larger than
+/// kLargestImportRulesBytes) or parseImportRules refuses it (the path is the caption).
 Result<ImportRules> readImportRules(const std::string& path);
 
 /// Writes the rules to path whole or not at all; false when it could not.

@@ -86,7 +86,8 @@ Result<void> checkBankAccount(const Book& book, std::int16_t bankAccount) {
 
 std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
                                   std::int16_t bankAccount, const ImportRules& rules,
-                                  std::int16_t defaultAccount) {
+                                  std::int16_t defaultAccount,
+                                  const std::vector<KnownPayment>& known) {
   const std::unordered_set<std::string> existing = bookKeys(book, bankAccount);
   const AccountSlots slots(book);
   std::vector<ImportRow> rows;
@@ -115,8 +116,16 @@ std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
           std::string("tapahtumalla ei ole saajaa, maksajaa eikä viestiä kuitin "_w
                       "selitteeksi."_w));
     }
+    const std::size_t index = rows.size() - 1;
+    const KnownPayment* payment = index < known.size() ? &known[index] : nullptr;
+    if (payment != nullptr && payment->account != 0) row.knownNote = payment->note;
     const std::int16_t suggested = rules.suggest(statementRow);
-    if (suggested != 0 && slots.find(suggested) != 0) {
+    if (payment != nullptr && payment->account != 0 && !payment->offered &&
+        payment->account != bankAccount && slots.find(payment->account) != 0) {
+      row.account = payment->account;
+      row.source = AccountSource::Known;
+      row.payer = payment->payer;
+    } else if (suggested != 0 && slots.find(suggested) != 0) {
       row.account = suggested;
       row.source = AccountSource::Rule;
     } else if (defaultAccount != 0) {

@@ -21,6 +21,17 @@ enum class AccountSource {
   Rule,     // a rule suggested it
   Default,  // the default account stands in
   Chosen,   // the user gave it
+  Known,    // a payment the program knows by its reference (a member's fee): ahead of the rules
+};
+
+/// What the program knows of a statement's row before any rule: whose payment it is and the
+/// account it goes to. An offered one (no reference, but the payer's name and amount) is only
+/// shown; it counts once the user gives the row that account.
+struct KnownPayment {
+  std::int16_t account = 0;  // 0: nothing known
+  std::int64_t payer = 0;    // whose payment, by the caller's own number for it
+  std::string note;          // for the list's "Huomautus" (Windows-1252)
+  bool offered = false;
 };
 
 /// One row of the import list.
@@ -33,6 +44,10 @@ struct ImportRow {
   bool duplicate = false;  // the book has a receipt of this date, amount on the bank account
                            // and text: left out by default
   std::string problem;     // why the row cannot be imported, naming it; empty when it can
+  /// The known payment the row is (KnownPayment::payer), 0 for none; its note, also of an
+  /// offer that is not taken yet.
+  std::int64_t payer = 0;
+  std::string knownNote;
 
   friend bool operator==(const ImportRow&, const ImportRow&) = default;
 };
@@ -53,9 +68,12 @@ Result<void> checkBankAccount(const Book& book, std::int16_t bankAccount);
 /// the duplicates marked, and a problem for a row whose date the receipt dialog would refuse
 /// (years 1980 to 2030), whose amount is zero or whose text would be empty. A suggested account
 /// that the book does not have is no suggestion.
+/// known, when given, holds a KnownPayment per statement row in order: a row known by its
+/// reference takes its account ahead of every rule, one offered only shows its note.
 std::vector<ImportRow> importRows(const Book& book, const Statement& statement,
                                   std::int16_t bankAccount, const ImportRules& rules,
-                                  std::int16_t defaultAccount = 0);
+                                  std::int16_t defaultAccount = 0,
+                                  const std::vector<KnownPayment>& known = {});
 
 /// Adds a receipt for each row, in order, numbered after the last receipt, as "Uusi kuitti"
 /// stores them: the text, the date, the bank account and the row's account on opposite sides

@@ -70,8 +70,9 @@ QVariant ImportListModel::data(const QModelIndex& index, int role) const {
   const int row = index.row();
   const ImportColumn column = columnOf(index);
   const ImportRow& importRow = list_.row(row);
-  const bool suggested =
-      importRow.source == AccountSource::Rule || importRow.source == AccountSource::Default;
+  const bool suggested = importRow.source == AccountSource::Rule ||
+                         importRow.source == AccountSource::Default ||
+                         importRow.source == AccountSource::Known;
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

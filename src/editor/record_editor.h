@@ -20,6 +20,9 @@ enum class EditorMode {
   Browse,  // the stored records from a slot on: changing, deleting, Previous and Next
 };
 
+/// What a store or delete did to a record, as the undo history names it.
+enum class RecordChange { Added, Changed, Removed };
+
 /// The editor's state; the enabled buttons are all that is kept of it.
 enum class EditorState { Viewing, Changed, Entering };
 
@@ -70,13 +73,16 @@ class RecordPolicy {
   virtual std::string removeQuestion(int index) const = 0;
   /// Deletes the record at slot index; what was behind it may take the slot.
   virtual void remove(int index) = 0;
+  /// The undo step's name of a change to the record at slot index ("Muuta kuittia 12"); for a
+  /// removal asked before the record goes.
+  virtual std::string changeName(RecordChange, int /*index*/) const { return {}; }
   /// The notifications the editor leaves alone: the dialog's own buttons, live updates.
   virtual void notify(platform::Dialog&, int, platform::Notification) {}
 };
 
 /// The dialog procedure of a record dialog. Holds the slot shown and the record being stored;
 /// the book's tables hold only stored records. Every stored change sets modified, clears
-/// balancesCalculated and lets the recovery copy follow.
+/// balancesCalculated, is a step of the undo history and lets the recovery copy follow.
 template <class Record>
 class RecordEditor final : public platform::DialogProcedure {
  public:
@@ -168,6 +174,8 @@ class RecordEditor final : public platform::DialogProcedure {
     Result<Record> read = policy_.read(dialog, mode_);
     if (!accepted(dialog, read)) return;
     edited_ = std::move(read.value());
+    UndoHistory& undo = shell_.state.undo;
+    UndoHistory::Before before = undo.before(shell_.book());
     if (mode_ == EditorMode::Enter) {
       if (!accepted(dialog, policy_.append())) return;
       current_ = policy_.count();
@@ -175,6 +183,10 @@ class RecordEditor final : public platform::DialogProcedure {
     }
     current_ = policy_.put(current_, edited_);
     markChanged(shell_.book());
+    undo.record(
+        std::move(before), shell_.book(),
+        policy_.changeName(mode_ == EditorMode::Enter ? RecordChange::Added : RecordChange::Changed,
+                           current_));
     shell_.bookChanged();
     // Set after the store so that the neighbours' buttons follow the record's new place.
     if (mode_ == EditorMode::Browse) setButtons(dialog, EditorState::Viewing);
@@ -187,8 +199,12 @@ class RecordEditor final : public platform::DialogProcedure {
                           platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
       return;
     }
+    UndoHistory& undo = shell_.state.undo;
+    UndoHistory::Before before = undo.before(shell_.book());
+    std::string name = policy_.changeName(RecordChange::Removed, current_);
     markChanged(shell_.book());
     policy_.remove(current_);
+    undo.record(std::move(before), shell_.book(), std::move(name));
     shell_.bookChanged();
     if (policy_.count() == 0) {
       dialog.end(0);

@@ -18,12 +18,15 @@ std::string_view kindText(AssociationLineKind kind) {
       return "Yhteensä"_w;
     case AssociationLineKind::Result:
       return "Tulos";
+    case AssociationLineKind::RunningTotal:
+      return "Kertymä"_w;
     case AssociationLineKind::Sign:
       return "Jäämä"_w;
   }
   return {};
 }
 
+// The period in full for either statement: a date alone would turn into a spreadsheet's date.
 std::string periodTitle(const PeriodTexts& period) {
   return period.start + " - " + period.end;
 }
@@ -63,7 +66,8 @@ std::string associationStatementCsv(const AssociationStatement& statement) {
 }
 
 Result<std::string> exportAssociationCsv(const Book& book, const Book* previous,
-                                         std::string_view name) {
+                                         std::string_view name,
+                                         const AssociationStatementOptions& options) {
   const AssociationReportEntry* report = findAssociationReportByName(name);
   if (report == nullptr) {
     return Refusal{"Tuntematon CSV-tiedosto: " + std::string(name), "Tilivakka", MessageIcon::Stop};
@@ -71,7 +75,7 @@ Result<std::string> exportAssociationCsv(const Book& book, const Book* previous,
   if (const Result<void> guard = commandGuard(book, report->needs); !guard) {
     return guard.refusal();
   }
-  return associationStatementCsv(associationStatement(book, previous, report->kind));
+  return associationStatementCsv(associationStatement(book, previous, report->kind, options));
 }
 
 }  // namespace tilivakka

@@ -43,13 +43,13 @@ std::string temporaryPrefix(const std::string& targetName) {
 
 // A run killed while it wrote leaves its temporary file behind; only files of our own user that
 // are older than this run are taken, so a write of another run under way is never disturbed.
-void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+void removeTemporariesWhere(const std::string& folder,
+                            const std::function<bool(std::string_view name)>& isOurs) {
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) return;
   const int folderFd = ::dirfd(directory);
   while (const dirent* entry = ::readdir(directory)) {
-    const std::string_view name(entry->d_name);
-    if (name.size() != prefix.size() + kTemporaryRandom || !name.starts_with(prefix)) continue;
+    if (!isOurs(entry->d_name)) continue;
     struct stat info {};
     if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime < kProgramStart) {
@@ -57,6 +57,16 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
     }
   }
   ::closedir(directory);
+}
+
+// The target's name inside a temporary file's name ".NAME.tilivakka-XXXXXX"; empty for any other.
+std::string_view targetOfTemporary(std::string_view name) {
+  const std::size_t tail = kTemporaryMark.size() + kTemporaryRandom;
+  if (name.size() <= tail + 1 || name.front() != '.' ||
+      name.substr(name.size() - tail, kTemporaryMark.size()) != kTemporaryMark) {
+    return {};
+  }
+  return name.substr(1, name.size() - tail - 1);
 }
 
 // Puts a content into the open descriptor from its current place; false when it failed.
@@ -88,15 +98,18 @@ bool writeInPlace(const std::string& target, const struct stat& expected,
 }
 
 bool writeByRename(const std::string& target, const struct stat* existing,
-                   const FillDescriptor& fill, Durability durability) {
+                   const FillDescriptor& fill, Durability durability, mode_t newFileMode) {
   const std::string folder = folderOf(target);
   const std::string prefix = temporaryPrefix(fileNameOf(target));
-  removeStaleTemporaries(folder, prefix);
+  removeTemporariesWhere(folder, [&prefix](std::string_view name) {
+    return name.size() == prefix.size() + kTemporaryRandom && name.starts_with(prefix);
+  });
   std::string temporary = folder + "/" + prefix + std::string(kTemporaryRandom, 'X');
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
-  const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : 0666 & ~fileCreationMask();
+  const mode_t mode =
+      existing != nullptr ? existing->st_mode & 07777 : newFileMode & ~fileCreationMask();
   bool ok = ::fchmod(fd, mode) == 0;
   // Only a privileged user can make a file someone else's; the file stays its owner's then.
   if (ok && existing != nullptr && ::geteuid() == 0) {
@@ -175,7 +188,8 @@ Destination destinationOf(const std::string& path, SpecialTarget special) {
   return to;
 }
 
-bool writeTo(const Destination& to, const FillDescriptor& fill, Durability durability) {
+bool writeTo(const Destination& to, const FillDescriptor& fill, Durability durability,
+             mode_t newFileMode = 0666) {
   using Way = Destination::Way;
   switch (to.way) {
     case Way::Refused:
@@ -187,7 +201,8 @@ bool writeTo(const Destination& to, const FillDescriptor& fill, Durability durab
     case Way::InPlace:
       return writeInPlace(to.path, to.existing, fill, durability);
     case Way::ByRename:
-      return writeByRename(to.path, to.exists ? &to.existing : nullptr, fill, durability);
+      return writeByRename(to.path, to.exists ? &to.existing : nullptr, fill, durability,
+                           newFileMode);
   }
   return false;
 }
@@ -320,9 +335,18 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 bool replaceFileAtomically(const std::string& path, std::string_view bytes, SpecialTarget special,
-                           Durability durability) {
+                           Durability durability, mode_t newFileMode) {
   return writeTo(
-      destinationOf(path, special), [bytes](int fd) { return writeAllTo(fd, bytes); }, durability);
+      destinationOf(path, special), [bytes](int fd) { return writeAllTo(fd, bytes); }, durability,
+      newFileMode);
+}
+
+void removeStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view targetName)>& ours) {
+  removeTemporariesWhere(folder, [&ours](std::string_view name) {
+    const std::string_view target = targetOfTemporary(name);
+    return !target.empty() && ours(target);
+  });
 }
 
 bool replaceFileFromStream(const std::string& path, const StreamedContent& content,

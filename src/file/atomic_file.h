@@ -34,10 +34,11 @@ enum class Durability {
 /// - A file with more than one name (hard links), one the user may write but does not own, or
 ///   one in a folder where no file can be made, is written in place instead, so that it keeps
 ///   its names and its owner; the content is whole in memory before the first byte goes out.
-/// A new file gets the permissions the user's umask allows; a replaced one keeps its own.
+/// A new file gets newFileMode less what the user's umask takes away; a replaced one keeps its
+/// own.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes,
                            SpecialTarget special = SpecialTarget::Refuse,
-                           Durability durability = Durability::Synced);
+                           Durability durability = Durability::Synced, mode_t newFileMode = 0666);
 
 /// Takes the next bytes of a content that is written as it is made; false when they could not be
 /// written, and the content should then give up.
@@ -83,6 +84,11 @@ mode_t fileCreationMask();
 
 /// When the program started: temporary files of a write older than this are leftovers.
 std::time_t programStartTime();
+
+/// Removes from folder the temporary files that writes killed part-way left behind (this user's,
+/// older than this run) for every target whose name ours accepts.
+void removeStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view targetName)>& ours);
 
 /// How a whole file is read. Mapped from the page cache, reading a book is a pass over its bytes,
 /// where copying megabytes into fresh pages first cost a third of it; but a file that another

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 #include "file/windows_path.h"
 
@@ -55,30 +56,31 @@ bool writeAllToHandle(HANDLE handle, std::string_view bytes) {
 using FillHandle = std::function<bool(HANDLE handle)>;
 
 // A killed run leaves its temporary file; only those older than this run are taken.
-void removeStaleTemporaries(const std::wstring& folder, const std::wstring& prefix) {
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((folder + L"\\" + prefix + L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  ULARGE_INTEGER start{};
-  // FILETIME counts 100 ns from 1601; time_t seconds from 1970.
-  start.QuadPart = (static_cast<unsigned long long>(kProgramStart) + 11644473600ull) * 10000000ull;
-  do {
-    const std::wstring name = found.cFileName;
-    ULARGE_INTEGER written{};
-    written.LowPart = found.ftLastWriteTime.dwLowDateTime;
-    written.HighPart = found.ftLastWriteTime.dwHighDateTime;
-    if (name.size() == prefix.size() + kTemporaryRandom &&
-        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        written.QuadPart < start.QuadPart) {
-      DeleteFileW((folder + L"\\" + name).c_str());
+void removeTemporariesWhere(const std::string& folder,
+                            const std::function<bool(std::string_view name)>& isOurs) {
+  for (const FolderEntry& entry : entriesOfFolder(folder)) {
+    if (isOurs(entry.name) && entry.status.kind == PathKind::RegularFile &&
+        entry.status.modified < kProgramStart) {
+      removeFile(folder + "/" + entry.name);
     }
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  }
+}
+
+// The target's name inside a temporary file's name ".NAME.tilivakka-XXXXXX"; empty for any other.
+std::string_view targetOfTemporary(std::string_view name) {
+  constexpr std::string_view kMark = ".tilivakka-";
+  const std::size_t tail = kMark.size() + kTemporaryRandom;
+  if (name.size() <= tail + 1 || name.front() != '.' ||
+      name.substr(name.size() - tail, kMark.size()) != kMark) {
+    return {};
+  }
+  return name.substr(1, name.size() - tail - 1);
 }
 
 std::wstring randomPart() {
   static std::atomic<unsigned> counter{0};
-  unsigned long long seed = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
+  unsigned long long seed = GetTickCount64() ^
+                            (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
                             (static_cast<unsigned long long>(++counter) << 40);
   std::wstring part;
   constexpr std::wstring_view kLetters = L"abcdefghijklmnopqrstuvwxyz0123456789";
@@ -95,8 +97,12 @@ bool writeByReplace(const std::string& target, bool exists, const FillHandle& fi
   const std::wstring folder = widePath(folderOf(target));
   const std::wstring name = widePath(fileNameOf(target));
   if (wideTarget.empty() || folder.empty() || name.empty()) return false;
-  const std::wstring prefix = L"." + name.substr(0, kLongestNamePart) + std::wstring(kTemporaryMark);
-  removeStaleTemporaries(folder, prefix);
+  const std::wstring prefix =
+      L"." + name.substr(0, kLongestNamePart) + std::wstring(kTemporaryMark);
+  const std::string utf8Prefix = utf8Path(prefix);
+  removeTemporariesWhere(folderOf(target), [&utf8Prefix](std::string_view entry) {
+    return entry.size() == utf8Prefix.size() + kTemporaryRandom && entry.starts_with(utf8Prefix);
+  });
   std::wstring temporary;
   HANDLE created = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
@@ -164,8 +170,8 @@ Destination destinationOf(const std::string& path, SpecialTarget special) {
 
 bool writeDirectly(const std::string& path, const FillHandle& fill) {
   const std::wstring wide = widePath(path);
-  Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return false;
   const bool written = fill(file.get());
   return file.close() && written;
@@ -269,7 +275,8 @@ std::time_t programStartTime() {
 
 bool writeAllTo(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const unsigned piece = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(bytes.size());
+    const unsigned piece =
+        bytes.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(bytes.size());
     const int written = _write(fd, bytes.data(), piece);
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -289,11 +296,20 @@ bool sameFile(const std::string& a, const std::string& b) {
   return first.valid() && second.valid() && sameIdentity(first.get(), second.get());
 }
 
+// A new file takes its folder's access list whatever the mode asks: Windows has no other.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes, SpecialTarget special,
-                           Durability durability) {
+                           Durability durability, mode_t) {
   return writeTo(
       path, destinationOf(path, special),
       [bytes](HANDLE handle) { return writeAllToHandle(handle, bytes); }, durability);
+}
+
+void removeStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view targetName)>& ours) {
+  removeTemporariesWhere(folder, [&ours](std::string_view name) {
+    const std::string_view target = targetOfTemporary(name);
+    return !target.empty() && ours(target);
+  });
 }
 
 bool replaceFileFromStream(const std::string& path, const StreamedContent& content,
@@ -308,8 +324,8 @@ bool replaceFileFromStream(const std::string& path, const StreamedContent& conte
     return writeTo(
         path, to,
         [spool](HANDLE handle) {
-          return copyAll(spool,
-                         [handle](std::string_view bytes) { return writeAllToHandle(handle, bytes); });
+          return copyAll(
+              spool, [handle](std::string_view bytes) { return writeAllToHandle(handle, bytes); });
         },
         durability);
   });

@@ -1,9 +1,17 @@
 #include "file/backups.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "file/atomic_file.h"
@@ -40,10 +48,10 @@ struct BackupEntry {
   std::string name;
 };
 
-// The stamp and the same-second count of a backup of stem, or none for any other name.
-std::optional<BackupEntry> parseBackupName(std::string_view name, const std::string& stem) {
-  if (!name.starts_with(stem + "-") || !name.ends_with(kExtension)) return std::nullopt;
-  std::string_view rest = name.substr(stem.size() + 1);
+// The stamp and the same-second count of a backup of key, or none for any other name.
+std::optional<BackupEntry> parseBackupName(std::string_view name, const std::string& key) {
+  if (!name.starts_with(key + "-") || !name.ends_with(kExtension)) return std::nullopt;
+  std::string_view rest = name.substr(key.size() + 1);
   rest.remove_suffix(kExtension.size());
   if (rest.size() < kStampLength) return std::nullopt;
   const std::string_view stamp = rest.substr(0, kStampLength);
@@ -66,9 +74,10 @@ std::optional<BackupEntry> parseBackupName(std::string_view name, const std::str
 
 std::vector<BackupEntry> entriesOf(const std::string& bookPath, const std::string& folder) {
   std::vector<BackupEntry> entries;
-  const std::string stem = stemOf(bookPath);
-  for (const std::string& name : namesInFolder(folder)) {
-    if (auto parsed = parseBackupName(name, stem)) entries.push_back(std::move(*parsed));
+  const std::string key = backupKeyOf(bookPath);
+  for (const FolderEntry& entry : entriesOfFolder(folder)) {
+    if (entry.status.kind != PathKind::RegularFile) continue;
+    if (auto parsed = parseBackupName(entry.name, key)) entries.push_back(std::move(*parsed));
   }
   std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.sameSecond < b.sameSecond;
@@ -76,10 +85,42 @@ std::vector<BackupEntry> entriesOf(const std::string& bookPath, const std::strin
   return entries;
 }
 
+// FNV-1a: stable from run to run and system to system, which std::hash need not be.
+std::uint32_t pathHash(std::string_view path) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : path) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace
 
-bool makePrivateFolder(const std::string& folder) {
-  if (folder.empty()) return false;
+#ifdef _WIN32
+// Windows keeps who may read a folder in its access list, which the user's own folders under
+// %LOCALAPPDATA% pass on; a link (a junction) is not followed there either.
+PrivateFolder privateFolderState(const std::string& folder) {
+  return statusOfEntry(folder).kind == PathKind::Folder ? PrivateFolder::Private
+                                                        : PrivateFolder::Unusable;
+}
+#else
+PrivateFolder privateFolderState(const std::string& folder) {
+  // Not followed: a link could hand the copies to a folder of someone else's choosing.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return PrivateFolder::Unusable;
+  struct stat info {};
+  const bool read = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  if (!read || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) {
+    return PrivateFolder::Unusable;
+  }
+  return (info.st_mode & 044) != 0 ? PrivateFolder::ReadableByOthers : PrivateFolder::Private;
+}
+#endif
+
+PrivateFolder makePrivateFolder(const std::string& folder) {
+  if (folder.empty()) return PrivateFolder::Unusable;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     // A part that is there already, or that this user may not make, leaves the answer to the
@@ -87,7 +128,26 @@ bool makePrivateFolder(const std::string& folder) {
     (void)makeFolder(part);
     if (slash == std::string::npos) break;
   }
-  return kindOfPath(folder) == PathKind::Folder;
+  return privateFolderState(folder);
+}
+
+mode_t copyModeOf(mode_t bookMode) {
+  return 0600 | (bookMode & 0066);
+}
+
+std::string backupKeyOf(const std::string& bookPath) {
+  std::string target = writeTargetOf(bookPath);
+  if (target.empty()) target = bookPath;
+  // As UTF-8: a plain string would pass through Windows' ANSI code page.
+  const std::filesystem::path given(std::u8string(target.begin(), target.end()));
+  std::error_code error;
+  std::filesystem::path whole = std::filesystem::absolute(given, error);
+  if (error) whole = given;
+  const std::u8string normal = whole.lexically_normal().u8string();
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "%08x",
+                static_cast<unsigned>(pathHash(std::string(normal.begin(), normal.end()))));
+  return stemOf(bookPath) + "-" + hash;
 }
 
 std::string backupName(const std::string& bookPath, const std::tm& localTime, int sameSecond) {
@@ -95,15 +155,16 @@ std::string backupName(const std::string& bookPath, const std::tm& localTime, in
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", localTime.tm_year + 1900,
                 localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min,
                 localTime.tm_sec);
-  std::string name = stemOf(bookPath) + "-" + stamp;
+  std::string name = backupKeyOf(bookPath) + "-" + stamp;
   if (sameSecond > 1) name += "-" + std::to_string(sameSecond);
   return name + std::string(kExtension);
 }
 
 bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::time_t now) {
   const std::string target = writeTargetOf(bookPath);
+  const EntryStatus existing = target.empty() ? EntryStatus{} : statusOfEntry(target);
   // What the save will not replace needs no copy: a new name, or a file the save refuses.
-  if (target.empty() || kindOfPath(target) != PathKind::RegularFile || !mayWrite(target)) {
+  if (existing.kind != PathKind::RegularFile || !mayWrite(target)) {
     return true;
   }
   FileBytes bytes;
@@ -112,7 +173,10 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!makePrivateFolder(folder)) return false;
+  if (makePrivateFolder(folder) == PrivateFolder::Unusable) return false;
+  const std::string key = backupKeyOf(bookPath);
+  removeStaleTemporaries(
+      folder, [&key](std::string_view name) { return parseBackupName(name, key).has_value(); });
 
   const std::tm localTime = localTimeOf(now);
   std::string path;
@@ -120,7 +184,10 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
     const std::string candidate = folder + "/" + backupName(bookPath, localTime, sameSecond);
     if (!nameIsTaken(candidate)) path = candidate;
   }
-  if (path.empty() || !replaceFileAtomically(path, bytes.view())) return false;
+  if (path.empty() || !replaceFileAtomically(path, bytes.view(), SpecialTarget::Refuse,
+                                             Durability::Synced, copyModeOf(existing.mode))) {
+    return false;
+  }
 
   const std::vector<BackupEntry> entries = entriesOf(bookPath, folder);
   for (std::size_t i = 0; i + kKeptBackups < entries.size(); ++i) {

@@ -261,10 +261,10 @@ BookFileRead parseBookFile(Book& book, std::string_view bytes, LaidOutLines laid
 }
 
 bool writeBookFile(const Book& book, const std::string& path, BookFileContent content,
-                   Durability durability) {
+                   Durability durability, mode_t newFileMode) {
   try {
     return replaceFileAtomically(path, formatBookFile(book, content), SpecialTarget::Refuse,
-                                 durability);
+                                 durability, newFileMode);
   } catch (const std::bad_alloc&) {
     return false;
   }

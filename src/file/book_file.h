@@ -100,9 +100,10 @@ BookFileRead parseBookFile(Book& book, std::string_view bytes,
 
 /// Writes the book to path as replaceFileAtomically does: through a link, never over a file the
 /// user may not write, and so that a failed save leaves the old file exactly as it was and no
-/// other file behind. CacheOnly is for copies that only a crash of the program must survive.
+/// other file behind. CacheOnly is for copies that only a crash of the program must survive; a
+/// new file gets newFileMode less the umask.
 bool writeBookFile(const Book& book, const std::string& path, BookFileContent content,
-                   Durability durability = Durability::Synced);
+                   Durability durability = Durability::Synced, mode_t newFileMode = 0666);
 
 /// The largest file the reader takes. The largest book the format can hold (32767 accounts and
 /// 32767 receipts of four lines, every field at its widest) is about 9.8 MB as the writer lays

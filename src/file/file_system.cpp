@@ -1,19 +1,97 @@
 #include "file/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tilivakka {
+
+namespace {
+
+EntryStatus statusFrom(const struct stat& info) {
+  EntryStatus status;
+  status.kind = S_ISREG(info.st_mode)   ? PathKind::RegularFile
+                : S_ISDIR(info.st_mode) ? PathKind::Folder
+                                        : PathKind::Other;
+  status.mode = info.st_mode & 07777;
+  status.modified = info.st_mtime;
+  return status;
+}
+
+}  // namespace
+
+EntryStatus statusOfPath(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? statusFrom(info) : EntryStatus{};
+}
+
+EntryStatus statusOfEntry(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? statusFrom(info) : EntryStatus{};
+}
+
+std::vector<FolderEntry> entriesOfFolder(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return entries;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    entries.push_back({name, statusFrom(info)});
+  }
+  ::closedir(directory);
+  return entries;
+}
+
+int lockFile(const std::string& path) {
+  const int fd =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  if (fd < 0) return -1;
+  struct stat opened {};
+  struct stat named {};
+  // A lock file removed by the run that held it, just before the lock came free, locks nothing.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 ||
+      !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() ||
+      ::lstat(path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+      opened.st_ino != named.st_ino) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int makeLockedFile(std::string& pattern, int suffixLength) {
+  const int fd = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  if (fd >= 0) {
+    ::unlink(pattern.c_str());
+    ::close(fd);
+  }
+  return -1;
+}
+
+void releaseLock(int descriptor) {
+  if (descriptor >= 0) ::close(descriptor);
+}
 
 PathKind kindOfPath(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return PathKind::Missing;
   if (S_ISREG(info.st_mode)) return PathKind::RegularFile;
   return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+bool pathIsMissing(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 bool nameIsTaken(const std::string& path) {
@@ -27,6 +105,10 @@ bool mayWrite(const std::string& path) {
 
 bool removeFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool makeFolder(const std::string& path) {

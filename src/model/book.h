@@ -48,6 +48,7 @@ struct Tili {
   std::int16_t rangeEnd = 0;
 
   bool hasType(AccountType t) const { return type == static_cast<std::int16_t>(t); }
+  friend bool operator==(const Tili&, const Tili&) = default;
 };
 
 /// One receipt (voucher) with up to four posting lines; line k is empty when account[k] is 0.
@@ -65,6 +66,7 @@ struct Kirjaus {
   std::array<std::int16_t, kPostingLines> account{};
   std::array<Money, kPostingLines> debit{};
   std::array<Money, kPostingLines> credit{};
+  friend bool operator==(const Kirjaus&, const Kirjaus&) = default;
 };
 
 /// A view of posting line k of a receipt.
@@ -84,6 +86,7 @@ struct BookInfo {
   FixedText<kAssociationNameLength> associationName;
   FixedText<kPeriodTextLength> periodStart;
   FixedText<kPeriodTextLength> periodEnd;
+  friend bool operator==(const BookInfo&, const BookInfo&) = default;
 };
 
 /// The whole document. Both tables are addressed from 1, as the file numbers their records.

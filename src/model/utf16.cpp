@@ -34,8 +34,7 @@ std::optional<std::u16string> utf8ToUtf16(std::string_view utf8) {
       if ((next & 0xC0) != 0x80) return std::nullopt;
       codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (codePoint < least || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
       return std::nullopt;
     }
     if (codePoint >= 0x10000) {

@@ -35,8 +35,9 @@ void* loadModuleEntry(const std::string& path, const char* symbol, std::string& 
   if (!wide) return nullptr;
   const std::wstring widePath(wide->begin(), wide->end());
   // The module's own folder is searched for the libraries it needs, as Linux's RPATH would.
-  HMODULE module = LoadLibraryExW(widePath.c_str(), nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  HMODULE module =
+      LoadLibraryExW(widePath.c_str(), nullptr,
+                     LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (module == nullptr) {
     why = path + ": " + lastErrorText();
     return nullptr;

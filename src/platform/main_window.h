@@ -34,8 +34,9 @@ struct MenuItem {
   int command = 0;
   std::span<const MenuItem> popup = {};
   bool separator = false;
-  bool rightJustified = false;     // the menu bar entry stands at the bar's right end
-  std::string_view shortcut = {};  // "Ctrl+B": a key that chooses the item in the main window
+  bool rightJustified = false;          // the menu bar entry stands at the bar's right end
+  std::string_view shortcut = {};       // "Ctrl+B": a key that chooses the item in the main window
+  std::string_view otherShortcut = {};  // a second key for the same item
 };
 
 /// What the main window tells the program: the window procedure.
@@ -78,6 +79,10 @@ class MainWindow : public Window {
   /// focus, as far as the window manager lets a program; a backend without windows does
   /// nothing.
   virtual void bringToFront() {}
+  /// Renames the menu item of a command and greys it or not ("Kumoa: Numeroi kuitit");
+  /// Windows-1252, with "&" marking the access letter as in the menu. A backend without a menu
+  /// does nothing.
+  virtual void setMenuItem(int /*command*/, std::string_view /*text*/, bool /*enabled*/) {}
 };
 
 }  // namespace tilivakka::platform

@@ -45,6 +45,8 @@ class PrintDevice {
   virtual void text(int x, int y, TextAlign align, std::string_view text) = 0;
   /// A line with the default pen.
   virtual void line(int x1, int y1, int x2, int y2) = 0;
+  /// A solid black rectangle whose top-left corner is at (x, y): a barcode's bar, a QR module.
+  virtual void fillRectangle(int x, int y, int width, int height) = 0;
 };
 
 class Printing;

@@ -11,7 +11,12 @@
 namespace tilivakka::platform {
 
 using tilivakka::MessageIcon;
-enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageButtons {
+  Ok,
+  OkCancel,
+  OkCancelDefaultCancel,  // Enter chooses Peruuta: for a question the user did not bring on
+  YesNo,
+};
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 enum class CursorShape { Arrow, Wait };
 
@@ -45,6 +50,7 @@ inline bool passes(Window& owner, const Result<void>& result) {
 constexpr MessageAnswer negativeAnswer(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::OkCancel:
+    case MessageButtons::OkCancelDefaultCancel:
       return MessageAnswer::Cancel;
     case MessageButtons::YesNo:
       return MessageAnswer::No;

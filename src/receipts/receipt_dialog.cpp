@@ -141,6 +141,12 @@ class ReceiptPolicy final : public RecordPolicy<Kirjaus> {
 
   void remove(int index) override { book_.receipts.remove(index); }
 
+  std::string changeName(RecordChange change, int index) const override {
+    const std::string_view names[] = {"Uusi kuitti ", "Muuta kuittia ", "Poista kuitti "};
+    return std::string(names[static_cast<int>(change)]) +
+           std::to_string(book_.receipts[index].receiptNumber);
+  }
+
   void notify(Dialog& dialog, int id, Notification notification) override {
     if (notification == Notification::FocusLost) {
       if (isLineField(id)) updateLineInfo(dialog, id);

@@ -9,15 +9,17 @@ namespace {
 namespace ids = resources;
 
 Result<void> makeIncomeStatement(const Book& book, const Book* previous,
+                                 const AssociationStatementOptions& options,
                                  platform::Printing& printing, platform::Window& owner) {
   return printAssociationStatement(book, previous, AssociationStatementKind::IncomeStatement,
-                                   printing, owner);
+                                   printing, owner, options);
 }
 
-Result<void> makeBalanceSheet(const Book& book, const Book* previous, platform::Printing& printing,
-                              platform::Window& owner) {
+Result<void> makeBalanceSheet(const Book& book, const Book* previous,
+                              const AssociationStatementOptions& options,
+                              platform::Printing& printing, platform::Window& owner) {
   return printAssociationStatement(book, previous, AssociationStatementKind::BalanceSheet, printing,
-                                   owner);
+                                   owner, options);
 }
 
 // Both show the period's figures, so they need what "Tuloslaskelma" and "Tase" need.

@@ -17,6 +17,7 @@ namespace tilivakka {
 /// Makes a statement of book beside previous (none for none) on the printer the user picks over
 /// owner; done, cancelled included, or the refusal of a failure. The guard is the caller's.
 using MakeAssociationReport = Result<void> (*)(const Book& book, const Book* previous,
+                                               const AssociationStatementOptions& options,
                                                platform::Printing& printing,
                                                platform::Window& owner);
 

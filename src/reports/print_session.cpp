@@ -85,6 +85,10 @@ void PrintSession::drawRule(double x1, double x2, double y) {
   device().line(deviceX(x1), deviceYPosition, deviceX(x2), deviceYPosition);
 }
 
+void PrintSession::fillDeviceRectangle(int x, int y, int width, int height) {
+  device().fillRectangle(x, y, width, height);
+}
+
 void PrintSession::printPageHeader(const BookInfo& info, std::string_view title) {
   textRight(195, 20, title);
   std::string period(info.associationName.view());

@@ -45,6 +45,12 @@ class PrintSession {
   void textRight(double x, double y, std::string_view text);
   /// A horizontal rule at y from x1 to x2, millimetres.
   void drawRule(double x1, double x2, double y);
+  /// A solid black rectangle in device units from the printable area's corner: a code's
+  /// modules, which a scanner reads only when each is the same whole count of units.
+  void fillDeviceRectangle(int x, int y, int width, int height);
+  /// A position in millimetres in device units, as every drawing call converts it.
+  int deviceX(double x) const;
+  int deviceY(double y) const;
   /// The title right at the top, the association and period left, a rule under both; in the
   /// font selected (the heading font by the calling order of every report).
   void printPageHeader(const BookInfo& info, std::string_view title);
@@ -66,8 +72,6 @@ class PrintSession {
 
  private:
   platform::PrintDevice& device();
-  int deviceX(double x) const;
-  int deviceY(double y) const;
 
   platform::Printing& printing_;
   platform::Window& owner_;

@@ -46,6 +46,9 @@ inline constexpr int kCommandAssociationPdfFirst = 2747;
 inline constexpr int kCommandAssociationCsvFirst = 2749;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
+// "Muokkaa".
+inline constexpr int kCommandUndo = 2761;
+inline constexpr int kCommandRedo = 2762;
 // Posted by the views: the record they asked for, opened once the running command has ended.
 inline constexpr int kCommandEditAccountOfView = 2681;
 inline constexpr int kCommandEditReceiptOfView = 2682;

@@ -51,6 +51,10 @@ constexpr MenuItem kAccountsMenu[] = {
     {"Muuta tiliä"_w, kCommandChangeAccount},
 };
 
+constexpr MenuItem kEditMenu[] = {
+    {"Kumoa", kCommandUndo, {}, false, false, "Ctrl+Z"},
+    {"Tee uudelleen", kCommandRedo, {}, false, false, "Ctrl+Y", "Ctrl+Shift+Z"},
+};
 constexpr MenuItem kCalculationMenu[] = {{"Laske", kCommandCalculate}};
 constexpr MenuItem kSettingsMenu[] = {{"Yleistiedot", kCommandGeneralInfo}};
 constexpr MenuItem kViewMenu[] = {
@@ -123,6 +127,7 @@ constexpr MenuItem kMenuBar[] = {
     {"&Tilit", 0, kAccountsMenu},
     {"&Laskenta", 0, kCalculationMenu},
     {"&Asetukset", 0, kSettingsMenu},
+    {"&Muokkaa", 0, kEditMenu},
     {"&Näytä"_w, 0, kViewMenu},
     {"&Vie", 0, kExportMenu},
     {"T&uo", 0, kImportMenu},

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
+#include "session/undo_history.h"
 
 namespace tilivakka {
 
@@ -29,6 +31,11 @@ struct ProgramState {
   RecoveryFile* recovery = nullptr;
   /// Where a save keeps the versions it replaces; empty for none.
   std::string backupFolder;
+  /// Folders of the recovery copy and the backups where a copy could not be written, and those
+  /// that others may read, not yet told; and what has been told this run, which is told once.
+  std::set<std::string> unwritableCopyFolders;
+  std::set<std::string> openCopyFolders;
+  std::set<std::string> toldCopyFolders;
   /// The windows that show the book beside the main window; none where the window system has
   /// no such windows.
   BookViews* views = nullptr;
@@ -36,6 +43,8 @@ struct ProgramState {
   /// period's book had and what imports taught since, written beside the book at its first
   /// save; empty for none.
   std::string pendingImportRules;
+  /// "Kumoa" and "Tee uudelleen" of the book open now.
+  UndoHistory undo;
 };
 
 /// What every command works with: the state, the window system and the main window.

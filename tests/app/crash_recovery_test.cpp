@@ -183,8 +183,19 @@ class CrashRecovery : public ::testing::Test {
     return text;
   }
 
-  std::string copyPath() const { return folder_.file("state") + "/tilivakka/palautus.tvk"; }
-  std::string ownerPath() const { return folder_.file("state") + "/tilivakka/palautus.polku"; }
+  // The run's recovery copy and its owner's path, each running program's of its own: the one
+  // file of the kind there is; empty when there is none.
+  std::string stateFile(const std::string& extension) const {
+    const std::filesystem::path folder = folder_.path() / "state" / "tilivakka";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("palautus-") && name.ends_with(extension)) return entry.path().string();
+    }
+    return {};
+  }
+  std::string copyPath() const { return stateFile(".tvk"); }
+  std::string ownerPath() const { return stateFile(".polku"); }
 
   TemporaryFolder folder_;
   std::string book_;
@@ -334,14 +345,17 @@ TEST_F(SecondStartOfTheRealProgram, EndsAtOnceAndTheRunningWindowOpensItsBookAft
   ASSERT_TRUE(keyboard_->waitUntilNoWindow("^Kuitin sy", kWait)) << situation();
 
   // With the receipt unsaved, the next start's book waits for the question, captioned with
-  // the book's name; Enter presses "OK", which drops the receipt.
+  // the book's name. A keystroke meant for the window, Enter, presses "Peruuta": the receipt and
+  // its recovery copy stay.
   const auto third = runProcess(TILIVAKKA_BINARY, {book_}, environment());
   EXPECT_EQ(third.exitCode, 0) << third.errors;
   const std::string question = keyboard_->waitForWindow("^toinen\\.tvk$", kWait);
   ASSERT_FALSE(question.empty()) << "no question about the unsaved receipt: " << situation();
   ASSERT_TRUE(keyboard_->focus(question) && keyboard_->press({"Return"})) << situation();
-  EXPECT_FALSE(keyboard_->waitForWindow("^Tilivakka-ohjelma  -  kirja\\.tvk$", kWait).empty())
+  ASSERT_TRUE(keyboard_->waitUntilNoWindow("^toinen\\.tvk$", kWait)) << situation();
+  EXPECT_FALSE(keyboard_->waitForWindow("^Tilivakka-ohjelma  -  toinen\\.tvk$", kWait).empty())
       << situation();
+  EXPECT_TRUE(holdsTypedReceipts(copyPath(), 1));
   EXPECT_TRUE(holdsTypedReceipts(other, 0));
   EXPECT_TRUE(program_->running()) << situation();
 }

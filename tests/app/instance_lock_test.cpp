@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -133,6 +134,34 @@ TEST(InstanceLockFile, ALinkAtThePathIsNotFollowed) {
   const InstanceLock lock(link);
   EXPECT_FALSE(isLocked(held));
   EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST(InstanceLockPrivateFolder, WithoutARuntimeFolderTheLockIsInTheStateFolderNeverInTmp) {
+  TemporaryFolder base;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> savedRuntime =
+      runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt;
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::optional<std::string> savedState =
+      state != nullptr ? std::optional<std::string>(state) : std::nullopt;
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::setenv("XDG_STATE_HOME", base.path().c_str(), 1);
+  // A folder squatted where the name in /tmp would be changes nothing now.
+  const std::string path = InstanceLock::defaultPath();
+  const std::string openState = base.file("avoin");
+  ::setenv("XDG_STATE_HOME", openState.c_str(), 1);
+  fs::create_directories(openState + "/tilivakka");
+  fs::permissions(openState + "/tilivakka", fs::perms::all);
+  const std::string refused = InstanceLock::defaultPath();
+  if (savedRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+  if (savedState) {
+    ::setenv("XDG_STATE_HOME", savedState->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
+  EXPECT_EQ(path, base.file("tilivakka/tilivakka.lock"));
+  EXPECT_EQ(octal(base.file("tilivakka")), "700");
+  EXPECT_EQ(refused, "");
 }
 
 TEST(InstanceLockPrivateFolder, IsMadeForTheUserAloneAndHoldsOneLockAtATime) {

@@ -1,7 +1,10 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "app/instance_lock.h"
@@ -64,6 +67,25 @@ TEST_F(Startup, TheSavedPositionPlacesTheWindowAndTheFirstShowingIsWrittenBack) 
   EXPECT_EQ(TemporaryFolder::read(settingsPath), "[Tilivakka]\nX=300\nY=200\n");
 }
 
+TEST_F(Startup, ASettingsFileThatCannotBeReadIsToldAndLeftAsItIs) {
+  std::filesystem::create_directories(folder.file("config"));
+  ASSERT_EQ(::mkfifo(settingsPath.c_str(), 0600), 0);
+  std::vector<std::string> seen;
+  platform.setSession([&](ScriptMainWindow& window) {
+    seen.push_back(window.title());
+    EXPECT_EQ(window.spec().x, 75);
+    window.move(140, 60);
+    window.chooseMenuCommand(resources::kCommandQuit);
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"Tilivakka-ohjelma  -  UUSI"});
+  EXPECT_EQ(ui.messageTexts(),
+            std::vector<std::string>{"Asetustiedostoa ei voi lukea.\nOhjelma käyttää "
+                                     "oletusasetuksia eikä kirjoita tiedostoon tällä kerralla."});
+  EXPECT_EQ(ui.script.messages()[0].caption, settingsPath);
+  EXPECT_TRUE(std::filesystem::is_fifo(settingsPath));
+}
+
 TEST_F(Startup, ABookOnTheCommandLineOpensAsAfterTheOpenDialog) {
   const std::string path =
       folder.write("kassa.tvk", "Kerho\r\nA\r\nL\r\n1\r\n1000 2 0 0 0 0 Kassa\r\n0\r\n");
@@ -78,6 +100,18 @@ TEST_F(Startup, ABookOnTheCommandLineOpensAsAfterTheOpenDialog) {
   EXPECT_EQ(title, "Tilivakka-ohjelma  -  UUSI");
   EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Tiedoston lukeminen epäonnistui!!!"});
   EXPECT_EQ(ui.script.messages().back().caption, broken);
+}
+
+// The recovery copies in the state folder, as a start would look for them.
+std::vector<std::string> copiesIn(const std::string& stateFolder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(stateFolder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(stateFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("palautus") && !name.ends_with(".lukko")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // What a run that crashed with unsaved changes leaves behind: the book of kassa.tvk with a
@@ -120,7 +154,7 @@ TEST_F(Startup, ACopyLeftByACrashIsOfferedAndYesBringsItBackUnsavedUnderItsOwnNa
   Book saved;
   ASSERT_TRUE(readBookFile(saved, book));
   EXPECT_EQ(saved.receiptCount(), 1);
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.tvk"));
+  EXPECT_EQ(copiesIn(stateFolder), std::vector<std::string>{});
 }
 
 TEST_F(Startup, NoDropsTheCopyAndTheGivenBookOpens) {
@@ -132,18 +166,32 @@ TEST_F(Startup, NoDropsTheCopyAndTheGivenBookOpens) {
   platform.setSession([&](ScriptMainWindow& window) { title = window.title(); });
   run(given);
   EXPECT_EQ(title, "Tilivakka-ohjelma  -  muu.tvk");
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.tvk"));
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.polku"));
+  EXPECT_EQ(copiesIn(stateFolder), std::vector<std::string>{});
 }
 
-TEST_F(Startup, ACopyThatCannotBeReadIsDroppedWithoutAQuestion) {
+TEST_F(Startup, ACopyThatCannotBeReadIsKeptAndToldOnceAndTheNextCopyIsStillOffered) {
   stateFolder = folder.file("tila");
   std::filesystem::create_directories(stateFolder);
+  std::filesystem::permissions(stateFolder, std::filesystem::perms::owner_all);
+  // The one copy an earlier version kept, cut short, and another of a crashed run.
   folder.write("tila/palautus.tvk", "katkennut");
+  folder.write("tila/palautus-ab12CD.tvk", "katkennut");
+  std::filesystem::last_write_time(
+      stateFolder + "/palautus.tvk",
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  leaveCopyOfACrashedRun(stateFolder, folder.file("kassa.tvk"));
+  ui.script.answer(MessageAnswer::No);
   platform.setSession([](ScriptMainWindow&) {});
   run();
-  EXPECT_TRUE(ui.script.messages().empty());
-  EXPECT_FALSE(std::filesystem::exists(stateFolder + "/palautus.tvk"));
+  ASSERT_EQ(ui.messageTexts().size(), 2u);
+  EXPECT_EQ(ui.messageTexts()[0],
+            "Edellisen istunnon palautustiedostoa ei voi lukea.\nSe jätetään paikalleen.");
+  EXPECT_EQ(ui.script.messages()[0].caption, stateFolder + "/palautus.tvk");
+  EXPECT_EQ(ui.messageTexts()[1],
+            "Edellinen istunto päättyi tallettamatta.\nPalautetaanko tallettamattomat muutokset?");
+  EXPECT_EQ(copiesIn(stateFolder),
+            (std::vector<std::string>{"palautus-ab12CD.tvk", "palautus.tvk"}));
+  EXPECT_EQ(TemporaryFolder::read(stateFolder + "/palautus.tvk"), "katkennut");
 }
 
 TEST(InstanceLock, OnlyOneHolderAtATimeAndFreeAgainAfterwards) {

@@ -240,5 +240,30 @@ TEST(CamtStatement, TellsXmlFromOtherFiles) {
   EXPECT_FALSE(looksLikeXml(""));
 }
 
+TEST(CamtStatement, ElementsBeyondWhatTheFilesSizeCanHoldAreRefusedNotBuilt) {
+  // Unclosed elements of three bytes each: as a tree some twenty times the file.
+  std::string unclosed = "<?xml version=\"1.0\"?>\n<Document>\n";
+  for (int k = 0; k < 1'000'000; ++k) unclosed += "<a>";
+  const Result<Statement> read = readCamtStatement(unclosed);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.refusal().text,
+            ansi("Tiliotetta ei voi lukea: XML-tiedostossa on rivistä 3 alkaen enemmän elementtejä "
+                 "kuin tiliotteessa voi olla. Mitään ei tuotu."));
+  // Entries as dense as a bank writes them, without a blank between, are read.
+  const std::string entry =
+      "<Ntry><Amt Ccy=\"EUR\">25.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>"
+      "<BookgDt><Dt>2026-01-05</Dt></BookgDt><NtryDtls><TxDtls><RltdPties><Dbtr><Nm>M</Nm>"
+      "</Dbtr></RltdPties><RmtInf><Strd><CdtrRefInf><Ref>1232</Ref></CdtrRefInf></Strd>"
+      "</RmtInf></TxDtls></NtryDtls></Ntry>";
+  std::string dense =
+      "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
+      "<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>";
+  for (int k = 0; k < 20'000; ++k) dense += entry;
+  dense += "</Stmt></BkToCstmrStmt></Document>";
+  const Result<Statement> statement = readCamtStatement(dense);
+  ASSERT_TRUE(statement) << statement.refusal().text;
+  EXPECT_EQ(statement.value().rows.size(), 20'000u);
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "bankimport/statement_printing.h"
+#include "model/book.h"
 #include "support/ansi.h"
 
 namespace tilivakka {
@@ -247,6 +248,43 @@ TEST(BankAccountMemory, IsKeptByTheStatementsAccount) {
   EXPECT_EQ(settings.values.count("tili-FI211Yleiset"), 1u);
   rememberBankAccount(settings, "=-/", 1920);
   EXPECT_EQ(settings.values.count("tili-"), 0u);
+}
+
+TEST(CsvStatement, AFileThatWouldTakeMemoryOutOfStepWithItsSizeIsRefusedAtItsRow) {
+  const CsvFormat format{{.date = 1, .amount = 2, .party = 3}, ';', ','};
+  const std::string header = "Päivä;Summa;Saaja\n";
+  const std::string row = "5.1.2026;25,00;Matti\n";
+  std::string manyRows = header;
+  for (std::size_t k = 0; k <= static_cast<std::size_t>(kMaxRecords); ++k) manyRows += row;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string refusal;
+  } cases[] = {
+      // A separator a byte is a cell a byte: one line of them would be a string each.
+      {"a line of separators", header + row + std::string(8 * 1024 * 1024, ';'),
+       "Rivillä 3 on yli 100 saraketta. Mitään ei tuotu."},
+      {"a row just too wide", header + std::string(kLargestCsvColumns, ';') + "\n" + row,
+       "Rivillä 2 on yli 100 saraketta. Mitään ei tuotu."},
+      {"more rows than a book holds", manyRows,
+       "Tiedostossa on yli 32767 tapahtumaa; rivistä 32769 alkaen ne eivät mahdu kirjanpitoon. "
+       "Mitään ei tuotu."},
+  };
+  for (const auto& c : cases) {
+    const Result<Statement> read = readCsvStatement(c.bytes, format);
+    ASSERT_FALSE(read) << c.name;
+    EXPECT_EQ(read.refusal().text, ansi(c.refusal)) << c.name;
+  }
+  // At the limits the file reads.
+  std::string widest = header + row;
+  widest.insert(widest.size() - 1, std::string(kLargestCsvColumns - 3, ';'));
+  const Result<Statement> wide = readCsvStatement(widest, format);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide.value().rows.size(), 1u);
+  manyRows.resize(manyRows.size() - row.size());
+  const Result<Statement> full = readCsvStatement(manyRows, format);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full.value().rows.size(), static_cast<std::size_t>(kMaxRecords));
 }
 
 }  // namespace

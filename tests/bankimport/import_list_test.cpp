@@ -209,5 +209,40 @@ TEST_F(ImportListTest, ProposesTheRememberedBankAccountElseOneNamedSo) {
   EXPECT_EQ(proposedBankAccount(Book{}, 1910), 0);
 }
 
+TEST_F(ImportListTest, AKnownPaymentGoesAheadOfTheRulesAndAnOfferOnlyOnTheUsersWord) {
+  // Row 2 the rules send to 3000: known, it goes to 4100 instead. Row 1 is only offered.
+  std::vector<KnownPayment> known(5);
+  known[1] = {4100, 7, ansi("Ehdotus: jäsenmaksu, Liisa Laine"), false};
+  known[0] = {3000, 8, ansi("Jäsenmaksu? Matti Virtanen"), true};
+  known[3] = {1234, 9, "Ei tilikartassa", false};  // not in the chart: the rule stands
+  ImportList list(book, march(), rules, kBank, 0, known);
+
+  EXPECT_EQ(list.row(1).account, 4100);
+  EXPECT_EQ(list.row(1).source, AccountSource::Known);
+  EXPECT_EQ(list.row(1).payer, 7);
+  EXPECT_EQ(list.cell(1, ImportColumn::Note), ansi("Ehdotus: jäsenmaksu, Liisa Laine"));
+  EXPECT_EQ(list.row(3).account, 4900);
+  EXPECT_EQ(list.row(3).payer, 0);
+  EXPECT_EQ(list.row(0).account, 0);
+  EXPECT_EQ(list.row(0).payer, 0);
+  EXPECT_EQ(list.cell(0, ImportColumn::Note), "Jo kirjanpidossa");
+
+  list.setIncluded(0, true);
+  EXPECT_EQ(list.cell(0, ImportColumn::Note), "Jo kirjanpidossa; tuodaan silti");
+  ASSERT_TRUE(list.setAccount(0, 3000));
+  EXPECT_EQ(list.row(0).payer, 8) << "the offered account is the user's word";
+  ASSERT_TRUE(list.setAccount(0, 4100));
+  EXPECT_EQ(list.row(0).payer, 0) << "another account leaves the offer";
+  ASSERT_TRUE(list.setAccount(1, 3000));
+  EXPECT_EQ(list.row(1).payer, 0) << "the user sent the known payment elsewhere";
+  ASSERT_TRUE(list.setAccount(1, 4100));
+  EXPECT_EQ(list.row(1).payer, 7);
+
+  // Another bank account finds the rows again and keeps what the user chose.
+  list.setBankAccount(kSavings);
+  EXPECT_EQ(list.row(1).payer, 7);
+  EXPECT_EQ(list.row(0).payer, 0);
+}
+
 }  // namespace
 }  // namespace tilivakka

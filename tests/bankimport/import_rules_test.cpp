@@ -1,6 +1,7 @@
 #include "bankimport/import_rules.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/ansi.h"
 #include "support/temporary_folder.h"
@@ -106,6 +107,24 @@ TEST(ImportRules, LiveBesideTheBook) {
   const Result<ImportRules> bad = readImportRules(folder.file("huono.saannot"));
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.refusal().caption, folder.file("huono.saannot"));
+}
+
+TEST(ImportRules, AFileThatIsNoRegularOneOrTooLargeIsRefusedAtOnceNamingIt) {
+  const testing::TemporaryFolder folder;
+  const std::string fifo = folder.file("putki.saannot");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = folder.file("laite.saannot");
+  std::filesystem::create_symlink("/dev/zero", device);
+  const std::string huge = folder.write("suuri.saannot", "3000\tVesi Oy\n");
+  std::filesystem::resize_file(huge, kLargestImportRulesBytes + 1);
+  const std::string directory = folder.file("kansio.saannot");
+  std::filesystem::create_directory(directory);
+  for (const std::string& path : {fifo, device, huge, directory}) {
+    const Result<ImportRules> read = readImportRules(path);
+    ASSERT_FALSE(read) << path;
+    EXPECT_EQ(read.refusal().text, ansi("Tiliöintisääntöjen tiedostoa ei voi lukea.")) << path;
+    EXPECT_EQ(read.refusal().caption, path);
+  }
 }
 
 }  // namespace

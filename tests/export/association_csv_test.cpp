@@ -87,7 +87,7 @@ TEST(AssociationCsv, TheIncomeStatementWithAColumnPerPeriod) {
           {"Otsikko", "1", "", "Kulut", "", ""},
           {"Tili", "2", "3500", "Vuokrat; kevät", "-60,00", ""},
           {"Yhteensä", "1", "", "Kulut yhteensä", "-60,00", "0,00"},
-          {"Yhteensä", "0", "", "Varsinainen toiminta yhteensä", "-35,00", "50,00"},
+          {"Yhteensä", "0", "", "Tuotto-/Kulujäämä", "-35,00", "50,00"},
           {"Tulos", "0", "", "Tilikauden tulos", "-35,00", "50,00"},
           {"Jäämä", "0", "", "Tilikauden alijäämä", "35,00", "-50,00"},
       }));

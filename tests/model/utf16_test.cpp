@@ -30,14 +30,10 @@ TEST(Utf16, ConvertsBothWays) {
 
 TEST(Utf16, RefusesWhatIsNotValidUtf8) {
   const std::pair<const char*, std::string> cases[] = {
-      {"windows-1252 byte", "kassa\xE4.tvk"},
-      {"cut short", "\xE2\x82"},
-      {"continuation alone", "\x80"},
-      {"overlong slash", "\xC0\xAF"},
-      {"overlong three bytes", "\xE0\x80\xAF"},
-      {"surrogate", "\xED\xA0\x80"},
-      {"past U+10FFFF", "\xF4\x90\x80\x80"},
-      {"five-byte lead", "\xF8\x88\x80\x80\x80"},
+      {"windows-1252 byte", "kassa\xE4.tvk"},   {"cut short", "\xE2\x82"},
+      {"continuation alone", "\x80"},           {"overlong slash", "\xC0\xAF"},
+      {"overlong three bytes", "\xE0\x80\xAF"}, {"surrogate", "\xED\xA0\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80"},    {"five-byte lead", "\xF8\x88\x80\x80\x80"},
   };
   for (const auto& [name, bytes] : cases) EXPECT_FALSE(utf8ToUtf16(bytes)) << name;
 }
@@ -45,7 +41,9 @@ TEST(Utf16, RefusesWhatIsNotValidUtf8) {
 TEST(Utf16, RefusesALoneSurrogate) {
   const std::pair<const char*, std::u16string> cases[] = {
       {"high at the end", u"a\xD800"},
-      {"high before a letter", u"\xD800" u"a"},
+      {"high before a letter",
+       u"\xD800"
+       u"a"},
       {"low alone", u"\xDC00"},
   };
   for (const auto& [name, text] : cases) EXPECT_FALSE(utf16ToUtf8(text)) << name;

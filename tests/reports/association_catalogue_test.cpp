@@ -50,7 +50,7 @@ TEST(AssociationCatalogue, BothStatementsByNameAndCommandWithThePlainStatementsN
     book.balancesCalculated = true;
     testing::ScriptedUi ui;
     platform::ScriptPrinting printing;
-    ASSERT_TRUE(entry.make(book, &book, printing, ui.mainWindow).ok()) << c.name;
+    ASSERT_TRUE(entry.make(book, &book, {}, printing, ui.mainWindow).ok()) << c.name;
     EXPECT_TRUE(testing::contains(printing.trace(), c.document)) << c.name;
     // The book beside itself: the previous period's column stands at 195 mm.
     EXPECT_TRUE(testing::contains(printing.trace(), "text 2303 392 right 31.12.1996")) << c.name;

@@ -164,7 +164,7 @@ std::string describe(const AssociationLine& line) {
   static const std::map<AssociationLineKind, char> kinds = {
       {AssociationLineKind::Heading, 'H'}, {AssociationLineKind::Account, 'A'},
       {AssociationLineKind::Total, 'T'},   {AssociationLineKind::Result, 'R'},
-      {AssociationLineKind::Sign, 'S'},
+      {AssociationLineKind::Sign, 'S'},    {AssociationLineKind::RunningTotal, 'C'},
   };
   const auto figure = [](const std::optional<std::int64_t>& amount) {
     return amount ? std::to_string(*amount) : std::string("-");
@@ -182,8 +182,9 @@ std::vector<std::string> describe(const AssociationStatement& statement) {
   return lines;
 }
 
-std::vector<std::string> linesOf(const Book& book, const Book* previous, Kind kind) {
-  return describe(associationStatement(book, previous, kind));
+std::vector<std::string> linesOf(const Book& book, const Book* previous, Kind kind,
+                                 ZeroLines zeroLines = ZeroLines::Keep) {
+  return describe(associationStatement(book, previous, kind, {zeroLines}));
 }
 
 Trace print(const Book& book, const Book* previous, Kind kind) {
@@ -201,7 +202,7 @@ TEST(AssociationStatement, TheWorkedExampleInOneSectionWithTheResultAndItsSign) 
                                                  "H0 Tulot ja menot",
                                                  "A1 3000 Jäsenmaksut 20000 -",
                                                  "A1 4000 Kahvitarjoilu -3000 -",
-                                                 "T0 Tulot ja menot yhteensä 17000 -",
+                                                 "T0 Tuotto-/Kulujäämä 17000 -",
                                                  "R0 Tilikauden tulos 17000 -",
                                                  "S0 Tilikauden ylijäämä 17000 -",
                                              }));
@@ -226,7 +227,7 @@ TEST(AssociationStatement, ThePreviousPeriodStandsBesideMatchedByNumber) {
                                      "A1 3000 Jäsenmaksut 20000 8000",
                                      "A1 3500 Arpajaiset - 2000",
                                      "A1 4000 Kahvitarjoilu -3000 -12500",
-                                     "T0 Tulot ja menot yhteensä 17000 -2500",
+                                     "T0 Tuotto-/Kulujäämä 17000 -2500",
                                      "R0 Tilikauden tulos 17000 -2500",
                                      "S0 Tilikauden ylijäämä 17000 -2500",
                                  }));
@@ -238,7 +239,8 @@ TEST(AssociationStatement, ThePreviousPeriodStandsBesideMatchedByNumber) {
                                                 }));
 }
 
-TEST(AssociationStatement, NestedSumAccountsMakeSubsectionsAndEmptyOnesStillPrint) {
+// Each activity ends with its surplus or deficit, and from the second on with the running one.
+TEST(AssociationStatement, NestedSumAccountsMakeSubsectionsAndEmptyOnesPrintWhenKept) {
   const Book book = associationBook();
   const Book previous = previousAssociationBook();
   EXPECT_EQ(linesOf(book, &previous, kIncome),
@@ -255,11 +257,12 @@ TEST(AssociationStatement, NestedSumAccountsMakeSubsectionsAndEmptyOnesStillPrin
                 "H2 Henkilöstökulut",
                 "T2 Henkilöstökulut yhteensä 0 0",
                 "T1 Kulut yhteensä -61500 -60000",
-                "T0 Varsinainen toiminta yhteensä -32500 -33000",
+                "T0 Tuotto-/Kulujäämä -32500 -33000",
                 "H0 Varainhankinta",
                 "A1 4000 Myyjäiset 30000 21000",
                 "A1 4500 Myyjäisten kulut -8000 -",
-                "T0 Varainhankinta yhteensä 22000 21000",
+                "T0 Tuotto-/Kulujäämä 22000 21000",
+                "C0 Tuotto-/Kulujäämä -10500 -12000",
                 "H0 Sijoitus- ja rahoitustoiminta",
                 "A1 5000 Korkotuotot 120 -",
                 "T0 Sijoitus- ja rahoitustoiminta yhteensä 120 0",
@@ -286,6 +289,115 @@ TEST(AssociationStatement, NestedSumAccountsMakeSubsectionsAndEmptyOnesStillPrin
                 "T1 Vieras pääoma yhteensä 8000 0",
                 "A1 2900 Tilikauden ylijäämä (alijäämä) 39620 -12000",
                 "T0 VASTATTAVAA yhteensä 147620 88000",
+            }));
+}
+
+// As the associations' format prints it: an account zero in both periods, and a section with
+// nothing left, are left out; an account with a figure in either period stays.
+TEST(AssociationStatement, ZeroLinesAndEmptySectionsAreLeftOut) {
+  const Book book = associationBook();
+  const Book previous = previousAssociationBook();
+  Book withZero = associationBook();
+  addAccount(withZero, 4600, AccountType::Expense, "Arpajaisvoitot");
+  const struct Case {
+    const char* name;
+    const Book& book;
+    const Book* previous;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"alone: the empty subsection and section go, and the previous period's donation",
+       book,
+       nullptr,
+       {"H0 Varsinainen toiminta",
+        "H1 Tuotot",
+        "A2 3000 Jäsenmaksut 25000 -",
+        "A2 3100 Kurssimaksut 4000 -",
+        "T1 Tuotot yhteensä 29000 -",
+        "H1 Kulut",
+        "A2 3500 Tilavuokrat -60000 -",
+        "A2 3600 Tarvikkeet -1500 -",
+        "T1 Kulut yhteensä -61500 -",
+        "T0 Tuotto-/Kulujäämä -32500 -",
+        "H0 Varainhankinta",
+        "A1 4000 Myyjäiset 30000 -",
+        "A1 4500 Myyjäisten kulut -8000 -",
+        "T0 Tuotto-/Kulujäämä 22000 -",
+        "C0 Tuotto-/Kulujäämä -10500 -",
+        "H0 Sijoitus- ja rahoitustoiminta",
+        "A1 5000 Korkotuotot 120 -",
+        "T0 Sijoitus- ja rahoitustoiminta yhteensä 120 -",
+        "H0 Yleisavustukset",
+        "A1 6000 Kunnan toiminta-avustus 50000 -",
+        "T0 Yleisavustukset yhteensä 50000 -",
+        "R0 Tilikauden tulos 39620 -",
+        "S0 Tilikauden ylijäämä 39620 -"}},
+      {"beside the previous period: a figure in either keeps the account",
+       book,
+       &previous,
+       {"H0 Varsinainen toiminta",
+        "H1 Tuotot",
+        "A2 3000 Jäsenmaksut 25000 22000",
+        "A2 3100 Kurssimaksut 4000 -",
+        "A2 3200 Lahjoitukset - 5000",
+        "T1 Tuotot yhteensä 29000 27000",
+        "H1 Kulut",
+        "A2 3500 Tilavuokrat -60000 -60000",
+        "A2 3600 Tarvikkeet -1500 -",
+        "T1 Kulut yhteensä -61500 -60000",
+        "T0 Tuotto-/Kulujäämä -32500 -33000",
+        "H0 Varainhankinta",
+        "A1 4000 Myyjäiset 30000 21000",
+        "A1 4500 Myyjäisten kulut -8000 -",
+        "T0 Tuotto-/Kulujäämä 22000 21000",
+        "C0 Tuotto-/Kulujäämä -10500 -12000",
+        "H0 Sijoitus- ja rahoitustoiminta",
+        "A1 5000 Korkotuotot 120 -",
+        "T0 Sijoitus- ja rahoitustoiminta yhteensä 120 0",
+        "H0 Yleisavustukset",
+        "A1 6000 Kunnan toiminta-avustus 50000 -",
+        "T0 Yleisavustukset yhteensä 50000 0",
+        "R0 Tilikauden tulos 39620 -12000",
+        "S0 Tilikauden ylijäämä 39620 -12000"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(linesOf(c.book, c.previous, kIncome, ZeroLines::LeaveOut), c.lines) << c.name;
+  }
+  // An unused account of a section that has others goes alone.
+  EXPECT_EQ(linesOf(withZero, nullptr, kIncome, ZeroLines::LeaveOut),
+            linesOf(book, nullptr, kIncome, ZeroLines::LeaveOut));
+  EXPECT_NE(linesOf(withZero, nullptr, kIncome, ZeroLines::Keep),
+            linesOf(book, nullptr, kIncome, ZeroLines::Keep));
+  // The balance sheet leaves out its unused accounts too, and the totals stay.
+  EXPECT_EQ(
+      linesOf(book, nullptr, kBalance, ZeroLines::LeaveOut),
+      (std::vector<std::string>{
+          "H0 VASTAAVAA", "A1 1000 Käteiskassa 42500 -", "A1 1100 Pankkitili 105120 -",
+          "T0 VASTAAVAA yhteensä 147620 -", "H0 VASTATTAVAA", "H1 Oma pääoma",
+          "A2 2000 Edellisten kausien ylijäämä 100000 -", "T1 Oma pääoma yhteensä 100000 -",
+          "H1 Vieras pääoma", "A2 2500 Siirtovelat 8000 -", "T1 Vieras pääoma yhteensä 8000 -",
+          "A1 2900 Tilikauden ylijäämä (alijäämä) 39620 -", "T0 VASTATTAVAA yhteensä 147620 -"}));
+}
+
+// The closing entries stand between the period's result and its surplus or deficit.
+TEST(AssociationStatement, ClosingEntriesComeAfterTheResultOfThePeriod) {
+  Book book = workedExample();
+  addAccount(book, 8000, AccountType::Expense, "Poistoeron muutos");
+  addAccount(book, 8100, AccountType::Expense, "Vapaaehtoisten varausten muutos");
+  addAccount(book, 9100, AccountType::Sum, "TILINPÄÄTÖSSIIRROT", 0, 0, 8000, 8999);
+  findAccount(book, 9000)->rangeEnd = 7999;
+  addReceipt(book, {{8000, 5000}, {1000, 0, 5000}});
+  book = calculated(std::move(book));
+  EXPECT_EQ(linesOf(book, nullptr, kIncome, ZeroLines::LeaveOut),
+            (std::vector<std::string>{
+                "H0 Tulot ja menot",
+                "A1 3000 Jäsenmaksut 20000 -",
+                "A1 4000 Kahvitarjoilu -3000 -",
+                "T0 Tuotto-/Kulujäämä 17000 -",
+                "R0 Tilikauden tulos 17000 -",
+                "H0 TILINPÄÄTÖSSIIRROT",
+                "A1 8000 Poistoeron muutos -5000 -",
+                "T0 TILINPÄÄTÖSSIIRROT yhteensä -5000 -",
+                "S0 Tilikauden ylijäämä 12000 -",
             }));
 }
 
@@ -337,7 +449,7 @@ TEST(AssociationStatement, OnlyRangesOfOneStatementAreSections) {
       {"an overlapping range closes the one it starts in",
        {{3000, 4499}, {4000, 5999}},
        {"H0 S1", "A1 3000 Tulot 5000 -", "T0 S1 yhteensä 5000 -", "H0 S2", "A1 4000 Menot -2000 -",
-        "A1 5000 Korot 100 -", "T0 S2 yhteensä -1900 -", "R0 Tilikauden tulos 3100 -",
+        "A1 5000 Korot 100 -", "T0 Tuotto-/Kulujäämä -1900 -", "R0 Tilikauden tulos 3100 -",
         "S0 Tilikauden ylijäämä 3100 -"}},
       {"equal ranges nest in chart order",
        {{4000, 4999}, {4000, 4999}},
@@ -390,19 +502,66 @@ TEST(AssociationStatement, AnAccountThatChangedStatementsShowsEachPeriodInItsOwn
   EXPECT_EQ(balance[1], "A0 1500 Arpajaiset 0 -");
 }
 
+// Sections in the associations' way over the income statement of a calculated generated book:
+// its income and expense accounts cut into two to four runs, each a section, the first with two
+// subsections, and every third of them made an expense (which leaves every figure as it was),
+// so that the runs hold both income and expenses as activities do.
+void addActivities(Book& book, std::uint32_t seed) {
+  std::vector<std::int16_t> numbers;
+  std::vector<bool> taken(10000, false);
+  for (int i = 1; i <= book.accountCount(); ++i) {
+    const Tili& a = book.accounts[i];
+    taken[static_cast<std::size_t>(a.number)] = true;
+    if (a.hasType(AccountType::Income) || a.hasType(AccountType::Expense)) {
+      numbers.push_back(a.number);
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    findAccount(book, numbers[i])->type =
+        static_cast<std::uint8_t>(i % 3 == 2 ? AccountType::Expense : AccountType::Income);
+  }
+  std::int16_t free = 9999;
+  const auto addSection = [&](std::size_t first, std::size_t last) {
+    while (taken[static_cast<std::size_t>(free)]) --free;
+    taken[static_cast<std::size_t>(free)] = true;
+    addAccount(book, free, AccountType::Sum, "Toiminta " + std::to_string(first), 0, 0,
+               numbers[first], numbers[last]);
+  };
+  const std::size_t runs = 2 + seed % 3;
+  if (numbers.size() < 2 * runs) return;
+  const std::size_t length = numbers.size() / runs;
+  for (std::size_t run = 0; run < runs; ++run) {
+    const std::size_t first = run * length;
+    const std::size_t last = run + 1 == runs ? numbers.size() - 1 : first + length - 1;
+    addSection(first, last);
+    if (run == 0 && last > first) {
+      addSection(first, first + (last - first) / 2);
+      addSection(first + (last - first) / 2 + 1, last);
+    }
+  }
+}
+
 // Over generated charts, whose sum accounts overlap, nest and reach past the last number: every
 // account of a statement prints once with the figure of the plain statements, each total is
 // the sum of the accounts between its heading and itself, and the result is the result
 // account's.
 TEST(AssociationStatement, GeneratedBooksKeepEveryAccountOnceAndEveryTotalTrue) {
   int subsections = 0;  // so that the charts prove the nesting, not only the plain lists
+  int runningTotals = 0;
+  int leftOut = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Book book = testing::generateBook(
         {.seed = seed, .accounts = 20 + static_cast<int>(seed), .sumAccounts = 6, .receipts = 80});
     ASSERT_TRUE(calculateBalances(book).ok()) << "seed " << seed;
-    for (const Kind kind : {kIncome, kBalance}) {
-      const std::string name =
-          "seed " + std::to_string(seed) + (kind == kIncome ? ", income" : ", balance");
+    if (seed % 2 == 0) addActivities(book, seed);
+    for (const auto& [kind, zeroLines] :
+         {std::pair{kIncome, ZeroLines::Keep}, std::pair{kBalance, ZeroLines::Keep},
+          std::pair{kIncome, ZeroLines::LeaveOut}, std::pair{kBalance, ZeroLines::LeaveOut}}) {
+      const bool keep = zeroLines == ZeroLines::Keep;
+      const std::string name = "seed " + std::to_string(seed) +
+                               (kind == kIncome ? ", income" : ", balance") +
+                               (keep ? "" : ", without zero lines");
       std::map<std::int16_t, std::int64_t> expected;
       for (int i = 1; i <= book.accountCount(); ++i) {
         const Tili& a = book.accounts[i];
@@ -416,27 +575,73 @@ TEST(AssociationStatement, GeneratedBooksKeepEveryAccountOnceAndEveryTotalTrue) 
         }
         if (kind == kBalance && a.hasType(AccountType::Capital)) expected[a.number] += -net;
       }
-      const AssociationStatement statement = associationStatement(book, nullptr, kind);
+      if (!keep) {
+        leftOut += static_cast<int>(
+            std::erase_if(expected, [](const auto& entry) { return entry.second == 0; }));
+      }
+      const AssociationStatement statement = associationStatement(book, nullptr, kind, {zeroLines});
       std::map<std::int16_t, std::int64_t> printed;
-      std::vector<std::int64_t> open;  // the running sums of the open sections
+      struct Open {
+        std::int64_t sum = 0;
+        int lines = 0;  // accounts and sections inside it
+        bool income = false;
+        bool expense = false;
+        bool holdsActivity = false;
+      };
+      std::vector<Open> open;  // the open sections
       std::int64_t all = 0;
+      int activities = 0;
+      bool afterActivity = false;
       for (const AssociationLine& line : statement.lines) {
+        const bool running = line.kind == AssociationLineKind::RunningTotal;
+        // A running total follows every activity from the second on, and nothing else.
+        EXPECT_EQ(running, afterActivity && activities >= 2) << name << ": " << describe(line);
+        afterActivity = false;
         switch (line.kind) {
           case AssociationLineKind::Heading:
             ASSERT_EQ(line.depth, static_cast<int>(open.size())) << name;
             if (line.depth > 0) ++subsections;
-            open.push_back(0);
+            if (!open.empty()) ++open.back().lines;
+            open.push_back({});
             break;
-          case AssociationLineKind::Account:
+          case AssociationLineKind::Account: {
             ASSERT_EQ(line.depth, static_cast<int>(open.size())) << name;
             EXPECT_TRUE(printed.emplace(line.number, *line.current).second) << name;
-            for (std::int64_t& sum : open) sum += *line.current;
+            const bool expense = findAccount(book, line.number)->hasType(AccountType::Expense);
+            for (Open& section : open) {
+              section.sum += *line.current;
+              section.income = section.income || !expense;
+              section.expense = section.expense || expense;
+            }
+            if (!open.empty()) ++open.back().lines;
             all += *line.current;
             break;
-          case AssociationLineKind::Total:
+          }
+          case AssociationLineKind::Total: {
             ASSERT_FALSE(open.empty()) << name;
-            EXPECT_EQ(*line.current, open.back()) << name << ": " << describe(line);
+            const Open section = open.back();
             open.pop_back();
+            EXPECT_EQ(*line.current, section.sum) << name << ": " << describe(line);
+            if (!keep) {
+              EXPECT_GT(section.lines, 0) << name << ": " << describe(line);
+            }
+            // Without its zero lines a section may hide the expense that makes it an activity.
+            const bool labelled = line.text == "Tuotto-/Kulujäämä"_w;
+            const bool activity =
+                keep ? section.income && section.expense && !section.holdsActivity : labelled;
+            EXPECT_EQ(labelled, activity) << name << ": " << describe(line);
+            if (activity) {
+              ++activities;
+              afterActivity = true;
+            }
+            if (!open.empty() && (activity || section.holdsActivity)) {
+              open.back().holdsActivity = true;
+            }
+            break;
+          }
+          case AssociationLineKind::RunningTotal:
+            EXPECT_EQ(*line.current, all) << name;
+            ++runningTotals;
             break;
           case AssociationLineKind::Result: {
             const Tili* result = nullptr;
@@ -457,6 +662,8 @@ TEST(AssociationStatement, GeneratedBooksKeepEveryAccountOnceAndEveryTotalTrue) 
     }
   }
   EXPECT_GT(subsections, 0);
+  EXPECT_GT(runningTotals, 0);
+  EXPECT_GT(leftOut, 0);
 }
 
 TEST(AssociationStatementReport, GoldenTraces) {

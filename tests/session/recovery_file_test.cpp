@@ -97,7 +97,7 @@ TEST_F(RecoveryCopy, SavingStartingAnotherBookOrEndingTheRunRemovesTheCopy) {
       {"Hae levyltä",
        [this] {
          ui.script.answer(MessageAnswer::Ok);
-         platform.answerFileDialog(std::nullopt);
+         platform.answerFileDialog(folder.write("toinen.tvk", kBookBytes));
          choose(ids::kCommandOpenBook);
        }},
       {"Lopeta",
@@ -114,6 +114,99 @@ TEST_F(RecoveryCopy, SavingStartingAnotherBookOrEndingTheRunRemovesTheCopy) {
     EXPECT_FALSE(present()) << c.what;
     EXPECT_FALSE(std::filesystem::exists(recovery.ownerPath())) << c.what;
   }
+}
+
+TEST_F(RecoveryCopy, NothingIsDroppedUntilAnotherBookIsInPlace) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Hae levyltä, Peruuta in the dialog",
+       [this] {
+         ui.script.answer(MessageAnswer::Ok);
+         platform.answerFileDialog(std::nullopt);
+         choose(ids::kCommandOpenBook);
+       }},
+      {"Hae levyltä, a file that is no book",
+       [this] {
+         ui.script.answer(MessageAnswer::Ok);
+         platform.answerFileDialog(folder.write("rikki.tvk", "Kerho\r\n1\r\n"));
+         choose(ids::kCommandOpenBook);
+       }},
+      {"Uusi mallitilikartasta..., Peruuta in the dialog",
+       [this] {
+         ui.script.answer(MessageAnswer::Ok);
+         platform.answerFileDialog(std::nullopt);
+         choose(ids::kCommandNewFromTemplate);
+       }},
+      {"a later start's book, Peruuta",
+       [this] {
+         ui.script.answer(MessageAnswer::Cancel);
+         procedure.startedAgain(folder.write("toinen.tvk", kBookBytes));
+         window->runPostedCommands();
+       }},
+      {"a later start's book that is no book",
+       [this] {
+         ui.script.answer(MessageAnswer::Ok);
+         procedure.startedAgain(folder.write("rikki.tvk", "Kerho\r\n1\r\n"));
+         window->runPostedCommands();
+       }},
+  };
+  const std::string path = openExisting();
+  changeReceipt("Korjattu", [](DialogDriver&) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_TRUE(book().modified);
+    EXPECT_EQ(book().filePath, path);
+    EXPECT_EQ(book().receipts[1].text, "Korjattu");
+    EXPECT_EQ(window->title(), "Tilivakka-ohjelma  -  kassa.tvk");
+    const auto kept = copy();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->receipts[1].text, "Korjattu");
+  }
+}
+
+TEST_F(RecoveryCopy, AnotherRunsCopyIsNeverOfferedWhileItRunsAndOnlyOnceItHasEnded) {
+  const std::string path = openExisting();
+  changeReceipt("Korjattu", [](DialogDriver&) {});
+  ASSERT_TRUE(present());
+  // A second window of the same user, where the program's single-instance lock was not had.
+  {
+    RecoveryFile secondRun(stateFolder.file("tila/tilivakka"));
+    EXPECT_FALSE(secondRun.leftOver());
+    Book other;
+    addAccount(other, 1000, AccountType::Asset, "Kassa", 100);
+    markChanged(other);
+    secondRun.follow(other);
+    secondRun.flush();
+    EXPECT_NE(secondRun.bookPath(), recovery.bookPath());
+    EXPECT_TRUE(present());
+    secondRun.remove();
+  }
+  EXPECT_EQ(copy()->receipts[1].text, "Korjattu");
+
+  // A run that has ended without removing its copy, as a kill leaves it, is found.
+  {
+    RecoveryFile ended(stateFolder.file("tila/tilivakka"));
+    ended.follow(book());
+  }
+  // A run killed after its save left its lock and owner's path but no copy: nothing to offer.
+  const std::string killed = stateFolder.write("tila/tilivakka/palautus-zz99ZZ.lukko", "");
+  const std::string killedOwner = stateFolder.write("tila/tilivakka/palautus-zz99ZZ.polku", path);
+  RecoveryFile nextStart(stateFolder.file("tila/tilivakka"));
+  std::vector<std::string> offered;
+  while (nextStart.leftOver()) {
+    offered.push_back(nextStart.leftOverPath());
+    nextStart.keepLeftOver();
+  }
+  // This fixture's own run still runs: only the ended run's copy is offered.
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_NE(offered[0], recovery.bookPath());
+  EXPECT_EQ(owner(), path);
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  EXPECT_FALSE(std::filesystem::exists(killedOwner));
 }
 
 TEST_F(RecoveryCopy, AFailedSaveOrAChartCopyKeepsTheCopy) {
@@ -141,16 +234,36 @@ TEST_F(RecoveryCopy, ChangedGeneralInformationOfANewBookIsCopiedWithoutAnOwner) 
   EXPECT_EQ(owner(), "");
 }
 
-TEST_F(RecoveryCopy, AFolderThatCannotBeMadeStopsNothingAndSaysNothing) {
+TEST_F(RecoveryCopy, AFolderThatCannotBeUsedStopsNothingAndIsToldOnceAfterASave) {
   const std::string blocked = stateFolder.write("tiedosto", "");
-  RecoveryFile unreachable(blocked + "/tilivakka");
-  state.recovery = &unreachable;
-  openExisting();
-  changeReceipt("Korjattu", [](DialogDriver&) {});
-  EXPECT_EQ(book().receipts[1].text, "Korjattu");
-  unreachable.flush();
-  EXPECT_TRUE(messageTexts().empty());
-  EXPECT_FALSE(unreachable.leftOver());
+  const std::string shared = stateFolder.file("jaettu");
+  std::filesystem::create_directory(shared);
+  std::filesystem::permissions(shared, std::filesystem::perms::all);
+  const std::string link = stateFolder.file("linkki");
+  std::filesystem::create_directory(stateFolder.file("oma"));
+  std::filesystem::create_symlink(stateFolder.file("oma"), link);
+  for (const std::string& unusable : {blocked + "/tilivakka", shared, link}) {
+    SCOPED_TRACE(unusable);
+    const std::size_t before = messageTexts().size();
+    RecoveryFile unreachable(unusable);
+    state.recovery = &unreachable;
+    openExisting();
+    changeReceipt("Korjattu", [](DialogDriver&) {});
+    EXPECT_EQ(book().receipts[1].text, "Korjattu");
+    EXPECT_EQ(messageTexts().size(), before);
+    for (int save = 0; save < 2; ++save) {
+      book().modified = true;
+      choose(ids::kCommandSave);
+    }
+    EXPECT_FALSE(book().modified);
+    std::vector<std::string> told = messageTexts();
+    told.erase(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(told, std::vector<std::string>{"Varmuuskopiota ei voi kirjoittaa kansioon " +
+                                             unusable + "."});
+    EXPECT_FALSE(unreachable.leftOver());
+    EXPECT_TRUE(std::filesystem::is_empty(stateFolder.file("oma")));
+    state.recovery = nullptr;
+  }
 }
 
 TEST(RecoveryFile, RecoversTheBookAsItsRunHadIt) {

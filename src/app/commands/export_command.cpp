@@ -12,12 +12,14 @@ bool isExportName(const std::string& name) {
 }
 
 int runExport(const std::string& name, const std::string& bookPath, const std::string& output,
-              platform::Window& console, const std::string& previousPath) {
+              platform::Window& console, const std::string& previousPath,
+              const AssociationStatementOptions& options) {
   if (const AssociationReportEntry* report = findAssociationReportByName(name)) {
-    return runComparedBatchOutput(bookPath, previousPath, output, console, report->needs,
-                                  [&name](Book& book, const Book* previous, platform::Window&) {
-                                    return exportAssociationCsv(book, previous, name);
-                                  });
+    return runComparedBatchOutput(
+        bookPath, previousPath, output, console, report->needs,
+        [&name, &options](Book& book, const Book* previous, platform::Window&) {
+          return exportAssociationCsv(book, previous, name, options);
+        });
   }
   if (findCsvExport(name) == nullptr) return 1;
   return runBatchOutput(bookPath, output, console,

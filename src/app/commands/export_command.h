@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/window.h"
+#include "reports/association_statement.h"
 
 namespace tilivakka {
 
@@ -12,9 +13,11 @@ namespace tilivakka {
 /// standard output for "-". The guard and the exit codes are those of `--print`: 0 with the file
 /// written, 1 after a refusal or a failed write (its message through console; no file), 2 when
 /// the book cannot be read. The association statements (tuloslaskelma-yhdistys, tase-yhdistys;
-/// export/association_csv.h) take the previous period's book at previousPath as runPrint does.
+/// export/association_csv.h) take the previous period's book at previousPath, and options, as
+/// runPrint does.
 int runExport(const std::string& name, const std::string& bookPath, const std::string& output,
-              platform::Window& console, const std::string& previousPath = {});
+              platform::Window& console, const std::string& previousPath = {},
+              const AssociationStatementOptions& options = {});
 
 /// True for a name runExport writes: one of csvExports or an association statement.
 bool isExportName(const std::string& name);

@@ -3,10 +3,12 @@
 #include <system_error>
 
 #include "app/shared/batch_output.h"
+#include "app/shared/member_register_file.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_import.h"
 #include "file/book_file.h"
+#include "members/fee_matching.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -85,8 +87,14 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
                         " ei ole tilikartassa.");
     return 1;
   }
-  const std::vector<ImportRow> rows = importRows(book, statement.value(), options.bankAccount,
-                                                 rules.value(), options.defaultAccount);
+  Result<members::MemberRegister> memberRegister = readMembersOfBook(options.bookPath);
+  if (!memberRegister) {
+    platform::showRefusal(console, memberRegister.refusal());
+    return 2;
+  }
+  const std::vector<ImportRow> rows = importRows(
+      book, statement.value(), options.bankAccount, rules.value(), options.defaultAccount,
+      members::knownPayments(memberRegister.value(), book, statement.value()));
   // The rows that cannot come in are told and left out, as the window leaves them unchosen.
   for (const RowProblem& problem : statement.value().problems) {
     write(stderr, "Ohitettu: " + problem.text);
@@ -117,6 +125,17 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     platform::showRefusal(console, added.refusal());
     return 1;
   }
+  // The members' register goes beside the new book with the fees its receipts paid, so that
+  // the new book shows them paid; first, since a payment without its receipt pays nothing.
+  const std::size_t paymentsBefore = memberRegister.value().payments.size();
+  members::recordPayments(memberRegister.value(), chosen);
+  const std::size_t paid = memberRegister.value().payments.size() - paymentsBefore;
+  if (paid > 0 && !writesToStandardOutput(options.output)) {
+    if (const Result<> kept = writeMembersOfBook(options.output, memberRegister.value()); !kept) {
+      platform::showRefusal(console, kept.refusal());
+      return 1;
+    }
+  }
   if (!writeBatchOutput(options.output, formatBookFile(book, BookFileContent::WholeBook))) {
     console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(options.output),
                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);
@@ -131,6 +150,10 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
                       "  " + receipt.text.str());
   }
   write(report, std::string("Tuotu ") + std::to_string(added.value()) + " kuittia.");
+  if (paid > 0) {
+    write(report,
+          std::string("Jäsenmaksuja merkitty maksetuiksi: "_w) + std::to_string(paid) + ".");
+  }
   return 0;
 }
 

@@ -14,8 +14,8 @@ namespace {
 // The bank import's rules go on with the book: "kassa-2026.saannot" beside "kassa-2027.tvk", unless
 // the new book has rules of its own already.
 void carryImportRules(const std::string& bookPath, const std::string& output) {
-  // A device or a pipe has no folder of books beside it.
-  if (writesToStandardOutput(output) || kindOfPath(output) != PathKind::RegularFile) return;
+  // A device, a pipe or a standard stream has no folder of books beside it.
+  if (!takesCompanionFiles(output)) return;
   const std::string target = rulesPathFor(output);
   if (nameIsTaken(target)) return;
   const Result<ImportRules> rules = readImportRules(rulesPathFor(bookPath));

@@ -75,7 +75,7 @@ bool askForPrevious(Shell& shell, const AssociationReportEntry& report,
 Result<ReportFile> statementPdf(const AssociationReportEntry& report, const Book& book,
                                 const Book* previous, platform::Window& owner) {
   platform::PdfPrinting printing;
-  if (Result<void> printed = report.make(book, previous, printing, owner); !printed) {
+  if (Result<void> printed = report.make(book, previous, {}, printing, owner); !printed) {
     return printed.refusal();
   }
   const int pages = printing.pageCount();
@@ -99,7 +99,7 @@ bool runAssociationStatementCommand(Shell& shell, const SettingsFile& settings, 
   switch (chosen.way) {
     case Way::Print:
       window.setCursor(platform::CursorShape::Wait);
-      platform::passes(window, report.make(book, previous, shell.platform.printing(), window));
+      platform::passes(window, report.make(book, previous, {}, shell.platform.printing(), window));
       window.setCursor(platform::CursorShape::Arrow);
       break;
     case Way::Preview:
@@ -107,7 +107,7 @@ bool runAssociationStatementCommand(Shell& shell, const SettingsFile& settings, 
                        shell.platform.printing().showPreview(
                            window, "Esikatselu: " + std::string(report.title),
                            [&](platform::Printing& printing) {
-                             return report.make(book, previous, printing, window);
+                             return report.make(book, previous, {}, printing, window);
                            },
                            [&](platform::Window& preview) {
                              saveReportFile(

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <set>
 
 #include "app/menus/import_menu.h"
 #include "bankimport/import_rules.h"
@@ -39,13 +40,28 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
 
 // A failed copy never stops the save: the user asked for the save, the copy is our extra.
 void keepBackup(Shell& shell, const std::string& path) {
-  if (shell.state.backupFolder.empty()) return;
-  (void)keepBackupOf(path, shell.state.backupFolder, std::time(nullptr));
+  const std::string& folder = shell.state.backupFolder;
+  if (folder.empty()) return;
+  if (!keepBackupOf(path, folder, std::time(nullptr))) {
+    shell.state.unwritableCopyFolders.insert(folder);
+  } else if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
+    shell.state.openCopyFolders.insert(folder);
+  }
 }
 
 bool writeBook(Shell& shell, const std::string& path, BookFileContent content) {
   keepBackup(shell, path);
   return writeBookFile(shell.book(), path, content);
+}
+
+void tellOnce(Shell& shell, std::set<std::string>& found, std::string_view text) {
+  for (const std::string& folder : found) {
+    if (!shell.state.toldCopyFolders.insert(std::string(text) + folder).second) continue;
+    shell.mainWindow.messageBox(std::string(text) + shown(folder) + ".",
+                                shown(shell.book().fileTitle), MessageIcon::Information,
+                                MessageButtons::Ok);
+  }
+  found.clear();
 }
 
 // "kassa.tvk" gives "kassa-tilikartta.tvk" beside it.
@@ -57,16 +73,33 @@ std::string chartPathBeside(const std::string& bookPath) {
   return bookPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + name + "-tilikartta.tvk";
 }
 
-void readChosenFile(Shell& shell, const platform::ChosenFile& file) {
-  Book& book = shell.book();
-  if (const BookFileRead read = readBookFile(book, file.path); !read) {
-    platform::showRefusal(shell.mainWindow, read.refusal());
-    return;
+// The book in place only once the file is read whole: a file that cannot be read leaves the
+// book as it was, unsaved work and its recovery copy with it.
+bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
+  Book read;
+  if (const BookFileRead result = readBookFile(read, file.path); !result) {
+    platform::showRefusal(shell.mainWindow, result.refusal());
+    return false;
   }
+  // A book of its own for the recovery copy and the views, as "Uusi" makes one.
+  read.storedChanges = shell.book().storedChanges + 1;
+  shell.state.book = std::move(read);
+  shell.state.pendingImportRules.clear();
   takeFile(shell, file);
+  Book& book = shell.book();
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
+  shell.state.undo.restart(book);
+  return true;
+}
+
+void installRecoveredBook(Shell& shell, Book recovered) {
+  shell.state.book = std::move(recovered);
+  Book& book = shell.book();
+  shell.state.undo.restart(book);
+  if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
+  shell.mainWindow.setTitle(windowTitle(book));
 }
 
 }  // namespace
@@ -78,8 +111,30 @@ std::string windowTitle(const Book& book) {
 
 void newBook(Shell& shell) {
   clearBook(shell.book());
+  shell.state.undo.restart(shell.book());
   shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
+}
+
+bool confirmOpenOfSecondStart(Shell& shell, const std::string& path) {
+  const Book& book = shell.book();
+  if (!book.modified) return true;
+  return shell.mainWindow.messageBox(std::string("Et ole tallettanut muutoksia!!!\nAvataanko ") +
+                                         shown(fileNameOf(path)) + " tallettamatta?",
+                                     shown(book.fileTitle), MessageIcon::Question,
+                                     MessageButtons::OkCancelDefaultCancel) == MessageAnswer::Ok;
+}
+
+void tellSafeguardProblems(Shell& shell) {
+  if (RecoveryFile* recovery = shell.state.recovery) {
+    // The copy is written beside the work; what its last write came to is known once it is done.
+    recovery->flush();
+    if (recovery->couldNotWrite()) shell.state.unwritableCopyFolders.insert(recovery->folder());
+    if (recovery->folderReadableByOthers()) shell.state.openCopyFolders.insert(recovery->folder());
+  }
+  tellOnce(shell, shell.state.unwritableCopyFolders, "Varmuuskopiota ei voi kirjoittaa kansioon ");
+  tellOnce(shell, shell.state.openCopyFolders,
+           "Muut käyttäjät voivat lukea varmuuskopioiden kansiota "_w);
 }
 
 bool confirmDiscard(Shell& shell) {
@@ -111,6 +166,7 @@ void saveBook(Shell& shell) {
   }
   if (writeBook(shell, book.filePath, BookFileContent::WholeBook)) {
     book.modified = false;
+    shell.state.undo.saved();
   } else {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, book.filePath);
   }
@@ -157,6 +213,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
+  shell.state.undo.saved();
   if (firstSave && !keepPendingImportRules(shell.state, chosen->path)) {
     shell.mainWindow.messageBox("Tuonnin sääntöjä ei voitu tallettaa kirjanpidon viereen."_w,
                                 shown(rulesPathFor(chosen->path)), MessageIcon::Information,
@@ -166,26 +223,33 @@ void saveBookAs(Shell& shell, BookFileContent content) {
 
 bool offerRecoveredBook(Shell& shell) {
   RecoveryFile* recovery = shell.state.recovery;
-  if (recovery == nullptr || !recovery->leftOver()) return false;
-  Book recovered;
-  recovered.storedChanges = shell.book().storedChanges + 1;
-  if (!recovery->recover(recovered)) {
-    // Nothing to give back, and a copy that cannot be read would be offered at every start.
-    recovery->remove();
-    return false;
+  if (recovery == nullptr) return false;
+  bool toldUnreadable = false;
+  while (recovery->leftOver()) {
+    Book recovered;
+    recovered.storedChanges = shell.book().storedChanges + 1;
+    if (!recovery->recover(recovered)) {
+      // It may be the only trace of someone's work: kept for whoever can read it, told once.
+      if (!toldUnreadable) {
+        shell.mainWindow.messageBox(
+            "Edellisen istunnon palautustiedostoa ei voi lukea.\nSe jätetään paikalleen."_w,
+            shown(recovery->leftOverPath()), MessageIcon::Information, MessageButtons::Ok);
+        toldUnreadable = true;
+      }
+      recovery->keepLeftOver();
+      continue;
+    }
+    if (shell.mainWindow.messageBox(
+            "Edellinen istunto päättyi tallettamatta.\nPalautetaanko tallettamattomat muutokset?"_w,
+            shown(recovered.fileTitle), MessageIcon::Question,
+            MessageButtons::YesNo) != MessageAnswer::Yes) {
+      recovery->dropLeftOver();
+      continue;
+    }
+    installRecoveredBook(shell, std::move(recovered));
+    return true;
   }
-  if (shell.mainWindow.messageBox(
-          "Edellinen istunto päättyi tallettamatta.\nPalautetaanko tallettamattomat muutokset?"_w,
-          shown(recovered.fileTitle), MessageIcon::Question,
-          MessageButtons::YesNo) != MessageAnswer::Yes) {
-    recovery->remove();
-    return false;
-  }
-  shell.state.book = std::move(recovered);
-  Book& book = shell.book();
-  if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
-  shell.mainWindow.setTitle(windowTitle(book));
-  return true;
+  return false;
 }
 
 std::string fileDialogFolder(const ProgramState& state) {

@@ -17,11 +17,22 @@ void newBook(Shell& shell);
 /// True when the book may be dropped: nothing is unsaved, or the user says so.
 bool confirmDiscard(Shell& shell);
 
-/// "Hae levyltä" after newBook: the user chooses a book file and it is read.
+/// confirmDiscard for a book that a later start of the program asks to open at path: the
+/// question names that file, and Peruuta, which keeps the work, is what Enter chooses, since the
+/// user may have been typing into the window when it came.
+bool confirmOpenOfSecondStart(Shell& shell, const std::string& path);
+
+/// "Hae levyltä": the user chooses a book file and it is read. The book is replaced only once
+/// the chosen file is read; a cancelled dialog or a file that cannot be read leaves it as it
+/// was, unsaved changes and their recovery copy with it.
 void openBook(Shell& shell);
 
-/// Reads the book file at path as if the Open dialog had chosen it; the book must be new.
+/// Reads the book file at path as if the Open dialog had chosen it.
 void openBookFile(Shell& shell, const std::string& path);
+
+/// Tells the user, once a run for each folder, when the recovery copy or a backup could not be
+/// written there, or when others may read that folder. Called after a save.
+void tellSafeguardProblems(Shell& shell);
 
 /// "Talleta": writes the book to its file; a new book asks for a name first.
 void saveBook(Shell& shell);

@@ -4,11 +4,13 @@
 
 #include "app/menus/file_commands.h"
 #include "app/shared/import_settings.h"
+#include "app/shared/member_register_file.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/csv_format_form.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
 #include "file/path_names.h"
+#include "members/fee_matching.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
 #include "session/record_picker.h"
@@ -119,7 +121,20 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                                : csvMappingKey(csvHeaderLine(bytes));
   const std::int16_t bankAccount =
       proposedBankAccount(book, rememberedBankAccount(importSettings, iban));
-  ImportList list(book, std::move(statement->value()), rules.value(), bankAccount);
+  // The members' fees are known by their references, ahead of every rule.
+  members::MemberRegister memberRegister;
+  if (!book.untitled) {
+    Result<members::MemberRegister> kept = readMembersOfBook(book.filePath);
+    if (kept) {
+      memberRegister = std::move(kept.value());
+    } else {
+      platform::showRefusal(shell.mainWindow, kept.refusal());
+    }
+  }
+  std::vector<KnownPayment> known =
+      members::knownPayments(memberRegister, book, statement->value());
+  ImportList list(book, std::move(statement->value()), rules.value(), bankAccount, 0,
+                  std::move(known));
   const auto pickAccount = [&shell, &book]() -> std::int16_t {
     const int slot =
         pickRecord(shell.platform.dialogs(), shell.mainWindow, book, PickerList::Accounts);
@@ -128,13 +143,25 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   if (!windows.chooseRows(list, pickAccount)) return;
 
   ImportRules learnt = rules.value();
+  UndoHistory::Before before = shell.state.undo.before(book);
   const Result<int> added = importChosenRows(book, list, learnt);
   if (!added) {
     platform::showRefusal(shell.mainWindow, added.refusal());
     return;
   }
+  shell.state.undo.record(std::move(before), book,
+                          "Tuo tiliote (" + std::to_string(added.value()) +
+                              (added.value() == 1 ? " kuitti)" : " kuittia)"));
   rememberBankAccount(importSettings, iban, list.bankAccount());
   shell.bookChanged();
+  const std::size_t paymentsBefore = memberRegister.payments.size();
+  members::recordPayments(memberRegister, list.chosenRows());
+  if (memberRegister.payments.size() != paymentsBefore) {
+    if (const Result<> kept = writeMembersOfBook(book.filePath, memberRegister); !kept) {
+      // The receipts are in the book; the fees show open until they are marked again.
+      platform::showRefusal(shell.mainWindow, kept.refusal());
+    }
+  }
   if (book.untitled) {
     shell.state.pendingImportRules = formatImportRules(learnt);
   } else if (!writeImportRules(learnt, rulesPathOf(book))) {

@@ -1,11 +1,13 @@
 #include "app/menus/main_window_procedure.h"
 
 #include <cstdio>
+#include <new>
 
 #include "accounts/account_dialog.h"
 #include "app/dialogs/about_box.h"
 #include "app/dialogs/general_info_dialog.h"
 #include "app/menus/association_statements_menu.h"
+#include "app/menus/edit_menu.h"
 #include "app/menus/export_menu.h"
 #include "app/menus/export_names.h"
 #include "app/menus/file_commands.h"
@@ -52,11 +54,26 @@ void paintSummary(const Book& book, const platform::FontDescription& font,
   }
 }
 
+void MainWindowProcedure::attach(platform::MainWindow& window) {
+  window_ = &window;
+  Shell shell = this->shell();
+  showEditMenu(shell);
+}
+
 void MainWindowProcedure::command(int id) {
-  run(id);
-  // Whatever the command did, the summary shows the book as it now is, and so do the views and
-  // the copy that a crash would leave.
-  shell().bookChanged();
+  try {
+    run(id);
+  } catch (const std::bad_alloc&) {
+    // What the command had built is gone with its stack; the book and the program go on.
+    window_->setCursor(CursorShape::Arrow);
+    window_->messageBox("Muisti ei riitä tähän toimintoon."_w, windowTitle(state_.book),
+                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);
+  }
+  // Whatever the command did, the summary shows the book as it now is, and so do the views, the
+  // copy that a crash would leave and the steps the menu offers to undo.
+  Shell shell = this->shell();
+  shell.bookChanged();
+  showEditMenu(shell);
   window_->redraw();
 }
 
@@ -95,29 +112,26 @@ void MainWindowProcedure::run(int id) {
       if (confirmDiscard(shell)) newBook(shell);
       break;
     case ids::kCommandOpenBook:
-      if (confirmDiscard(shell)) {
-        newBook(shell);
-        openBook(shell);
-      }
+      if (confirmDiscard(shell)) openBook(shell);
       break;
     case ids::kCommandOpenBookOfSecondStart: {
       if (booksOfSecondStarts_.empty()) break;
       const std::string path = std::move(booksOfSecondStarts_.front());
       booksOfSecondStarts_.pop_front();
-      if (confirmDiscard(shell)) {
-        newBook(shell);
-        openBookFile(shell, path);
-      }
+      if (confirmOpenOfSecondStart(shell, path)) openBookFile(shell, path);
       break;
     }
     case ids::kCommandSave:
       saveBook(shell);
+      tellSafeguardProblems(shell);
       break;
     case ids::kCommandSaveAs:
       saveBookAs(shell, BookFileContent::WholeBook);
+      tellSafeguardProblems(shell);
       break;
     case ids::kCommandSaveChart:
       saveBookAs(shell, BookFileContent::ChartOfAccounts);
+      tellSafeguardProblems(shell);
       break;
     case ids::kCommandQuit:
       if (confirmDiscard(shell)) {
@@ -136,7 +150,9 @@ void MainWindowProcedure::run(int id) {
       break;
     case ids::kCommandRenumberReceipts:
       if (passes(window, commandGuard(book, kNeedReceipts))) {
+        UndoHistory::Before before = state_.undo.before(book);
         withWaitCursor([&] { renumberReceipts(book, window); });
+        state_.undo.record(std::move(before), book, "Numeroi kuitit");
       }
       break;
     case ids::kCommandNewAccount:
@@ -156,9 +172,12 @@ void MainWindowProcedure::run(int id) {
         });
       }
       break;
-    case ids::kCommandGeneralInfo:
+    case ids::kCommandGeneralInfo: {
+      UndoHistory::Before before = state_.undo.before(book);
       editGeneralInfo(platform_.dialogs(), platform_.help(), window, book);
+      state_.undo.record(std::move(before), book, "Yleistiedot");
       break;
+    }
     case ids::kCommandShowBalances:
       showView(BookView::Balances);
       break;
@@ -186,7 +205,7 @@ void MainWindowProcedure::run(int id) {
       showAbout(platform_.dialogs(), window);
       break;
     default:
-      if (runExportMenuCommand(shell, settings_, id) ||
+      if (runEditMenuCommand(shell, id) || runExportMenuCommand(shell, settings_, id) ||
           runYearEndMenuCommand(shell, settings_, id)) {
         break;
       }

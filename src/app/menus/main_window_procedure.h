@@ -30,7 +30,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
       : state_(state), platform_(platform), settings_(std::move(settings)), font_(font) {}
 
   /// The window the procedure belongs to, once it has been created.
-  void attach(platform::MainWindow& window) { window_ = &window; }
+  void attach(platform::MainWindow& window);
   /// The windows "Tuo tiliote..." shows its steps in; none leaves it doing nothing.
   void useImportWindows(StatementImportWindows* windows) { importWindows_ = windows; }
   Shell shell() { return Shell{state_, platform_, *window_}; }

@@ -56,6 +56,7 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
     rules = read && !read.value().rules().empty() ? formatImportRules(read.value()) : "";
   }
   shell.state.book = std::move(next);
+  shell.state.undo.restart(shell.book());
   shell.state.pendingImportRules = std::move(rules);
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
@@ -76,6 +77,7 @@ void newBookFromTemplate(Shell& shell) {
   // A new book as "Uusi" makes one: the recovery copy and the views see a book of their own.
   book.value().storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(book.value());
+  shell.state.undo.restart(shell.book());
   shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }

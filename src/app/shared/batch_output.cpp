@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +34,14 @@ int standardStreamOf(const std::string& output) {
 
 bool writesToStandardOutput(const std::string& output) {
   return standardStreamOf(output) == STDOUT_FILENO;
+}
+
+bool takesCompanionFiles(const std::string& output) {
+  if (output.empty() || standardStreamOf(output) >= 0) return false;
+  std::error_code error;
+  const std::string whole = std::filesystem::absolute(output, error).lexically_normal().string();
+  if (error || whole.starts_with("/dev/") || whole.starts_with("/proc/")) return false;
+  return kindOfPath(output) == PathKind::RegularFile;
 }
 
 bool outputIsTheBook(const std::string& bookPath, const std::string& output) {

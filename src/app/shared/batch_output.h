@@ -20,6 +20,11 @@ inline constexpr const char* kStandardOutput = "-";
 /// redirected into. Messages of such a run must keep out of that stream.
 bool writesToStandardOutput(const std::string& output);
 
+/// True when files that go with an output (the rules beside a book) may be written beside it:
+/// output is a regular file, named outside /dev and /proc and not one of our standard streams,
+/// so that "/dev/stderr" redirected into a file never gets "/dev/stderr.saannot".
+bool takesCompanionFiles(const std::string& output);
+
 /// True when writing output would write over the book: the same file by another name, through
 /// a link, or standard output ("-") redirected into it.
 bool outputIsTheBook(const std::string& bookPath, const std::string& output);

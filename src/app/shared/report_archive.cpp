@@ -6,6 +6,7 @@
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
+#include "reports/association_catalogue.h"
 #include "reports/print_session.h"
 #include "reports/report_catalogue.h"
 
@@ -36,13 +37,17 @@ Result<void> archiveGuard(const Book& book) {
   for (const ReportEntry& report : reportCatalogue()) {
     if (Result<void> guard = commandGuard(book, report.needs); !guard) return guard;
   }
+  for (const AssociationReportEntry& report : associationReports()) {
+    if (Result<void> guard = commandGuard(book, report.needs); !guard) return guard;
+  }
   return {};
 }
 
 }  // namespace
 
 Result<StreamedPdf> streamReportArchive(const Book& book, platform::Window& owner,
-                                        const WriteBytes& output) {
+                                        const WriteBytes& output,
+                                        const ArchiveStatements& statements) {
   if (Result<void> guard = archiveGuard(book); !guard) return guard.refusal();
   platform::PdfBinderPrinting printing(output, archiveTitle(book.info),
                                        withoutBlanksAround(book.info.associationName.view()));
@@ -52,18 +57,29 @@ Result<StreamedPdf> streamReportArchive(const Book& book, platform::Window& owne
       return printed.refusal();
     }
   }
+  for (const AssociationReportEntry& report : associationReports()) {
+    printing.beginPart(report.title);
+    if (Result<void> printed =
+            report.make(book, statements.previous, statements.options, printing, owner);
+        !printed) {
+      return printed.refusal();
+    }
+  }
   const int pages = printing.pageCount();
   if (!printing.end()) return printFailure("Raporttien tulostus epäonnistui."_w);
   return StreamedPdf{pages, true};
 }
 
-Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owner) {
+Result<ReportArchive> makeReportArchive(const Book& book, platform::Window& owner,
+                                        const ArchiveStatements& statements) {
   ReportArchive archive;
-  const Result<StreamedPdf> made =
-      streamReportArchive(book, owner, [&archive](std::string_view bytes) {
+  const Result<StreamedPdf> made = streamReportArchive(
+      book, owner,
+      [&archive](std::string_view bytes) {
         archive.pdf.append(bytes);
         return true;
-      });
+      },
+      statements);
   if (!made) return made.refusal();
   archive.pages = made.value().pages;
   return archive;

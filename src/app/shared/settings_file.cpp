@@ -1,20 +1,16 @@
 #include "app/shared/settings_file.h"
 
 #include <cstdlib>
-#include <sstream>
+#include <filesystem>
 #include <vector>
 
 #include "file/atomic_file.h"
-#include "file/backups.h"
 #include "file/file_system.h"
-#include "file/path_names.h"
+#include "model/windows1252.h"
 
 namespace tilivakka {
 
 namespace {
-
-// KOLMU.INI holds a few sections of short keys; anything this large is not one.
-constexpr std::size_t kLargestSettingsFile = 1024 * 1024;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -46,12 +42,18 @@ std::optional<std::pair<std::string_view, std::string_view>> entry(std::string_v
   return std::pair{trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1))};
 }
 
-std::vector<std::string> linesOf(const std::string& path) {
+// The file's lines; none for a missing file; nothing when a file is there that cannot be read.
+std::optional<std::vector<std::string>> linesOf(const std::string& path) {
   std::vector<std::string> lines;
+  if (pathIsMissing(path)) return lines;
   FileBytes bytes;
-  if (!readWholeFile(path, bytes, kLargestSettingsFile)) return lines;
-  std::istringstream in{std::string(bytes.view())};
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (!readWholeFile(path, bytes, SettingsFile::kLargestBytes)) return std::nullopt;
+  std::string_view text = bytes.view();
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
   return lines;
 }
 
@@ -61,10 +63,22 @@ std::string SettingsFile::defaultPath() {
   return userSettingsFolder() + "/KOLMU.INI";
 }
 
+std::string SettingsFile::unreadableText() {
+  return std::string(
+      "Asetustiedostoa ei voi lukea.\nOhjelma käyttää oletusasetuksia eikä kirjoita "_w
+      "tiedostoon tällä kerralla."_w);
+}
+
+bool SettingsFile::unreadable() const {
+  return !linesOf(path_).has_value();
+}
+
 std::optional<std::string> SettingsFile::find(std::string_view section,
                                               std::string_view key) const {
+  const std::optional<std::vector<std::string>> lines = linesOf(path_);
+  if (!lines) return std::nullopt;
   bool inSection = false;
-  for (const std::string& line : linesOf(path_)) {
+  for (const std::string& line : *lines) {
     if (const auto name = sectionName(line)) {
       inSection = equalIgnoringCase(*name, section);
       continue;
@@ -93,7 +107,10 @@ std::string SettingsFile::readText(std::string_view section, std::string_view ke
 
 bool SettingsFile::write(std::string_view section, std::string_view key,
                          std::string_view value) const {
-  std::vector<std::string> lines = linesOf(path_);
+  // What cannot be read is not replaced: its other sections would be lost.
+  std::optional<std::vector<std::string>> read = linesOf(path_);
+  if (!read) return false;
+  std::vector<std::string>& lines = *read;
   const std::string newEntry = std::string(key) + "=" + std::string(value);
   bool inSection = false;
   std::optional<std::size_t> sectionEnd;  // where a missing key of the section goes
@@ -123,7 +140,10 @@ bool SettingsFile::write(std::string_view section, std::string_view key,
   }
   std::string content;
   for (const std::string& line : lines) content += line + "\n";
-  (void)makePrivateFolder(folderOf(path_));
+  std::error_code ignored;
+  // As UTF-8: a plain string would pass through Windows' ANSI code page.
+  std::filesystem::create_directories(
+      std::filesystem::path(std::u8string(path_.begin(), path_.end())).parent_path(), ignored);
   return replaceFileAtomically(path_, content);
 }
 

@@ -189,6 +189,11 @@ class PdfDrawing : public PrintDevice {
     cairo_stroke(cairo_);
   }
 
+  void fillRectangle(int x, int y, int width, int height) override {
+    cairo_rectangle(cairo_, x, y, width, height);
+    cairo_fill(cairo_);
+  }
+
  protected:
   // Draws the texts gathered since the page began, the glyphs of each font in one call.
   void showPageTexts() {

@@ -18,6 +18,7 @@ class UnavailableDevice final : public PrintDevice {
   void selectFont(const FontDescription&) override {}
   void text(int, int, TextAlign, std::string_view) override {}
   void line(int, int, int, int) override {}
+  void fillRectangle(int, int, int, int) override {}
 };
 
 }  // namespace

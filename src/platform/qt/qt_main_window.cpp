@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <map>
 #include <vector>
 
 #include "platform/qt/qt_painter.h"
@@ -42,22 +43,28 @@ class ClientArea final : public QWidget {
   MainWindowProcedure& procedure_;
 };
 
+QKeySequence keyOf(std::string_view shortcut) {
+  return QKeySequence(QString::fromLatin1(shortcut.data(), static_cast<int>(shortcut.size())));
+}
+
 void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
-                  const std::function<void(int)>& deliver) {
+                  const std::function<void(int)>& deliver, std::map<int, QAction*>& actions) {
   for (const MenuItem& item : items) {
     if (item.separator) {
       menu.addSeparator();
     } else if (!item.popup.empty()) {
-      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, deliver);
+      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, deliver, actions);
     } else {
       QAction* action = menu.addAction(toQt(item.text));
       action->setData(item.command);
-      if (!item.shortcut.empty()) {
-        action->setShortcut(QKeySequence(
-            QString::fromLatin1(item.shortcut.data(), static_cast<int>(item.shortcut.size()))));
+      QList<QKeySequence> keys;
+      for (const std::string_view key : {item.shortcut, item.otherShortcut}) {
+        if (!key.empty()) keys.append(keyOf(key));
       }
+      action->setShortcuts(keys);
       QObject::connect(action, &QAction::triggered, action,
                        [deliver, id = item.command] { deliver(id); });
+      actions[item.command] = action;
     }
   }
 }
@@ -87,6 +94,12 @@ class MainWidget final : public QMainWindow {
     buildMenu(description.menu);
     move(placeOnScreens(description));
     setFixedSize(outerSize_);
+  }
+
+  /// The menu item of a command; none when the menu has no such item.
+  QAction* actionOf(int command) const {
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
   }
 
  protected:
@@ -127,12 +140,13 @@ class MainWidget final : public QMainWindow {
       }
       if (!entry.popup.empty()) {
         QMenu* menu = bar->addMenu(toQt(entry.text));
-        addMenuItems(*menu, entry.popup, deliver);
+        addMenuItems(*menu, entry.popup, deliver, actions_);
       } else if (!entry.separator) {
         QAction* action = bar->addAction(toQt(entry.text));
         action->setData(entry.command);
         QObject::connect(action, &QAction::triggered, action,
                          [deliver, id = entry.command] { deliver(id); });
+        actions_[entry.command] = action;
       }
     }
   }
@@ -150,6 +164,7 @@ class MainWidget final : public QMainWindow {
 
   QtMainWindow& owner_;
   QSize outerSize_;
+  std::map<int, QAction*> actions_;  // owned by their menus
 };
 
 QtMainWindow::QtMainWindow(const MainWindowSpec& description, MainWindowProcedure& procedure,
@@ -199,6 +214,13 @@ void QtMainWindow::bringToFront() {
   if (front == nullptr) front = widget_.get();
   front->raise();
   front->activateWindow();
+}
+
+void QtMainWindow::setMenuItem(int command, std::string_view text, bool enabled) {
+  QAction* action = widget_->actionOf(command);
+  if (action == nullptr) return;
+  action->setText(toQt(text));
+  action->setEnabled(enabled);
 }
 
 QWidget* QtMainWindow::widget() const {

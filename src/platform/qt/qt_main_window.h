@@ -28,6 +28,7 @@ class QtMainWindow final : public MainWindow, public QtWindow {
   void postCommand(int id) override;
   void close() override;
   void bringToFront() override;
+  void setMenuItem(int command, std::string_view text, bool enabled) override;
 
   QWidget* widget() const override;
   QPoint clientOrigin() const override;

@@ -118,6 +118,10 @@ void QtPrintDevice::line(int x1, int y1, int x2, int y2) {
   painter_.drawLine(QPoint(x1, y1), QPoint(x2, y2));
 }
 
+void QtPrintDevice::fillRectangle(int x, int y, int width, int height) {
+  painter_.fillRect(QRect(x, y, width, height), Qt::black);
+}
+
 std::unique_ptr<PrintDevice> QtPrinting::choosePrinter(Window& owner) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!suggestedOutputFile_.isEmpty()) {

@@ -32,6 +32,7 @@ class QtPrintDevice final : public PrintDevice {
   void selectFont(const FontDescription& font) override;
   void text(int x, int y, TextAlign align, std::string_view text) override;
   void line(int x1, int y1, int x2, int y2) override;
+  void fillRectangle(int x, int y, int width, int height) override;
 
   QPrinter& printer() { return *printer_; }
 

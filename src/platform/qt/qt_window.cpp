@@ -50,6 +50,7 @@ struct ButtonChoice {
 std::vector<ButtonChoice> choicesOf(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::OkCancel:
+    case MessageButtons::OkCancelDefaultCancel:
       return {{"OK", QMessageBox::AcceptRole, MessageAnswer::Ok},
               {"Peruuta", QMessageBox::RejectRole, MessageAnswer::Cancel}};
     case MessageButtons::YesNo:
@@ -99,8 +100,10 @@ MessageAnswer showMessageBox(QWidget* owner, std::string_view text, std::string_
   for (const ButtonChoice& choice : choices) {
     pushButtons.push_back(box.addButton(QString::fromUtf8(choice.text), choice.role));
   }
-  // The first button is the default, the last the one Escape and the close button choose.
-  box.setDefaultButton(pushButtons.front());
+  // The first button is the default unless the question asks for the safe one, the last the one
+  // Escape and the close button choose.
+  box.setDefaultButton(buttons == MessageButtons::OkCancelDefaultCancel ? pushButtons.back()
+                                                                        : pushButtons.front());
   box.setEscapeButton(pushButtons.back());
 
   ArrowWhileAsking arrow;

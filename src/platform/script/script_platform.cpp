@@ -318,9 +318,24 @@ void ScriptMainWindow::close() {
   procedure_.destroyed();
 }
 
+void ScriptMainWindow::setMenuItem(int command, std::string_view text, bool enabled) {
+  menuItems_[command] = {std::string(text), enabled};
+}
+
+std::string ScriptMainWindow::menuItem(int command) const {
+  const auto found = menuItems_.find(command);
+  if (found == menuItems_.end()) return {};
+  return windows1252ToUtf8(found->second.text) + (found->second.enabled ? "" : " (greyed)");
+}
+
 void ScriptMainWindow::chooseMenuCommand(int id) {
   if (closed_) {
     script_.reportProblem("a menu command after the window closed");
+    return;
+  }
+  if (const auto found = menuItems_.find(id); found != menuItems_.end() && !found->second.enabled) {
+    script_.reportProblem("the greyed menu item " + windows1252ToUtf8(found->second.text) +
+                          " chosen");
     return;
   }
   procedure_.command(id);

@@ -161,8 +161,10 @@ class ScriptMainWindow final : public MainWindow {
   void postCommand(int id) override { posted_.push_back(id); }
   void close() override;
   void bringToFront() override { ++broughtToFront_; }
+  void setMenuItem(int command, std::string_view text, bool enabled) override;
 
-  /// Runs a menu command as the menu would, then the commands it posted.
+  /// Runs a menu command as the menu would, then the commands it posted; a greyed item is
+  /// refused (a problem for the test).
   void chooseMenuCommand(int id);
   /// The window manager's close button: the program may refuse.
   void requestClose();
@@ -171,6 +173,9 @@ class ScriptMainWindow final : public MainWindow {
   std::vector<std::string> paint();
 
   std::string title() const;  // UTF-8
+  /// The menu item of a command as the program last set it: its text (UTF-8) and " (greyed)"
+  /// when it is greyed; empty when the program never set it.
+  std::string menuItem(int command) const;
   int redraws() const { return redraws_; }
   int timesBroughtToFront() const { return broughtToFront_; }
   bool closed() const { return closed_; }
@@ -188,6 +193,11 @@ class ScriptMainWindow final : public MainWindow {
   int broughtToFront_ = 0;
   bool closed_ = false;
   std::deque<int> posted_;
+  struct SetMenuItem {
+    std::string text;
+    bool enabled;
+  };
+  std::map<int, SetMenuItem> menuItems_;
 };
 
 }  // namespace tilivakka::platform

@@ -33,6 +33,10 @@ class ScriptPrintDevice final : public PrintDevice {
     record("line " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
            " " + std::to_string(y2));
   }
+  void fillRectangle(int x, int y, int width, int height) override {
+    record("fill " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
+           " " + std::to_string(height));
+  }
 
  private:
   void record(std::string operation) { printing_.trace_.push_back(std::move(operation)); }

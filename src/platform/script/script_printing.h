@@ -20,7 +20,8 @@ struct InjectedFailure {
 /// line of a readable trace, in device units:
 ///   "capabilities 200 287 300 300", "startdoc Tilivakka: tilikartta", "startpage",
 ///   "font Times New Roman -46 700", "text 2303 236 right Tilikartta,   sivu 1",
-///   "line 236 259 2303 259", "endpage", "enddoc", "released"; a failed call ends with " failed".
+///   "line 236 259 2303 259", "fill 236 300 4 177", "endpage", "enddoc", "released"; a failed call
+///   ends with " failed".
 /// Texts are shown as UTF-8.
 class ScriptPrinting final : public Printing {
  public:

@@ -11,6 +11,7 @@ bool isButtonOf(MessageAnswer answer, MessageButtons buttons) {
     case MessageButtons::Ok:
       return answer == MessageAnswer::Ok;
     case MessageButtons::OkCancel:
+    case MessageButtons::OkCancelDefaultCancel:
       return answer == MessageAnswer::Ok || answer == MessageAnswer::Cancel;
     case MessageButtons::YesNo:
       return answer == MessageAnswer::Yes || answer == MessageAnswer::No;

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "app/shared/member_register_file.h"
+#include "companion/companion_store.h"
 #include "file/book_file.h"
+#include "members/member.h"
 #include "support/ansi.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
@@ -193,6 +196,10 @@ TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
        "Tiedoston lukeminen epäonnistui!!!\n"},
       {"bad rules", importing(statement, {"--rules", folder.file("huono.saannot")}),
        "Tiliöintisääntöjen rivi 1: tilin numero on 1000 - 9999, ja sen jälkeen sarkain.\n"},
+      {"rules that are a FIFO", importing(statement, {"--rules", fifo}),
+       "Tiliöintisääntöjen tiedostoa ei voi lukea.\n"},
+      {"rules that are a device", importing(statement, {"--rules", "/dev/zero"}),
+       "Tiliöintisääntöjen tiedostoa ei voi lukea.\n"},
   };
   for (const Case& c : cases) {
     const auto result = run(c.arguments);
@@ -239,6 +246,101 @@ TEST_F(ImportCommand, AWrongAccountEndsItWithOneAndWrongOptionsWithUsage) {
     EXPECT_TRUE(result.errors.starts_with("tilivakka: " + problem + "\n")) << result.errors;
   }
   EXPECT_EQ(TemporaryFolder::read(book), ansi(kBook));
+}
+
+TEST_F(ImportCommand, ASettingsFileThatCannotBeReadIsToldAndTheDefaultsServe) {
+  folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  std::filesystem::create_directory(folder.file("asetukset"));
+  const std::string settings = folder.file("asetukset/KOLMU.INI");
+  ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+  const auto result = run(importing(statement));
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(
+      result.errors.starts_with("tilivakka: " + settings + ": Asetustiedostoa ei voi lukea.\n"))
+      << result.errors;
+  EXPECT_TRUE(std::filesystem::is_fifo(settings));
+  EXPECT_EQ(read(output).receiptCount(), 3);
+}
+
+TEST_F(ImportCommand, AnOutputThatIsOneOfItsInputsIsRefusedNamingBoth) {
+  const std::string rules = folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n");
+  const std::string ownRules = folder.write("omat.saannot", "3000\tMatti Meikäläinen\n");
+  const std::string hardLink = folder.file("sama.xml");
+  std::filesystem::create_hard_link(statement, hardLink);
+  const std::string symbolicLink = folder.file("linkki.saannot");
+  std::filesystem::create_symlink(rules, symbolicLink);
+  const struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
+  } cases[] = {
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", statement},
+       "tuloste ei voi korvata tiliotetta: " + statement + " on sama tiedosto kuin " + statement},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", hardLink},
+       "tuloste ei voi korvata tiliotetta: " + hardLink + " on sama tiedosto kuin " + statement},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", rules},
+       "tuloste ei voi korvata tiliöintisääntöjä: " + rules + " on sama tiedosto kuin " + rules},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--output", symbolicLink},
+       "tuloste ei voi korvata tiliöintisääntöjä: " + symbolicLink + " on sama tiedosto kuin " +
+           rules},
+      {{"--import", statement, "--book", book, "--bank-account", "1910", "--rules", ownRules,
+        "--output", ownRules},
+       "tuloste ei voi korvata tiliöintisääntöjä: " + ownRules + " on sama tiedosto kuin " +
+           ownRules},
+  };
+  for (const Case& c : cases) {
+    const auto result = run(c.arguments);
+    EXPECT_EQ(result.exitCode, 64) << c.problem;
+    EXPECT_TRUE(result.errors.starts_with("tilivakka: " + c.problem + "\n")) << result.errors;
+  }
+  EXPECT_EQ(TemporaryFolder::read(statement), kStatement);
+  EXPECT_EQ(TemporaryFolder::read(rules), "3000\tMatti Meikäläinen\n");
+  EXPECT_EQ(TemporaryFolder::read(ownRules), "3000\tMatti Meikäläinen\n");
+  EXPECT_EQ(TemporaryFolder::read(book), ansi(kBook));
+}
+
+TEST_F(ImportCommand, AMembersReferenceGoesToTheFeeAheadOfTheRulesAndPaysItBesideTheNewBook) {
+  // The statement's 25,00 carries the reference 1232: Matti's, whose rule says 4100.
+  folder.write("kassa.saannot", "4100\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 2500, 3000}};
+  kept.members = {{1, ansi("Matti Meikäläinen"), "", "", 1, "1232"}};
+  kept.lastMemberId = 1;
+  ASSERT_TRUE(writeMembersOfBook(book, kept));
+
+  const testing::ProcessResult result = run(importing(statement));
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.output.find("1910/3000"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("Jäsenmaksuja merkitty maksetuiksi: 1."), std::string::npos);
+  const Book imported = read(output);
+  const Result<members::MemberRegister> beside = readMembersOfBook(output);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(
+      members::feeStateText(members::feeState(beside.value(), beside.value().members[0], imported)),
+      "Maksettu 5.1.2026");
+  // The book read is as it was, its register without the payment.
+  const Result<members::MemberRegister> before = readMembersOfBook(book);
+  ASSERT_TRUE(before);
+  EXPECT_TRUE(before.value().payments.empty());
+}
+
+TEST_F(ImportCommand, MemoryThatRunsOutEndsItWithOneAndTheMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address limit";
+#else
+  // Under the size limit, but more than the memory the run may have: sparse, so free to make.
+  const std::string huge = folder.write("suuri.csv", "");
+  std::filesystem::resize_file(huge, 200 * 1024 * 1024);
+  std::vector<std::string> arguments = {"-c", "ulimit -v 120000 && exec \"$0\" \"$@\"",
+                                        TILIVAKKA_BINARY};
+  for (const std::string& argument : importing(huge, {"--default-account", "3000"})) {
+    arguments.push_back(argument);
+  }
+  const auto result =
+      runProcess("/bin/sh", arguments, {"LC_ALL=C", "XDG_CONFIG_HOME=" + folder.file("asetukset")});
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  EXPECT_EQ(result.errors, "tilivakka: Muisti ei riitä tähän toimintoon.\n");
+  EXPECT_FALSE(std::filesystem::exists(output));
+#endif
 }
 
 }  // namespace

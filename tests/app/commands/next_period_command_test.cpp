@@ -129,6 +129,7 @@ TEST_F(NextPeriodCommand, RefusalsAndUnreadableBooksLeaveNoFile) {
 TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextPeriod) {
   const std::string bytes = TemporaryFolder::read(book);
   std::filesystem::create_symlink(book, folder.file("linkki.tvk"));
+  const std::string rules = folder.write("kirja-2026.saannot", "3000\tMatti\n");
   const std::string out = folder.file("uusi.tvk");
   const struct Case {
     std::vector<std::string> arguments;
@@ -161,6 +162,9 @@ TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextP
        "tuloste ei voi korvata kirjanpitotiedostoa: " + book},
       {{"--next-period", book, "--result-account", "2000", "--output", folder.file("linkki.tvk")},
        "tuloste ei voi korvata kirjanpitotiedostoa: " + folder.file("linkki.tvk")},
+      // The book's rules go on to the next period: they are one of the command's inputs.
+      {{"--next-period", book, "--result-account", "2000", "--output", rules},
+       "tuloste ei voi korvata tiliöintisääntöjä: " + rules + " on sama tiedosto kuin " + rules},
   };
   for (const Case& c : cases) {
     const auto result = run(c.arguments);
@@ -170,6 +174,7 @@ TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextP
     EXPECT_FALSE(std::filesystem::exists(out)) << c.problem;
   }
   EXPECT_TRUE(TemporaryFolder::read(book) == bytes);
+  EXPECT_EQ(TemporaryFolder::read(rules), "3000\tMatti\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "app/shared/calculated_book.h"
 #include "app/shared/report_pdf.h"
+#include "app/shared/tasekirja_companion.h"
 #include "file/book_file.h"
 #include "platform/console/console_window.h"
 #include "resources/resources.h"
@@ -126,8 +127,8 @@ TEST(PrintCommand, PrintsEveryReportIntoOneFileAsKaikki) {
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
   EXPECT_EQ(result.errors.find("libQt6"), std::string::npos);
-  // Each report of this book is one page.
-  EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "6");
+  // Each report of this book is one page, the association's statements after the six.
+  EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "8");
   EXPECT_EQ(testing::pdfOutline(pdf), (std::vector<testing::PdfOutlineEntry>{
                                           {"Alkutase", 1},
                                           {"Tilikartta", 2},
@@ -135,6 +136,8 @@ TEST(PrintCommand, PrintsEveryReportIntoOneFileAsKaikki) {
                                           {"Pääkirja", 4},
                                           {"Tuloslaskelma", 5},
                                           {"Tase", 6},
+                                          {"Tuloslaskelma (yhdistys)", 7},
+                                          {"Tase (yhdistys)", 8},
                                       }));
 }
 
@@ -497,13 +500,34 @@ TEST(PrintCommand, ARefusedPreviousBookStopsTheStatementWithItsExitCode) {
   }
 }
 
-TEST(PrintCommand, CompareBelongsToTheAssociationStatementsAndNeverNamesTheOutput) {
+TEST(PrintCommand, KaikkiSetsItsAssociationStatementsBesideThePreviousPeriod) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  TemporaryFolder folder;
+  const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  for (const bool compare : {false, true}) {
+    const std::string pdf = folder.file("kaikki.pdf");
+    std::vector<std::string> arguments = {"--print", "kaikki", book, "--output", pdf};
+    if (compare) arguments.insert(arguments.end(), {"--compare", previous});
+    const auto result = runProcess(TILIVAKKA_BINARY, arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const auto text = testing::readPdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    // Only the previous book has the donations, and only its period ends on 31.12.2025.
+    EXPECT_EQ(text->find("Lahjoitukset").empty(), !compare) << compare;
+    EXPECT_EQ(text->find("31.12.2025").empty(), !compare) << compare;
+    EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "8") << compare;
+  }
+}
+
+TEST(PrintCommand, CompareAndZeroLinesBelongToTheAssociationStatementsAndNeverNameTheOutput) {
   TemporaryFolder folder;
   const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
   const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
   for (const std::vector<std::string>& wrong :
        {std::vector<std::string>{"--print", "tase", book, "--compare", previous, "--output", "x"},
-        {"--print", "kaikki", book, "--compare", previous, "--output", "x"},
+        {"--print", "tase", book, "--keep-zero-lines", "--output", "x"},
+        {"--check", book, "--keep-zero-lines"},
         {"--export", "kuitit", book, "--compare", previous, "--output", "x"},
         {"--check", book, "--compare", previous},
         {book, "--compare", previous},
@@ -514,6 +538,89 @@ TEST(PrintCommand, CompareBelongsToTheAssociationStatementsAndNeverNamesTheOutpu
   }
   EXPECT_TRUE(TemporaryFolder::read(previous) == testing::ansi(kPreviousBook));
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"edellinen.tvk", "kerho.tvk"}));
+}
+
+// The tasekirja from the details beside the book: what is missing and what the checks find is
+// told on the error stream, and the document comes out all the same.
+TEST(PrintCommand, TheTasekirjaTellsWhatIsMissingAndPrintsLinesForIt) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  TemporaryFolder folder;
+  std::string outside = kBook;
+  outside.replace(outside.find(" 23585 "), 7, " 23455 ");  // 31.12.2025
+  const std::string book = folder.write("kerho.tvk", testing::ansi(outside));
+  const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
+  const std::string pdf = folder.file("tasekirja.pdf");
+  for (const bool stored : {false, true}) {
+    if (stored) {
+      TasekirjaDetails details = newTasekirjaDetails();
+      details.businessId = "1234567-8";
+      details.homeTown = "Kylä";
+      details.board = {{"Aino Virtanen", "puheenjohtaja"}};
+      details.auditorName = "Matti Salo";
+      details.personnel = 0;
+      details.booksKeptAt = "Kylätalo";
+      ASSERT_TRUE(
+          storeTasekirjaDetails(book, details, {packDate(1, 1, 2026), packDate(31, 12, 2026)}, 0)
+              .ok());
+    }
+    const auto result = runProcess(
+        TILIVAKKA_BINARY, {"--print", "tasekirja", book, "--compare", previous, "--output", pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::string errors = messagesOf(result.errors);
+    EXPECT_EQ(errors.find("Tasekirjasta puuttuvat tiedot: Y-tunnus, Kotipaikka, Hallituksen "
+                          "jäsenet, Toiminnantarkastaja, Henkilöstön määrä, Kirjanpidon "
+                          "säilytyspaikka\n") != std::string::npos,
+              !stored)
+        << errors;
+    // The previous book closed the cash at 90,00, not this one's 100,00; the receipt is a day
+    // early.
+    EXPECT_NE(errors.find("Tarkistus: Tili 1000 Kassa: alkusaldo 100,00 ei ole edellisen "
+                          "tilikauden loppusaldo 90,00."),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Tarkistus: Kuitti 1 (31.12.2025) on päivätty tilikauden "
+                          "ulkopuolelle."),
+              std::string::npos)
+        << errors;
+    const auto text = testing::readPdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_FALSE(text->find("31.12.2036").empty());
+    EXPECT_EQ(text->find("1234567-8").empty(), !stored);
+    EXPECT_FALSE(text->find("kerho.tvk").empty());
+    const std::string pages = std::to_string(text->pages.size());
+    EXPECT_FALSE(text->find("(" + pages + ")").empty());
+  }
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"edellinen.tvk", "kerho.tilivakka",
+                                                        "kerho.tvk", "tasekirja.pdf"}));
+}
+
+TEST(PrintCommand, TheItemisationsPrintAloneAndPeriodsThatAreNoDatesAreRefused) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+  TemporaryFolder folder;
+  const std::string book = folder.write("kerho.tvk", testing::ansi(kBook));
+  const std::string pdf = folder.file("erittelyt.pdf");
+  const auto result =
+      runProcess(TILIVAKKA_BINARY, {"--print", "tase-erittelyt", book, "--output", pdf});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  // Only the tasekirja needs the details.
+  EXPECT_EQ(messagesOf(result.errors).find("puuttuvat"), std::string::npos);
+  const auto text = testing::readPdfText(pdf);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->pages.size(), 1u);
+  EXPECT_FALSE(text->find("Tase-erittelyt").empty());
+  EXPECT_FALSE(text->find("(1)").empty());
+
+  std::string undated = kBook;
+  undated.replace(undated.find("31.12.2026"), 10, "joulukuu");
+  const std::string undatedBook = folder.write("vanha.tvk", testing::ansi(undated));
+  for (const char* report : {"tasekirja", "tase-erittelyt"}) {
+    const auto refused = runProcess(TILIVAKKA_BINARY,
+                                    {"--print", report, undatedBook, "--output", folder.file("x")});
+    EXPECT_EQ(refused.exitCode, 1) << report;
+    EXPECT_NE(refused.errors.find("Yleistiedot"), std::string::npos) << refused.errors;
+  }
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"erittelyt.pdf", "kerho.tvk", "vanha.tvk"}));
 }
 
 using MenuPrinting = testing::ShellTest;

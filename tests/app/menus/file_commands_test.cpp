@@ -66,22 +66,32 @@ TEST_F(FileCommands, OpenReadsTheChosenBookAndNamesTheWindowAfterIt) {
   EXPECT_EQ(platform.fileDialogsShown(),
             std::vector<std::string>{"open " + folder.path().string()});
 
-  // A cancelled open leaves an empty new book, whatever was there before.
+  // A cancelled open leaves the book as it was, its unsaved changes too.
+  addAccount(book(), 2000, AccountType::Capital, "Pääoma");
+  book().modified = true;
+  ui.script.answer(MessageAnswer::Ok);
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandOpenBook);
-  EXPECT_EQ(book().accountCount(), 0);
-  EXPECT_TRUE(book().untitled);
-  EXPECT_EQ(window->title(), "Tilivakka-ohjelma  -  UUSI");
+  EXPECT_EQ(book().accountCount(), 2);
+  EXPECT_TRUE(book().modified);
+  EXPECT_EQ(book().filePath, path);
+  EXPECT_EQ(window->title(), "Tilivakka-ohjelma  -  kassa.tvk");
 }
 
-TEST_F(FileCommands, AFileThatCannotBeReadLeavesAnEmptyNewBook) {
+TEST_F(FileCommands, AFileThatCannotBeReadLeavesTheBookAsItWas) {
+  makeChangedBook();
   const std::string path = folder.write("rikki.tvk", "Kerho\r\n1\r\n2\r\n5\r\n");
+  ui.script.answer(MessageAnswer::Ok);
   platform.answerFileDialog(path);
   choose(ids::kCommandOpenBook);
-  EXPECT_EQ(messageTexts(), std::vector<std::string>{"Tiedoston lukeminen epäonnistui!!!"});
+  EXPECT_EQ(messageTexts(),
+            (std::vector<std::string>{"Et ole tallettanut muutoksia!!!\nJatketaanko tallettamatta?",
+                                      "Tiedoston lukeminen epäonnistui!!!"}));
   EXPECT_EQ(lastMessage().caption, path);
   EXPECT_EQ(lastMessage().icon, MessageIcon::Stop);
-  EXPECT_EQ(book().accountCount(), 0);
+  EXPECT_EQ(book().accountCount(), 1);
+  EXPECT_EQ(book().receiptCount(), 1);
+  EXPECT_TRUE(book().modified);
   EXPECT_TRUE(book().untitled);
   EXPECT_EQ(window->title(), "Tilivakka-ohjelma  -  UUSI");
 }
@@ -289,14 +299,36 @@ TEST_F(FileCommands, EverySaveThatReplacesABookKeepsTheReplacedVersion) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(TemporaryFolder::read(state.backupFolder + "/" + kept[0]), kBookBytes);
 
-  // A backup that cannot be made never stops the save.
+  // A backup that cannot be made never stops the save, and is told once, after the save.
   state.backupFolder = folder.write("este", "") + "/varmuuskopiot";
-  addAccount(book(), 3000, AccountType::Income, "Tulot");
-  book().modified = true;
-  choose(ids::kCommandSave);
-  EXPECT_TRUE(messageTexts().empty());
-  EXPECT_FALSE(book().modified);
-  EXPECT_EQ(TemporaryFolder::read(path), formatBookFile(book(), BookFileContent::WholeBook));
+  for (const std::int16_t account : {3000, 4000}) {
+    addAccount(book(), account, AccountType::Income, "Tulot");
+    book().modified = true;
+    choose(ids::kCommandSave);
+    EXPECT_FALSE(book().modified);
+    EXPECT_EQ(TemporaryFolder::read(path), formatBookFile(book(), BookFileContent::WholeBook));
+  }
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{"Varmuuskopiota ei voi kirjoittaa kansioon " +
+                                                     state.backupFolder + "."});
+}
+
+TEST_F(FileCommands, ABackupFolderThatOthersMayReadIsToldOnce) {
+  const std::string path = existingBook("kassa.tvk");
+  state.backupFolder = folder.file("varmuuskopiot");
+  std::filesystem::create_directory(state.backupFolder);
+  std::filesystem::permissions(state.backupFolder, std::filesystem::perms::owner_all |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  Shell shell = procedure.shell();
+  openBookFile(shell, path);
+  for (int save = 0; save < 2; ++save) {
+    book().modified = true;
+    choose(ids::kCommandSave);
+  }
+  EXPECT_EQ(backupsOf(path, state.backupFolder).size(), 2u);
+  EXPECT_EQ(messageTexts(),
+            std::vector<std::string>{"Muut käyttäjät voivat lukea varmuuskopioiden kansiota " +
+                                     state.backupFolder + "."});
 }
 
 TEST(FileDialogFolder, FallsBackToTheProgramFolderWhenWritableThenHome) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 
 #include "app/menus/year_end_menu.h"
+#include "app/shared/member_register_file.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
+#include "members/member.h"
 #include "resources/resources.h"
 #include "support/shell_fixture.h"
 
@@ -130,6 +133,28 @@ TEST_F(ImportMenu, AddsTheChosenRowsLearnsTheirAccountsAndSuggestsThemNextTime) 
   importFile(statement);
   EXPECT_EQ(windows.listsShown, 2);
   EXPECT_EQ(book().receiptCount(), 2);
+}
+
+TEST_F(ImportMenu, AMembersReferenceIsSuggestedAheadOfTheRulesAndTuoMarksTheFeePaid) {
+  const std::string bookPath = openBook();
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 2500, 3000}};
+  kept.members = {{1, ansi("Matti Meikäläinen"), "", "", 1, "1232"}};
+  ASSERT_TRUE(writeMembersOfBook(bookPath, kept));
+  folder.write("kassa-2026.saannot", "4100\tMatti Meikäläinen\n");
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    EXPECT_EQ(list.row(0).account, 3000);
+    EXPECT_EQ(list.cell(0, ImportColumn::Note), ansi("Ehdotus: jäsenmaksu, Matti Meikäläinen"));
+    list.setIncluded(1, false);
+    return true;
+  };
+  importFile(folder.write("tammikuu.xml", kStatement));
+  ASSERT_EQ(book().receiptCount(), 1);
+  const Result<members::MemberRegister> after = readMembersOfBook(bookPath);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(
+      members::feeStateText(members::feeState(after.value(), after.value().members[0], book())),
+      "Maksettu 5.1.2026");
 }
 
 TEST_F(ImportMenu, RemembersTheBankAccountOfTheStatementsAccount) {
@@ -267,6 +292,24 @@ TEST_F(ImportMenu, TheRulesOfAnUntitledBookAndOfTheNextPeriodGoBesideItAtItsFirs
   // "Uusi" forgets what an untitled book was given.
   choose(ids::kCommandNewBook);
   EXPECT_TRUE(state.pendingImportRules.empty());
+}
+
+TEST_F(ImportMenu, MemoryThatRunsOutEndsTheCommandWithAMessageAndKeepsTheBook) {
+  const std::string bookPath = openBook();
+  book().modified = true;
+  const std::string statement = folder.write("tammikuu.xml", kStatement);
+  windows.listPlay = [](ImportList&, const std::function<std::int16_t()>&) -> bool {
+    throw std::bad_alloc();
+  };
+  importFile(statement);
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{"Muisti ei riitä tähän toimintoon."});
+  EXPECT_EQ(lastMessage().icon, platform::MessageIcon::Stop);
+  EXPECT_EQ(book().filePath, bookPath);
+  EXPECT_EQ(book().receiptCount(), 0);
+  EXPECT_TRUE(book().modified);
+  EXPECT_EQ(ui.script.cursorChanges().empty() ? platform::CursorShape::Arrow
+                                              : ui.script.cursorChanges().back(),
+            platform::CursorShape::Arrow);
 }
 
 }  // namespace

@@ -230,7 +230,11 @@ TEST_F(MainWindow, ALaterStartsBookIsOpenedOnlyAfterTheQuestionOfUnsavedChanges)
   ui.script.answer(MessageAnswer::Cancel);
   procedure.startedAgain(path);
   window->runPostedCommands();
-  EXPECT_EQ(messageTexts().back(), "Et ole tallettanut muutoksia!!!\nJatketaanko tallettamatta?");
+  // The question names the book that would come, and Enter keeps the work.
+  EXPECT_EQ(messageTexts().back(),
+            "Et ole tallettanut muutoksia!!!\nAvataanko toinen.tvk tallettamatta?");
+  EXPECT_EQ(lastMessage().caption, "UUSI");
+  EXPECT_EQ(lastMessage().buttons, platform::MessageButtons::OkCancelDefaultCancel);
   EXPECT_TRUE(book().modified);
   EXPECT_EQ(book().accounts[1].number, 2000);
 

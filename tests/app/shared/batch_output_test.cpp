@@ -1,5 +1,6 @@
 #include "app/shared/batch_output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +176,54 @@ TEST(WriteStreamed, AFailedWriteIsToldAsTheWritesFailure) {
   ASSERT_TRUE(written.ok());
   EXPECT_FALSE(written.value());
   EXPECT_EQ(writes, 3) << "the making stops at the first failed write";
+}
+
+// The standard error stream of this process redirected into a file, as "2>virheet" does.
+class RedirectedErrors {
+ public:
+  explicit RedirectedErrors(const std::string& path) : saved_(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~RedirectedErrors() {
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  RedirectedErrors(const RedirectedErrors&) = delete;
+  RedirectedErrors& operator=(const RedirectedErrors&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST(TakesCompanionFiles, OnlyARegularFileOfItsOwnNameHasAFolderBesideIt) {
+  TemporaryFolder folder;
+  const std::string book = folder.write("kirja-2027.tvk", "");
+  const std::string fifo = folder.file("putki");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(book, folder.file("linkki.tvk"));
+  const RedirectedErrors errors(folder.file("virheet"));
+  const struct {
+    std::string output;
+    bool takes;
+  } cases[] = {
+      {book, true},
+      {folder.file("linkki.tvk"), true},
+      {folder.file("puuttuu.tvk"), false},
+      {"-", false},
+      {"/dev/stderr", false},  // a regular file now, but no folder of books is beside that name
+      {"/proc/self/fd/2", false},
+      {folder.file("virheet"), false},  // the stream itself, by the file's own name
+      {"/dev/null", false},
+      {fifo, false},
+      {folder.path().string(), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(takesCompanionFiles(c.output), c.takes) << c.output;
+  }
 }
 
 }  // namespace

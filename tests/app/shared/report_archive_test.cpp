@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "app/shared/calculated_book.h"
@@ -13,6 +14,7 @@
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
 #include "platform/console/pdf_printing.h"
+#include "reports/association_catalogue.h"
 #include "reports/report_catalogue.h"
 #include "support/ansi.h"
 #include "support/pdf_words.h"
@@ -87,10 +89,27 @@ TEST_F(ReportArchiveTest, HoldsEveryReportInTheCatalogueOrderAsItPrintsAlone) {
 
     std::vector<PdfOutlineEntry> expectedOutline;
     int firstPage = 1;
+    // The six of the catalogue, then the association's statements.
+    struct Part {
+      std::string_view name;
+      std::string_view title;
+      std::function<Result<void>(platform::Printing&)> make;
+    };
+    std::vector<Part> parts;
     for (const ReportEntry& report : reportCatalogue()) {
+      parts.push_back({report.name, report.title, [&](platform::Printing& printing) {
+                         return report.make(book, printing, console);
+                       }});
+    }
+    for (const AssociationReportEntry& report : associationReports()) {
+      parts.push_back({report.name, report.title, [&](platform::Printing& printing) {
+                         return report.make(book, nullptr, {}, printing, console);
+                       }});
+    }
+    for (const Part& report : parts) {
       SCOPED_TRACE(std::string(report.name));
       platform::PdfPrinting alone;
-      ASSERT_TRUE(report.make(book, alone, console).ok());
+      ASSERT_TRUE(report.make(alone).ok());
       const auto aloneText = testing::readPdfText(folder.write("yksi.pdf", alone.document()));
       ASSERT_TRUE(aloneText.has_value());
       const int pages = static_cast<int>(aloneText->pages.size());

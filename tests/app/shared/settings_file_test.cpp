@@ -1,8 +1,10 @@
 #include "app/shared/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/temporary_folder.h"
 
@@ -62,6 +64,55 @@ TEST(SettingsFile, ASettingsFileThatIsALinkIsWrittenThroughIt) {
   ASSERT_TRUE(SettingsFile(link).write("Tilivakka", "X", "10"));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(TemporaryFolder::read(real), "[Tilivakka]\nX=10\n");
+}
+
+// What may stand where the settings file should: each read at once as the defaults, and never
+// replaced, since the sections the program does not know would be lost.
+TEST(SettingsFile, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverWritten) {
+  TemporaryFolder folder;
+  const struct Case {
+    const char* name;
+    std::function<std::string()> make;  // gives the path
+  } cases[] = {
+      {"a FIFO",
+       [&] {
+         const std::string path = folder.file("putki.ini");
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+       }},
+      {"a device",
+       [&] {
+         const std::string path = folder.file("laite.ini");
+         std::filesystem::create_symlink("/dev/zero", path);
+         return path;
+       }},
+      {"a folder",
+       [&] {
+         const std::string path = folder.file("kansio.ini");
+         std::filesystem::create_directory(path);
+         return path;
+       }},
+      {"a huge file",
+       [&] {
+         // Sparse: as large as it says, at no cost to the disk.
+         const std::string path = folder.write("suuri.ini", "[Tilivakka]\nX=300\n");
+         std::filesystem::resize_file(path, SettingsFile::kLargestBytes + 1);
+         return path;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.make();
+    const auto before = std::filesystem::symlink_status(path).type();
+    const SettingsFile settings(path);
+    EXPECT_TRUE(settings.unreadable());
+    EXPECT_EQ(settings.readInt("Tilivakka", "X", 75), 75);
+    EXPECT_EQ(settings.readText("Tilivakka", "X", "ei"), "ei");
+    EXPECT_FALSE(settings.write("Tilivakka", "X", "120"));
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder.file("suuri.ini")), SettingsFile::kLargestBytes + 1);
+  EXPECT_FALSE(SettingsFile(folder.file("puuttuu.ini")).unreadable());
 }
 
 }  // namespace

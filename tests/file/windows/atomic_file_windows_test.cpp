@@ -1,9 +1,8 @@
 // The writer, the reader and the questions about names on Windows, through the wide calls:
 // a name with letters outside the ANSI code page reaches the file of that name.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,9 +71,8 @@ TEST(WindowsFiles, AReplaceLeavesTheNewContentWholeAndNoTemporaryFile) {
   EXPECT_EQ(wideNames(folderOf(folder)), std::vector<std::wstring>{L"kassa.tvk"});
 
   // A content that fails part-way leaves the old one, and nothing beside it.
-  const bool written = replaceFileFromStream(path, [](const WriteBytes& write) {
-    return write(std::string(200000, 'x')) && false;
-  });
+  const bool written = replaceFileFromStream(
+      path, [](const WriteBytes& write) { return write(std::string(200000, 'x')) && false; });
   EXPECT_FALSE(written);
   EXPECT_EQ(contentOf(path), "uusi");
   EXPECT_EQ(wideNames(folderOf(folder)), std::vector<std::wstring>{L"kassa.tvk"});

@@ -89,6 +89,11 @@ class ShowTextDevice final : public PrintDevice {
     cairo_stroke(cairo_);
   }
 
+  void fillRectangle(int x, int y, int width, int height) override {
+    cairo_rectangle(cairo_, x, y, width, height);
+    cairo_fill(cairo_);
+  }
+
  private:
   static constexpr double kPointsPerMm = 72.0 / 25.4;
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {

@@ -137,6 +137,9 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "  Laske command 2641",
                        "&Asetukset",
                        "  Yleistiedot command 2661",
+                       "&Muokkaa",
+                       "  Kumoa (Ctrl+Z) command 2761",
+                       "  Tee uudelleen (Ctrl+Y) command 2762",
                        "&Näytä",
                        "  Saldot (Ctrl+B) command 2671",
                        "  Kuittiluettelo (Ctrl+L) command 2672",
@@ -189,6 +192,82 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "  -",
                        "  Tietoja command 2701",
                    }));
+}
+
+// The menu items a command set, their keys, and what the keys do, on the program's own
+// procedure: a step named, undone with Ctrl+Z and redone with either key of its own.
+TEST_F(QtMainWindows, TheEditMenuNamesItsStepsAndItsKeysUndoAndRedo) {
+  tilivakka::testing::TemporaryFolder folder;
+  ProgramState state;
+  clearBook(state.book);
+  for (const char* text : {"Toinen", "Ensimmäinen"}) {
+    Kirjaus& receipt =
+        state.book.receipts.append(static_cast<std::int16_t>(state.book.receiptCount() + 1));
+    receipt.text = utf8ToWindows1252Lossy(text);
+    receipt.date = packDate(state.book.receiptCount() == 1 ? 9 : 2, 1, 2026);
+  }
+  tilivakka::MainWindowProcedure real(state, platform, SettingsFile(folder.file("KOLMU.INI")),
+                                      summaryFont(96));
+  MainWindow& window = platform.createMainWindow(
+      {"Tilivakka-ohjelma", 75, 75, 630, 350, kBackground, resources::mainMenu()}, real);
+  real.attach(window);
+  QMainWindow* widget = widgetOf(window);
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+
+  QMenu* edit = nullptr;
+  for (QAction* entry : widget->menuBar()->actions()) {
+    if (entry->text() == QStringLiteral("&Muokkaa")) edit = entry->menu();
+  }
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->actions().size(), 2);
+  QAction* undo = edit->actions()[0];
+  QAction* redo = edit->actions()[1];
+  EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                                    QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+  const auto items = [&] {
+    return (undo->isEnabled() ? "" : "greyed ") + undo->text().toStdString() + " | " +
+           (redo->isEnabled() ? "" : "greyed ") + redo->text().toStdString();
+  };
+  const auto first = [&] { return windows1252ToUtf8(state.book.receipts[1].text.view()); };
+  EXPECT_EQ(items(), "greyed Kumoa | greyed Tee uudelleen");
+
+  {
+    const WhenShown<QMessageBox> ok([](QMessageBox& box) {
+      for (QAbstractButton* shown : box.buttons()) {
+        if (shown->text() == QLatin1String("OK")) shown->click();
+      }
+    });
+    real.command(resources::kCommandRenumberReceipts);
+  }
+  ASSERT_EQ(first(), "Ensimmäinen");
+  EXPECT_EQ(items(), "Kumoa: Numeroi kuitit | greyed Tee uudelleen");
+  // The menu's keys work in the active window; the question had the focus last.
+  widget->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+
+  const struct Key {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* first;
+    const char* items;
+  } keys[] = {
+      {Qt::Key_Z, Qt::ControlModifier, "Toinen", "greyed Kumoa | Tee uudelleen: Numeroi kuitit"},
+      {Qt::Key_Y, Qt::ControlModifier, "Ensimmäinen",
+       "Kumoa: Numeroi kuitit | greyed Tee uudelleen"},
+      {Qt::Key_Z, Qt::ControlModifier, "Toinen", "greyed Kumoa | Tee uudelleen: Numeroi kuitit"},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ensimmäinen",
+       "Kumoa: Numeroi kuitit | greyed Tee uudelleen"},
+      // Greyed, the key does nothing.
+      {Qt::Key_Y, Qt::ControlModifier, "Ensimmäinen",
+       "Kumoa: Numeroi kuitit | greyed Tee uudelleen"},
+  };
+  for (const Key& key : keys) {
+    // Through the window, as the system delivers keys: the menu's keys are taken there.
+    QTest::keyClick(widget->windowHandle(), static_cast<Qt::Key>(key.key), key.modifiers);
+    EXPECT_EQ(first(), key.first) << key.items;
+    EXPECT_EQ(items(), key.items);
+  }
 }
 
 TEST_F(QtMainWindows, TheWindowHasItsFixedSizeFrameIncludedItsPlaceAndBackground) {

@@ -90,6 +90,20 @@ TEST_F(QtWindows, MessageBoxesShowTheirTextsAndGiveTheButtonChosen) {
        QMessageBox::Question,
        {"OK", "Peruuta"},
        MessageAnswer::Cancel},
+      {"Enter takes Peruuta where it is the default",
+       MessageIcon::Question,
+       MessageButtons::OkCancelDefaultCancel,
+       [](QMessageBox& box) { pressKey(&box, Qt::Key_Return); },
+       QMessageBox::Question,
+       {"OK", "Peruuta"},
+       MessageAnswer::Cancel},
+      {"OK where Peruuta is the default",
+       MessageIcon::Question,
+       MessageButtons::OkCancelDefaultCancel,
+       clickButton("OK"),
+       QMessageBox::Question,
+       {"OK", "Peruuta"},
+       MessageAnswer::Ok},
   };
   for (const Case& c : cases) {
     QString caption, text;
