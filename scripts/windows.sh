@@ -83,7 +83,7 @@ deploy() {
     "$out/build/libtilivakka_pdf.dll" "$folder/"
   cp "$prefix/qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
-  local search=("$prefix/qt/bin" "$prefix/bin"
+  local search=("$prefix/qt/bin" "$prefix/bin" "$prefix/lib"
     "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
     "$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")"
     "$(dirname "$($mingw-gcc-posix -print-file-name=zlib1.dll)")"

@@ -50,7 +50,8 @@ stop_display() {
 
 # The first window whose title matches, waited for; empty after the wait.
 window_named() {
-  timeout "${2:-60}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+  { timeout "${2:-60}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null || true; } |
+    head -1
 }
 
 # Types into the window: each argument is a text to type, or a key chord after "key:".
