@@ -134,9 +134,14 @@ source scripts/windows/wine.sh
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 trap stop_display EXIT
 failures=0
+passes=0
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
+}
+pass() {
+  echo "ok: $*"
+  passes=$((passes + 1))
 }
 linux=$out/icon-writer/tilivakka
 cmake --build "$out/icon-writer" --target tilivakka tilivakka_pdf -j "$jobs" >/dev/null
@@ -148,7 +153,7 @@ runtime="$runtime;Z:$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread
 for binary in "$out"/build/tests/*_tests.exe; do
   if (cd "$out/build/tests" && in_prefix tests env WINEPATH="${runtime//\//\\}" \
     timeout 600 wine "$(basename "$binary")" >"$binary.log" 2>&1); then
-    grep -h '^\[  PASSED  \]' "$binary.log"
+    pass "$(basename "$binary"): $(grep -h '^\[  PASSED  \]' "$binary.log")"
   else
     tail -30 "$binary.log"
     fail "$(basename "$binary")"
@@ -174,17 +179,19 @@ name_folder=$name
 "$linux" --check "$compare/kirja ä.tvk" >"$compare/linux/check.out" 2>&1 || true
 (cd "$out/$name" && in_prefix batch wine tilivakka.exe --check "$windows_book" \
   >"$compare/windows/check.out" 2>/dev/null) || true
-cmp -s "$compare/linux/check.out" "$compare/windows/check.out" || fail "--check differs"
+same() {
+  if cmp -s "$1" "$2"; then pass "$3"; else fail "$3 differs"; fi
+}
+same "$compare/linux/check.out" "$compare/windows/check.out" "--check"
 for report in tilikartta paivakirja paakirja kuitit tuloslaskelma tase; do
   run_both "$report.csv" --export "$report"
-  cmp -s "$compare/linux/$report.csv" "$compare/windows/$report.csv" ||
-    fail "--export $report differs"
+  same "$compare/linux/$report.csv" "$compare/windows/$report.csv" "--export $report"
 done
 run_both kaikki.pdf --print kaikki
 pdftotext -layout "$compare/linux/kaikki.pdf" "$compare/linux/kaikki.txt" || fail "no Linux PDF"
 pdftotext -layout "$compare/windows/kaikki.pdf" "$compare/windows/kaikki.txt" || fail "no Windows PDF"
-cmp -s "$compare/linux/kaikki.txt" "$compare/windows/kaikki.txt" || fail "the PDF's text differs"
-grep -q 'Malliyhdistys\|Tuloslaskelma' "$compare/windows/kaikki.txt" || fail "the PDF has no text"
+grep -q 'Tuloslaskelma' "$compare/windows/kaikki.txt" || fail "the PDF has no text"
+same "$compare/linux/kaikki.txt" "$compare/windows/kaikki.txt" "the text of --print kaikki"
 
 # Whether the book holds a receipt with the text, read by the Linux build.
 holds_receipt() {
@@ -210,49 +217,58 @@ enter_and_save_receipt() {
   type_into "$main" key:alt+d key:Down key:Down key:Return
 }
 
-echo "== The window under wine"
-start_display
-receipt_text='Öljyä äyskäriin ÅÄÖ'
-new_prefix window
-folder="$wine_root/window/drive_c/Kirjat"
-mkdir -p "$folder" && cp "$book" "$folder/kassa ä.tvk"
-in_prefix window wine "$out/$name/tilivakka.exe" 'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
-main=$(window_named '^Tilivakka-ohjelma  -  kassa ä\.tvk' 60)
-if [ -z "$main" ]; then
-  fail "the window did not open the book"
-elif ! enter_and_save_receipt "$main" ||
-  ! eventually 30 holds_receipt "$folder/kassa ä.tvk" "$receipt_text"; then
-  fail "the receipt typed in the window was not saved"
-else
-  echo "A receipt typed in the window is in the saved book"
-fi
-in_prefix window wineserver -k || true
+# The checks that type into a window under wine: each runs in a fresh prefix, and once more when
+# it fails, since a keystroke can reach wine before its window takes the focus on a loaded
+# machine. The message of the last failure is in $why.
+gui_check() {
+  local check=$1 attempt
+  for attempt in 1 2; do
+    why=
+    if "$2"; then
+      pass "$check"
+      return
+    fi
+    echo "$check: try $attempt failed: $why"
+    in_prefix "$3" wineserver -k 2>/dev/null || true
+  done
+  fail "$check: $why"
+}
 
-echo "== The installer under wine"
-new_prefix setup
-cp "$out/$name-setup.exe" "$wine_root/setup/drive_c/"
-in_prefix setup wine 'C:\'"$name-setup.exe" /S >/dev/null 2>&1 || true
-installed=$(find "$wine_root/setup/drive_c/users" -path '*/AppData/Local/Programs/Tilivakka' \
-  -type d | head -1)
-# The prefix's Documents is a link to the prefix's home folder.
-example=$(find "$wine_root/setup-home" -path '*/Tilivakka/malliyhdistys.tvk' | head -1)
-menu=$(find "$wine_root/setup/drive_c/users" -path '*Start Menu*' -name Malliyhdistys.lnk | head -1)
-if [ -z "$installed" ] || [ ! -f "$installed/tilivakka.exe" ] || [ -z "$example" ] ||
-  [ -z "$menu" ]; then
-  fail "the installer did not install the program, the example and the Start menu's entry"
-else
-  winpath() { in_prefix setup winepath -w "$1" 2>/dev/null; }
+window_check() {
+  new_prefix window
+  local folder="$wine_root/window/drive_c/Kirjat" main
+  mkdir -p "$folder" && cp "$book" "$folder/kassa ä.tvk"
+  in_prefix window wine "$out/$name/tilivakka.exe" 'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
+  main=$(window_named '^Tilivakka-ohjelma  -  kassa ä\.tvk' 60)
+  [ -n "$main" ] || { why="the window did not open the book"; return 1; }
+  enter_and_save_receipt "$main" && eventually 30 holds_receipt "$folder/kassa ä.tvk" "$receipt_text" ||
+    { why="the receipt typed in the window was not saved"; return 1; }
+  in_prefix window wineserver -k || true
+}
+
+# The installer in a fresh prefix: the program, the example among the user's documents, the Start
+# menu's entries, the file type; then the uninstaller, which leaves the books.
+installer_check() {
+  new_prefix setup
+  cp "$out/$name-setup.exe" "$wine_root/setup/drive_c/"
+  in_prefix setup wine 'C:\'"$name-setup.exe" /S >/dev/null 2>&1 || true
+  local installed example menu main type command program
+  installed=$(find "$wine_root/setup/drive_c/users" -path '*/AppData/Local/Programs/Tilivakka' \
+    -type d | head -1)
+  # The prefix's Documents is a link to the prefix's home folder.
+  example=$(find "$wine_root/setup-home" -path '*/Tilivakka/malliyhdistys.tvk' | head -1)
+  menu=$(find "$wine_root/setup/drive_c/users" -path '*Start Menu*' -name Malliyhdistys.lnk | head -1)
+  if [ -z "$installed" ] || [ ! -f "$installed/tilivakka.exe" ] || [ -z "$example" ] ||
+    [ -z "$menu" ]; then
+    why="the installer did not install the program, the example and the Start menu's entry"
+    return 1
+  fi
   # The Start menu's entry for the example, as a click on it runs it.
   in_prefix setup wine start /unix "$menu" >/dev/null 2>&1 &
   main=$(window_named '^Tilivakka-ohjelma  -  malliyhdistys\.tvk' 60)
-  if [ -z "$main" ]; then
-    fail "the Start menu's entry did not open the example"
-  elif ! enter_and_save_receipt "$main" ||
-    ! eventually 30 holds_receipt "$example" "$receipt_text"; then
-    fail "the receipt typed in the installed program was not saved"
-  else
-    echo "The Start menu's entry opens the example, and a receipt typed there is saved"
-  fi
+  [ -n "$main" ] || { why="the Start menu's entry did not open the example"; return 1; }
+  enter_and_save_receipt "$main" && eventually 30 holds_receipt "$example" "$receipt_text" ||
+    { why="the receipt typed in the installed program was not saved"; return 1; }
   in_prefix setup wineserver -k || true
   # A double-click on a book runs the command its file type names. Wine's own "start" reads
   # only the machine's file types, not the user's that Windows merges in, so the command is
@@ -263,25 +279,30 @@ else
   command=$(in_prefix setup wine reg query "HKCU\\Software\\Classes\\$type\\shell\\open\\command" \
     /ve 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r')
   program=$(echo "$command" | sed -n 's/^"\([^"]*\)" "%1"$/\1/p')
-  [ -n "$program" ] || fail "the .tvk file type names no program: '$type' '$command'"
+  [ -n "$program" ] || { why="the .tvk file type names no program: '$type' '$command'"; return 1; }
   in_prefix setup wine "$program" 'C:\toinen.tvk' >/dev/null 2>&1 &
   [ -n "$(window_named '^Tilivakka-ohjelma  -  toinen\.tvk' 60)" ] ||
-    fail "a double-click on a .tvk file did not open it"
+    { why="a double-click on a .tvk file did not open it"; return 1; }
   in_prefix setup wineserver -k || true
-  in_prefix setup wine "$(winpath "$installed/tilivakka.exe")" --print tuloslaskelma \
-    "$(winpath "$example")" --output 'C:\tuloslaskelma.pdf' >/dev/null 2>&1 || true
+  in_prefix setup wine "$(in_prefix setup winepath -w "$installed/tilivakka.exe")" --print \
+    tuloslaskelma "$(in_prefix setup winepath -w "$example")" --output 'C:\tuloslaskelma.pdf' \
+    >/dev/null 2>&1 || true
   pdftotext "$wine_root/setup/drive_c/tuloslaskelma.pdf" - 2>/dev/null | grep -q 'Tuloslaskelma' ||
-    fail "the installed program did not print the income statement to PDF"
-  in_prefix setup wine "$(winpath "$installed/uninstall.exe")" /S >/dev/null 2>&1 || true
+    { why="the installed program did not print the income statement to PDF"; return 1; }
+  in_prefix setup wine "$(in_prefix setup winepath -w "$installed/uninstall.exe")" /S \
+    >/dev/null 2>&1 || true
   # The uninstaller runs on from a copy of itself and returns at once.
-  eventually 60 test ! -e "$installed/tilivakka.exe" || fail "the uninstaller left the program"
-  [ -f "$example" ] || fail "the uninstaller removed the user's book"
+  eventually 60 test ! -e "$installed/tilivakka.exe" || { why="the uninstaller left the program"; return 1; }
+  [ -f "$example" ] || { why="the uninstaller removed the user's book"; return 1; }
   in_prefix setup wineserver -w || true
-fi
+}
+
+echo "== The window and the installer under wine"
+start_display
+receipt_text='Öljyä äyskäriin ÅÄÖ'
+gui_check "a receipt typed in the window is saved" window_check window
+gui_check "the installed program opens, saves, prints and uninstalls" installer_check setup
 stop_display
 
-if [ "$failures" -gt 0 ]; then
-  echo "Windows: $failures check(s) failed"
-  exit 1
-fi
-echo "Windows: every check passed"
+echo "Windows: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
