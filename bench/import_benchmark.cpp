@@ -1,6 +1,7 @@
 // A statement of 10 000 transactions into the largest book, as "Tuo tiliote..." and --import
-// do the work: the file parsed, the rules matched, the duplicates looked up and the list's rows
-// built; and the receipts added from them. Target: well under a second for the list.
+// do the work: the file parsed, the rules matched (the book's receipts among the earlier
+// choices), the receipts typed by hand and the period looked up and the list's rows built; and
+// the receipts added from them. Target: well under a second for the list.
 // tilivakka_import_benchmark [benchmark flags]
 
 #include <benchmark/benchmark.h>
@@ -71,7 +72,8 @@ Setting makeSetting(bool wide) {
                                      .sumAccounts = wide ? 1000 : 10,
                                      .receipts = kMaxRecords - kTransactions,
                                      .numbering = wide ? testing::AccountNumbering::Consecutive
-                                                       : testing::AccountNumbering::Typical});
+                                                       : testing::AccountNumbering::Typical,
+                                     .year = 2026});
   std::vector<std::int16_t> counters;  // the accounts the rules may give
   for (const Tili& account : s.book.accounts.all()) {
     // A receipt's lines take the numbers the receipt dialog takes.

@@ -24,7 +24,7 @@ cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_pdf tilivakka_hel
   tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
   tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark \
-  tilivakka_undo_benchmark
+  tilivakka_companion_benchmark tilivakka_undo_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -271,6 +271,12 @@ echo "== Association statements: the lines of both on max and wide, each beside 
 ratio "slowest association statement lines (ms)" \
   "$(awk '$2 ~ /^[0-9.]+$/ && $3 == "ms" { if ($2 > m) m = $2 } END { print m + 0 }' \
     "$build/statements.out")" below 50
+
+echo
+echo "== The save of max with its companion and a change log of 1000 lines, beside the save alone"
+"$build/bench/tilivakka_companion_benchmark" "$build/saves" | tee "$build/companion.out"
+ratio "save with companion / save" \
+  "$(awk '$1 == "save" && $3 == "companion" { print $6 }' "$build/companion.out")" below 1.5
 
 echo
 if [ "$missed" -eq 0 ]; then

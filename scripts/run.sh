@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${build_packages[@]}"
 cmake -S . -B build -G Ninja -DTILIVAKKA_TESTS=OFF -DTILIVAKKA_BENCH=OFF >/dev/null
-cmake --build build --target tilivakka -j "$(nproc)"
+# Everything the install takes (the icons too), so that cmake --install works next.
+cmake --build build -j "$(nproc)"
 if [ $# -eq 0 ]; then
   set -- examples/malliyhdistys.tvk
 fi

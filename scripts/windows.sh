@@ -62,10 +62,12 @@ PKG_CONFIG_LIBDIR=$(windows_pkg_config_libdir) PKG_CONFIG_PATH= \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix/qt;$prefix" \
   -DQT_HOST_PATH="$(realpath "$host_cmake/../../..")" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
   -DTILIVAKKA_TESTS=ON -DTILIVAKKA_BENCH=OFF -DTILIVAKKA_WERROR=ON \
-  -DTILIVAKKA_WINDOWS_ICON="$out/tilivakka.ico" -DCMAKE_CXX_FLAGS=-Wno-restrict \
+  -DTILIVAKKA_WINDOWS_ICON="$out/tilivakka.ico" \
+  -DCMAKE_CXX_FLAGS="-Wno-restrict -D_POSIX_THREAD_SAFE_FUNCTIONS=200112L" \
   >"$out/configure.log"
 # gcc 12's -Wrestrict misfires on libstdc++'s own string code; Qt 6.4's headers draw its
-# dllimport warnings by the thousand, so only the errors are shown.
+# dllimport warnings by the thousand, so only the errors are shown. mingw-w64 gives localtime_r
+# (over localtime_s) when asked for POSIX's thread-safe functions.
 cmake --build "$out/build" -j "$jobs" >"$out/build.log" 2>&1 || {
   grep -E 'error|Error' "$out/build.log" | head -40
   exit 1

@@ -1,10 +1,14 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "app/commands/attachment_commands.h"
+#include "app/commands/budget_command.h"
 #include "app/commands/check_command.h"
+#include "app/commands/companion_commands.h"
 #include "app/commands/export_command.h"
 #include "app/commands/fee_requests_command.h"
 #include "app/commands/import_command.h"
@@ -19,6 +23,7 @@
 #include "export/csv_export.h"
 #include "model/book.h"
 #include "model/money.h"
+#include "model/packed_date.h"
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
 
@@ -73,6 +78,8 @@ AssociationStatementOptions zeroLinesOf(const CommandLine& line) {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  std::optional<PackedDate> periodStart;
+  std::optional<PackedDate> periodEnd;
   const auto usage = [&line](std::string problem) {
     line.action = CommandLine::Action::Usage;
     line.problem = std::move(problem);
@@ -123,12 +130,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage(argument +
                      ": enintään 13 merkkiä, ja vain Windows-1252-merkkejä: " + arguments[i]);
       }
+      // The period's texts become the next book's dates, so they are dates as a receipt takes
+      // them, and days the calendar has.
+      const std::optional<PackedDate> date = parseDate(*text);
+      if (!date || !isCalendarDay(*date)) {
+        return usage(argument +
+                     ": päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, "
+                     "esimerkiksi 31.12.2027: " +
+                     arguments[i]);
+      }
+      (argument == "--start" ? periodStart : periodEnd) = date;
       (argument == "--start" ? line.periodStart : line.periodEnd) = std::move(text);
     } else if (argument == "--compare") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
         return usage("--compare tarvitsee kirjanpitotiedoston");
       }
       line.comparePath = arguments[++i];
+    } else if (argument == "--history" || argument == "--export-rules") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action =
+          argument == "--history" ? CommandLine::Action::History : CommandLine::Action::ExportRules;
     } else if (argument == "--keep-zero-lines") {
       line.keepZeroLines = true;
     } else if (argument == "--import") {
@@ -144,6 +165,45 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--fee-requests") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action = CommandLine::Action::FeeRequests;
+    } else if (argument == "--attach" || argument == "--detach") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      const bool attach = argument == "--attach";
+      line.action = attach ? CommandLine::Action::Attach : CommandLine::Action::Detach;
+      while (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+             !(arguments[i + 1].starts_with("-") && arguments[i + 1] != "-") &&
+             (attach || line.documents.empty())) {
+        line.documents.push_back(arguments[++i]);
+      }
+      if (line.documents.empty()) {
+        return usage(attach ? "--attach tarvitsee liitettävät tiedostot"
+                            : "--detach tarvitsee tositteen nimen");
+      }
+    } else if (argument == "--attachments") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::Attachments;
+    } else if (argument == "--receipt") {
+      if (i + 1 >= arguments.size()) return usage("--receipt tarvitsee kuitin numeron");
+      const std::string& number = arguments[++i];
+      const bool digits = !number.empty() && number.size() <= 5 &&
+                          number.find_first_not_of("0123456789") == std::string::npos;
+      const int value = digits ? std::stoi(number) : 0;
+      if (value < 1 || value > 32767) {
+        return usage("--receipt: kuitin numeron on oltava 1 - 32767: " + number);
+      }
+      line.receiptNumber = value;
+    } else if (argument == "--set-budget") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::SetBudget;
+    } else if (argument == "--from") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return usage("--from tarvitsee talousarvion CSV-tiedoston");
+      }
+      line.budgetPath = arguments[++i];
+    } else if (argument == "--date") {
+      if (i + 1 >= arguments.size()) return usage("--date tarvitsee päivämäärän");
+      const std::optional<PackedDate> date = parseDate(arguments[++i]);
+      if (!date) return usage("--date: päivämäärä kuten 31.3.2026: " + arguments[i]);
+      line.budgetDate = *date;
     } else if (argument == "--due") {
       if (i + 1 >= arguments.size()) return usage("--due tarvitsee eräpäivän");
       const std::optional<PackedDate> due = parseDate(arguments[++i]);
@@ -184,6 +244,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       }
       ++i;
       (separator ? line.csvSeparator : line.csvDecimal) = given;
+    } else if (argument == "--include-matches") {
+      line.includeMatches = true;
     } else if (argument == "--output") {
       if (i + 1 >= arguments.size()) return usage("--output tarvitsee tiedoston nimen");
       line.output = arguments[++i];
@@ -205,6 +267,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!feeRequests && (line.due != 0 || !line.feeClass.empty() || line.reminders)) {
     return usage("--due, --class ja --reminders kuuluvat valitsimelle --fee-requests");
   }
+  const bool setBudget = line.action == CommandLine::Action::SetBudget;
+  if (setBudget && (line.bookPath.empty() || line.budgetPath.empty())) {
+    return usage("--set-budget tarvitsee kirjanpitotiedoston ja valitsimen --from");
+  }
+  if (!setBudget && !line.budgetPath.empty()) {
+    return usage("--from kuuluu valitsimelle --set-budget");
+  }
+  if (line.budgetDate != 0 &&
+      !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
+        isBudgetReportName(line.report))) {
+    return usage("--date kuuluu tulosteille talousarvio ja talousarvioehdotus");
+  }
   if (line.action == CommandLine::Action::Check && line.bookPath.empty()) {
     return usage("--check tarvitsee kirjanpitotiedoston");
   }
@@ -215,6 +289,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       (line.bookPath.empty() || line.output.empty())) {
     return usage("--export tarvitsee kirjanpitotiedoston ja valitsimen --output");
   }
+  if (line.action == CommandLine::Action::History && line.bookPath.empty()) {
+    return usage("--history tarvitsee kirjanpitotiedoston");
+  }
+  const bool exportRules = line.action == CommandLine::Action::ExportRules;
+  if (exportRules && (line.bookPath.empty() || line.output.empty())) {
+    return usage("--export-rules tarvitsee kirjanpitotiedoston ja valitsimen --output");
+  }
   const bool nextPeriod = line.action == CommandLine::Action::NextPeriod;
   if (nextPeriod && (line.bookPath.empty() || line.output.empty() || line.resultAccount == 0)) {
     return usage(
@@ -223,23 +304,39 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!nextPeriod && (line.resultAccount != 0 || line.periodStart || line.periodEnd)) {
     return usage("--result-account, --start ja --end kuuluvat valitsimelle --next-period");
   }
+  if (periodStart && periodEnd && *periodStart > *periodEnd) {
+    return usage("--start: tilikausi ei voi alkaa valitsimen --end päivän jälkeen: " +
+                 windows1252ToUtf8(*line.periodStart) + " - " + windows1252ToUtf8(*line.periodEnd));
+  }
   const bool import = line.action == CommandLine::Action::Import;
   if (import && (!line.bookOption || line.bankAccount == 0 || line.output.empty())) {
     return usage("--import tarvitsee valitsimet --book, --bank-account ja --output");
   }
-  if (!import && (line.bookOption || line.bankAccount != 0 || line.defaultAccount != 0 ||
-                  !line.rulesPath.empty() || !line.csvColumns.empty() || line.csvSeparator != 0 ||
-                  line.csvDecimal != 0)) {
+  const bool linking =
+      line.action == CommandLine::Action::Attach || line.action == CommandLine::Action::Detach;
+  if (linking && (!line.bookOption || line.receiptNumber == 0)) {
+    return usage(std::string(line.action == CommandLine::Action::Attach ? "--attach" : "--detach") +
+                 " tarvitsee valitsimet --book ja --receipt");
+  }
+  if (!linking && line.receiptNumber != 0) {
+    return usage("--receipt kuuluu valitsimille --attach ja --detach");
+  }
+  if (line.action == CommandLine::Action::Attachments && line.bookPath.empty()) {
+    return usage("--attachments tarvitsee kirjanpitotiedoston");
+  }
+  if (!import && ((line.bookOption && !linking) || line.bankAccount != 0 ||
+                  line.defaultAccount != 0 || !line.rulesPath.empty() || !line.csvColumns.empty() ||
+                  line.csvSeparator != 0 || line.csvDecimal != 0 || line.includeMatches)) {
     return usage(
-        "--book, --bank-account, --default-account, --rules ja --csv-* kuuluvat valitsimelle "
-        "--import");
+        "--book, --bank-account, --default-account, --rules, --include-matches ja --csv-* "
+        "kuuluvat valitsimelle --import");
   }
   if (import && !line.csvColumns.empty()) {
     const Result<CsvColumns> columns = parseCsvColumns(line.csvColumns);
     if (!columns) return usage("--csv-columns: " + windows1252ToUtf8(columns.refusal().text));
   }
   if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
-      !nextPeriod && !import && !feeRequests && !line.output.empty()) {
+      !nextPeriod && !import && !exportRules && !feeRequests && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
   if (!line.comparePath.empty() &&
@@ -297,18 +394,49 @@ std::string usageText() {
          "                               myöhemmin, ellei --start ja --end anna toista\n"
          "  tilivakka --import TILIOTE --book KIRJA.tvk --bank-account TILI --output UUSI.tvk\n"
          "            [--rules SÄÄNNÖT] [--default-account TILI] [--csv-columns SARAKKEET]\n"
-         "            [--csv-separator MERKKI] [--csv-decimal MERKKI]\n"
+         "            [--csv-separator MERKKI] [--csv-decimal MERKKI] [--include-matches]\n"
          "                               tuo tiliotteen (camt.053 tai pankin CSV) kuiteiksi\n"
          "                               pankkitilille TILI: vastatili säännöistä (oletus\n"
-         "                               KIRJA.saannot) tai --default-account; jo\n"
-         "                               kirjanpidossa olevat ohitetaan; SARAKKEET kuten\n"
+         "                               kirjanpidon omat) tai --default-account; jo\n"
+         "                               kirjanpidossa olevat ja mahdollisesti kirjatut\n"
+         "                               (sama summa, päiväys enintään 5 päivän päässä)\n"
+         "                               ohitetaan, ellei --include-matches; tilikauden\n"
+         "                               ulkopuoliset ohitetaan aina; SARAKKEET kuten\n"
          "                               date=1,amount=2,party=3,message=4[,reference=5]\n"
          "                               (in=N,out=N summan sijaan, sign=N etumerkille)\n"
+         "  tilivakka --history KIRJA.tvk\n"
+         "                               tulostaa kirjanpidon muutoshistorian sarkaimin\n"
+         "                               eroteltuina: aika, käyttäjä, laji, kuitti tai tili,\n"
+         "                               ennen ja jälkeen\n"
+         "  tilivakka --export-rules KIRJA.tvk --output SÄÄNNÖT\n"
+         "                               kirjoittaa tiliotteiden tuonnin säännöt\n"
+         "                               tekstitiedostoksi, jonka --rules lukee\n"
          "  tilivakka --fee-requests KIRJA.tvk --due PVM --output TIEDOSTO.pdf\n"
          "            [--class LUOKKA] [--reminders]\n"
          "                               jäsenmaksupyynnöt pankkiviivakoodein ja QR-koodein,\n"
          "                               sivu jäsentä kohden; --class vain luokan jäsenille,\n"
          "                               --reminders muistutukset avoimista maksuista\n"
+         "  tilivakka --attach TIEDOSTO... --book KIRJA.tvk --receipt N\n"
+         "                               liittää tiedostot kuitin N tositteiksi\n"
+         "                               (KIRJA.tositteet-kansioon; kirjanpitotiedostoa\n"
+         "                               ei kirjoiteta)\n"
+         "  tilivakka --detach NIMI --book KIRJA.tvk --receipt N\n"
+         "                               poistaa kuitin N tositteen NIMI liitoksen\n"
+         "                               (tiedosto jää kansioon)\n"
+         "  tilivakka --attachments KIRJA.tvk\n"
+         "                               tulostaa kuittien tositteet sarkaimin eroteltuina:\n"
+         "                               kuitti, päivämäärä, selite, tositteen nimi,\n"
+         "                               SHA-256 ja tila (ok, missing, changed);\n"
+         "                               irralliset tositteet kuittina 0\n"
+         "  tilivakka --set-budget KIRJA.tvk --from TALOUSARVIO.csv\n"
+         "                               tallettaa talousarvion kirjanpidon rinnalle\n"
+         "                               liitetiedostoon (Tili;Talousarvio[;1/2026;...]);\n"
+         "                               kirjanpitoa ei kirjoiteta\n"
+         "  tilivakka --export talousarvio KIRJA.tvk [--date PVM] --output TIEDOSTO.csv\n"
+         "                               talousarvio samassa muodossa, toteutuma\n"
+         "                               päivään PVM (oletus tänään tai tilikauden\n"
+         "                               loppu) rinnalla; --print talousarvio ja\n"
+         "                               talousarvioehdotus samoin PDF-tiedostoksi\n"
          "  tilivakka --reference PERUSOSA\n"
          "                               tulostaa jäsenen viitenumeron perusosasta (3 - 19\n"
          "                               numeroa): kotimaisen viitteen ja RF-viitteen\n"
@@ -323,9 +451,27 @@ std::string usageText() {
          "paluuarvo 1 kun tulostus tai uusi tilikausi ei onnistu. --compare-kirjanpito\n"
          "luetaan, tarkistetaan ja lasketaan kuten KIRJA.tvk, samoin paluuarvoin.\n"
          "--import: paluuarvo 1 kun jollakin tapahtumalla ei ole vastatiliä (ne\n"
-         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta; tiedostoa ei kirjoiteta.\n"
+         "luetellaan) tai CSV-tiedoston sarakkeita ei tunneta tai ne eivät lue rivejä;\n"
+         "tiedostoa ei kirjoiteta. Paluuarvo 3 kun tiliotteen alku- tai loppusaldo ei\n"
+         "täsmää kirjanpitoon; kirjanpito kirjoitetaan silti. Paluuarvo 64 kun\n"
+         "--default-account ei kelpaa vastatiliksi.\n"
          "CSV-tiedosto on UTF-8-muodossa, kentät puolipisteellä erotettuina ja summat\n"
          "desimaalipilkulla.\n";
+}
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::string noDisplayText() {
+  return "tilivakka: ikkuna tarvitsee näytön, eikä DISPLAY tai WAYLAND_DISPLAY ole asetettu.\n"
+         "  --check, --print, --export, --next-period ja --import toimivat ilman näyttöä.\n"
+         "tilivakka: the window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+         "  --check, --print, --export, --next-period and --import run without one.\n";
 }
 
 std::string versionText() {
@@ -339,7 +485,7 @@ std::string outputOverAnInput(const CommandLine& line) {
   using Action = CommandLine::Action;
   if (line.action != Action::Print && line.action != Action::Export &&
       line.action != Action::NextPeriod && line.action != Action::Import &&
-      line.action != Action::FeeRequests) {
+      line.action != Action::FeeRequests && line.action != Action::ExportRules) {
     return {};
   }
   if (outputIsTheBook(line.bookPath, line.output) ||
@@ -353,8 +499,7 @@ std::string outputOverAnInput(const CommandLine& line) {
   if (line.action == Action::Import && outputIsTheBook(line.statementPath, line.output)) {
     return sameAs("tiliotetta", line.statementPath);
   }
-  if (line.action == Action::FeeRequests &&
-      outputIsTheBook(companionPathOf(line.bookPath), line.output)) {
+  if (!line.bookPath.empty() && outputIsTheBook(companionPathOf(line.bookPath), line.output)) {
     return sameAs("liitetiedostoa", companionPathOf(line.bookPath));
   }
   // Both commands read the book's rules, the import those given in their place.
@@ -396,12 +541,12 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
-                      zeroLinesOf(line));
+                      zeroLinesOf(line), line.budgetDate);
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runExport(line.report, line.bookPath, line.output, console, line.comparePath,
-                       zeroLinesOf(line));
+                       zeroLinesOf(line), line.budgetDate);
     }
     case CommandLine::Action::NextPeriod: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
@@ -422,13 +567,36 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       if (!line.csvColumns.empty()) columns = parseCsvColumns(line.csvColumns).value();
       return runImport(
           {line.statementPath, line.bookPath, line.output, line.rulesPath, line.bankAccount,
-           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal},
+           line.defaultAccount, columns, line.csvSeparator, line.csvDecimal, line.includeMatches},
           settings, console, report);
+    }
+    case CommandLine::Action::History: {
+      platform::ConsoleWindow console(stderr);
+      return runHistory(line.bookPath, console, stdout);
+    }
+    case CommandLine::Action::ExportRules: {
+      platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
+      return runExportRules(line.bookPath, line.output, console);
     }
     case CommandLine::Action::FeeRequests: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runFeeRequests({line.bookPath, line.output, line.due, line.feeClass, line.reminders},
                             console);
+    }
+    case CommandLine::Action::SetBudget: {
+      platform::ConsoleWindow console;
+      return runSetBudget(line.bookPath, line.budgetPath, console);
+    }
+    case CommandLine::Action::Attach:
+    case CommandLine::Action::Detach: {
+      platform::ConsoleWindow console;
+      const AttachmentOptions options{line.documents, line.bookPath, line.receiptNumber};
+      return line.action == CommandLine::Action::Attach ? runAttach(options, console)
+                                                        : runDetach(options, console);
+    }
+    case CommandLine::Action::Attachments: {
+      platform::ConsoleWindow console(stderr);
+      return runAttachments(line.bookPath, console, stdout);
     }
     case CommandLine::Action::Reference:
       return runReference(line.referenceBase, stdout, stderr);

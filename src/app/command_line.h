@@ -19,22 +19,32 @@ struct CommandLine {
     Export,
     NextPeriod,
     Import,
+    History,
+    ExportRules,
     Reference,
     FeeRequests,
+    SetBudget,
+    Attach,
+    Detach,
+    Attachments,
     Help,
     Version,
     Usage
   };
   Action action = Action::OpenWindow;
-  std::string bookPath;       // the book to open, check, print, export or close; empty for none
-  std::string report;         // --print and --export: the report's name
-  std::string output;         // --print, --export and --next-period: the file to write
+  std::string bookPath;  // the book to open, check, print, export or close; empty for none
+  std::string report;    // --print and --export: the report's name
+  std::string output;    // --print, --export, --next-period, --import, --export-rules: the file
   std::string referenceBase;  // --reference: the base as given
   /// --fee-requests: the due date, the class as typed (UTF-8; empty for all) and whether only
   /// the open fees are reminded of.
   PackedDate due = 0;
   std::string feeClass;
   bool reminders = false;
+  /// --set-budget: the budget's CSV file (--from); --print and --export of the budget: the day
+  /// its realisation runs to (--date; 0 for the default).
+  std::string budgetPath;
+  PackedDate budgetDate = 0;
   std::string comparePath;     // --compare: the previous period's book; empty for none
   bool keepZeroLines = false;  // --keep-zero-lines: the association statements' zero lines
   std::string problem;         // what was wrong with the options, for Action::Usage
@@ -53,6 +63,10 @@ struct CommandLine {
   std::string csvColumns;  // as given; checked when parsed
   char csvSeparator = 0;
   char csvDecimal = 0;
+  bool includeMatches = false;  // --include-matches
+  /// --attach: the files; --detach: the document's name; both with --book and --receipt.
+  std::vector<std::string> documents;
+  int receiptNumber = 0;
 };
 
 /// Reads the arguments after the program's name.
@@ -63,6 +77,13 @@ std::string usageText();
 
 /// What --version prints: the program's name and version, "tilivakka 1.21.0\n".
 std::string versionText();
+
+/// True when the environment names a display the window can open on: DISPLAY, WAYLAND_DISPLAY,
+/// or a Qt platform chosen by QT_QPA_PLATFORM (offscreen, say).
+bool hasDisplay();
+
+/// What the program says, in Finnish and English, when the window has no display (UTF-8).
+std::string noDisplayText();
 
 /// Starts the program's window on a book (an absolute path; empty for a new book) and runs it
 /// to its end; gives the exit code. secondStarts is a listening socket for the messages of the

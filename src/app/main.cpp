@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
   tilivakka::useStandardStreamsAsBytes();
   tilivakka::platform::usePdfModule(tilivakka::pdfModulePaths());
   const auto openWindow = [argv](const std::string& bookPath, int secondStarts) {
+    // Without a display Qt aborts with advice to reinstall, which sends the user the wrong way.
+    if (!tilivakka::hasDisplay()) {
+      std::fputs(tilivakka::noDisplayText().c_str(), stderr);
+      return 69;  // EX_UNAVAILABLE
+    }
     std::string why;
     const RunWindow run = loadWindowModule(why);
     if (run == nullptr) {

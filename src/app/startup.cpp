@@ -2,6 +2,7 @@
 
 #include "app/menus/file_commands.h"
 #include "app/menus/main_window_procedure.h"
+#include "file/user_folders.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 #include "platform/loadable_module.h"
@@ -20,6 +21,7 @@ constexpr platform::Rgb kBackground{255, 251, 240};
 int runWindowProgram(platform::Platform& platform, const StartupOptions& options) {
   ProgramState state;
   state.programDirectory = options.programDirectory;
+  state.documentsFolder = options.documentsFolder;
   RecoveryFile recovery(options.stateFolder);
   if (!options.stateFolder.empty()) {
     state.recovery = &recovery;
@@ -34,7 +36,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   const std::string title(resources::string(resources::kStringWindowTitle));
   platform::MainWindow& window = platform.createMainWindow(
       {title, state.windowX, state.windowY, 630, 350, kBackground, resources::mainMenu(),
-       &resources::programIcon(), resources::helpPages()},
+       &resources::programIcon(), resources::helpPages(), resources::mainWindowKeys()},
       procedure);
   procedure.attach(window);
   // The window opens whatever the settings file is; the user hears why their places are gone.
@@ -48,6 +50,9 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   std::unique_ptr<StatementImportWindows> importWindows;
   if (options.makeImportWindows) importWindows = options.makeImportWindows(window);
   procedure.useImportWindows(importWindows.get());
+  std::unique_ptr<members::MemberWindows> memberWindows;
+  if (options.makeMemberWindows) memberWindows = options.makeMemberWindows(window);
+  procedure.useMemberWindows(memberWindows.get());
 
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
@@ -63,7 +68,12 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   const int exitCode = platform.runMessageLoop();
   state.views = nullptr;
   procedure.useImportWindows(nullptr);
+  procedure.useMemberWindows(nullptr);
   return exitCode;
+}
+
+std::string defaultDocumentsFolder() {
+  return userDocumentsFolder();
 }
 
 std::string programDirectoryOfThisProcess() {

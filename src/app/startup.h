@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bankimport/import_windows.h"
+#include "members/member_windows.h"
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
@@ -18,6 +19,8 @@ struct StartupOptions {
   std::string programDirectory;  // where the file dialogs may start
   /// Where the recovery copy and the backups live; empty for neither.
   std::string stateFolder;
+  /// Where the first save of a new book starts; empty for where the file dialogs start.
+  std::string documentsFolder = {};
   /// Makes the windows that show the book beside the main window, once it exists; none leaves
   /// the views' commands doing nothing.
   std::function<std::unique_ptr<BookViews>(const Book& book, BookViewRequests& requests,
@@ -27,6 +30,10 @@ struct StartupOptions {
   /// command doing nothing.
   std::function<std::unique_ptr<StatementImportWindows>(platform::MainWindow& mainWindow)>
       makeImportWindows = {};
+  /// Makes the windows of "Jäsenmaksut...", once the main window exists; none leaves the
+  /// command doing nothing.
+  std::function<std::unique_ptr<members::MemberWindows>(platform::MainWindow& mainWindow)>
+      makeMemberWindows = {};
   /// Starts hearing the program's later starts once the window has started: each one's book
   /// (an absolute path; empty for none) goes to the function given. None hears none.
   std::function<void(std::function<void(const std::string& bookPath)> startedAgain)>
@@ -38,6 +45,9 @@ struct StartupOptions {
 /// the exit code. When an earlier run left unsaved changes, the user is asked first whether to
 /// bring them back; a recovered book takes the given one's place.
 int runWindowProgram(platform::Platform& platform, const StartupOptions& options);
+
+/// The user's documents folder, where a new book's first save starts (file/user_folders.h).
+std::string defaultDocumentsFolder();
 
 /// The folder of the running program's own file.
 std::string programDirectoryOfThisProcess();

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "desktop/book_view_windows.h"
 #include "desktop/import_list_window.h"
+#include "desktop/member_windows.h"
 #include "platform/console/pdf_engine.h"
 #include "platform/loadable_module.h"
 #include "platform/qt/qt_message_listener.h"
@@ -28,7 +29,7 @@ TILIVAKKA_MODULE_ENTRY int tilivakkaRunWindow(char* programPath, const char* boo
   QApplication application(qtArgumentCount, qtArguments);
   platform::QtPlatform platform;
   StartupOptions options{bookPath, SettingsFile::defaultPath(), programDirectoryOfThisProcess(),
-                         defaultStateFolder()};
+                         defaultStateFolder(), defaultDocumentsFolder()};
   options.makeViews = [settingsPath = options.settingsPath](
                           const Book& book, BookViewRequests& requests,
                           platform::MainWindow& mainWindow) -> std::unique_ptr<BookViews> {
@@ -46,6 +47,10 @@ TILIVAKKA_MODULE_ENTRY int tilivakkaRunWindow(char* programPath, const char* boo
   options.makeImportWindows =
       [](platform::MainWindow& mainWindow) -> std::unique_ptr<StatementImportWindows> {
     return std::make_unique<desktop::StatementImportDialogs>(platform::widgetOf(mainWindow));
+  };
+  options.makeMemberWindows =
+      [](platform::MainWindow& mainWindow) -> std::unique_ptr<members::MemberWindows> {
+    return std::make_unique<desktop::MemberDialogs>(platform::widgetOf(mainWindow));
   };
   std::unique_ptr<platform::QtMessageListener> listener;
   if (secondStarts >= 0) {

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "bankimport/xml_encoding.h"
 #include "bankimport/xml_memory_limit.h"
 #include "model/money.h"
 #include "model/windows1252.h"
@@ -102,11 +103,34 @@ std::string_view partyName(const pugi::xml_node& party) {
   return textOf(path(party, {"Pty", "Nm"}));
 }
 
-// The amount of one transaction of an entry, where the version keeps it.
+// The amount that moved for one transaction of an entry: the transaction amount, where the
+// version keeps it. The instructed amount is what the payer asked for, not what was booked.
 pugi::xml_node transactionAmount(const pugi::xml_node& details) {
-  if (const pugi::xml_node amount = child(details, "Amt")) return amount;
   if (const pugi::xml_node amount = path(details, {"AmtDtls", "TxAmt", "Amt"})) return amount;
-  return path(details, {"AmtDtls", "InstdAmt", "Amt"});
+  return child(details, "Amt");
+}
+
+// The signed cents of an amount and its indicator; none when either cannot be read.
+std::optional<std::int64_t> signedAmount(const pugi::xml_node& amount, std::string_view indicator) {
+  if (!amount || (indicator != "CRDT" && indicator != "DBIT")) return std::nullopt;
+  const std::optional<std::int64_t> cents = parseStatementAmount(textOf(amount), '.');
+  if (!cents || *cents < 0 || std::string_view(amount.attribute("Ccy").value()) != "EUR") {
+    return std::nullopt;
+  }
+  return indicator == "CRDT" ? *cents : -*cents;
+}
+
+std::string_view indicatorOf(const pugi::xml_node& details, std::string_view entryIndicator) {
+  return child(details, "CdtDbtInd") ? textOf(child(details, "CdtDbtInd")) : entryIndicator;
+}
+
+std::string_view dateTextOf(const pugi::xml_node& dated) {
+  return child(dated, "Dt") ? textOf(child(dated, "Dt")) : textOf(child(dated, "DtTm"));
+}
+
+std::string_view balanceCode(const pugi::xml_node& balance) {
+  const pugi::xml_node code = path(balance, {"Tp", "CdOrPrtry"});
+  return child(code, "Cd") ? textOf(child(code, "Cd")) : textOf(child(code, "Prtry"));
 }
 
 class StatementReader {
@@ -127,10 +151,8 @@ class StatementReader {
                   ").");
       return;
     }
-    const pugi::xml_node booked = child(entry, "BookgDt");
-    const std::string_view dateText =
-        child(booked, "Dt") ? textOf(child(booked, "Dt")) : textOf(child(booked, "DtTm"));
-    const std::optional<CalendarDate> date = parseStatementDate(dateText);
+    const std::optional<CalendarDate> date =
+        parseStatementDate(dateTextOf(child(entry, "BookgDt")));
     const std::string_view entryIndicator = textOf(child(entry, "CdtDbtInd"));
 
     std::vector<pugi::xml_node> transactions;
@@ -139,22 +161,79 @@ class StatementReader {
         transactions.push_back(transaction);
       }
     }
-    const bool eachAmounted =
-        transactions.size() > 1 &&
-        std::all_of(transactions.begin(), transactions.end(),
-                    [](const pugi::xml_node& t) { return bool(transactionAmount(t)); });
-    if (!eachAmounted) {
+    if (transactions.size() <= 1) {
       const pugi::xml_node details = transactions.empty() ? pugi::xml_node() : transactions[0];
       addRow(++number_, line, date, child(entry, "Amt"), entryIndicator, details, entry);
       return;
     }
+    // A batch: what moved on the account is the entry's amount. Its transactions are booked one
+    // by one only when their amounts add up to it exactly.
+    const std::optional<std::int64_t> entryAmount =
+        signedAmount(child(entry, "Amt"), entryIndicator);
+    std::int64_t total = 0;
+    bool eachAmounted = true;
     for (const pugi::xml_node& details : transactions) {
-      const std::string_view indicator =
-          child(details, "CdtDbtInd") ? textOf(child(details, "CdtDbtInd")) : entryIndicator;
-      // The entry's own text names the batch, not the payment.
-      addRow(++number_, lines_.lineAt(details.offset_debug()), date, transactionAmount(details),
-             indicator, details, pugi::xml_node());
+      const std::string_view indicator = indicatorOf(details, entryIndicator);
+      const std::optional<std::int64_t> amount =
+          signedAmount(transactionAmount(details), indicator);
+      if (!amount) {
+        eachAmounted = false;
+        break;
+      }
+      total += *amount;
     }
+    if (entryAmount && eachAmounted && total == *entryAmount) {
+      for (const pugi::xml_node& details : transactions) {
+        // The entry's own text names the batch, not the payment.
+        addRow(++number_, lines_.lineAt(details.offset_debug()), date, transactionAmount(details),
+               indicatorOf(details, entryIndicator), details, pugi::xml_node());
+      }
+      return;
+    }
+    const int number = ++number_;
+    const std::size_t rowsBefore = statement_.rows.size();
+    addRow(number, line, date, child(entry, "Amt"), entryIndicator, pugi::xml_node(), entry);
+    if (statement_.rows.size() == rowsBefore || !entryAmount) return;
+    const std::string count = std::to_string(transactions.size());
+    BankTransaction& row = statement_.rows.back();
+    if (row.message.empty()) row.message = std::string("Erä, "_w) + count + " tapahtumaa";
+    const std::string reason =
+        eachAmounted
+            ? std::string("erän "_w) + count + std::string(" tapahtumaa ovat yhteensä "_w) +
+                  formatMoney(total) + std::string(", erän summa on "_w) +
+                  formatMoney(*entryAmount) + ": ero " + formatMoney(*entryAmount - total) +
+                  std::string(". Erä tuodaan yhtenä kuittina erän summalla."_w)
+            : std::string("erän "_w) + count +
+                  std::string(
+                      " tapahtumalta puuttuu kirjattu summa; erä tuodaan yhtenä kuittina "_w
+                      "erän summalla "_w) +
+                  formatMoney(*entryAmount) + ".";
+    row.note = rowProblemText(number, line, reason);
+  }
+
+  /// The statement's balances: the opening one of the first statement that has it, the closing
+  /// one of the last.
+  void readBalances(const pugi::xml_node& statement) {
+    std::optional<StatedBalance> opening;
+    std::optional<StatedBalance> previouslyClosed;
+    std::optional<StatedBalance> closing;
+    std::optional<StatedBalance> available;
+    for (const pugi::xml_node& balance : children(statement, "Bal")) {
+      const std::optional<std::int64_t> amount =
+          signedAmount(child(balance, "Amt"), textOf(child(balance, "CdtDbtInd")));
+      if (!amount) continue;
+      const std::string_view code = balanceCode(balance);
+      StatedBalance read{*amount, parseStatementDate(dateTextOf(child(balance, "Dt"))),
+                         code != "OPBD"};
+      if (code == "OPBD" && !opening) opening = read;
+      if (code == "PRCD" && !previouslyClosed) previouslyClosed = read;
+      if (code == "CLBD" && !closing) closing = read;
+      if (code == "CLAV" && !available) available = read;
+    }
+    if (!opening) opening = previouslyClosed;
+    if (!closing) closing = available;
+    if (opening && !statement_.opening) statement_.opening = opening;
+    if (closing) statement_.closing = closing;
   }
 
   /// False when the statement names another account than the ones before it.
@@ -197,7 +276,7 @@ class StatementReader {
                   std::string("; vain euromääräiset tapahtumat voi tuoda."_w));
       return;
     }
-    if (!fitsMoney(*amount)) {
+    if (!fitsReceiptLine(*amount)) {
       problem(number, line, "summa on suurempi kuin kirjanpitoon mahtuu.");
       return;
     }
@@ -250,20 +329,26 @@ bool nothingClosesAfter(std::string_view bytes, std::ptrdiff_t offset) {
   return bytes.find('>', from) == std::string_view::npos;
 }
 
+bool isStatementDocument(const pugi::xml_node& root) {
+  return localName(root) == "Document" && namespaceOf(root).starts_with(kCamtNamespace) &&
+         child(root, "BkToCstmrStmt");
+}
+
 }  // namespace
 
 bool looksLikeXml(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-  return first != std::string_view::npos && bytes[first] == '<';
+  return startsAsXml(bytes);
 }
 
-Result<Statement> readCamtStatement(std::string_view bytes) {
+Result<Statement> readCamtStatement(std::string_view fileBytes) {
+  Result<std::string> text = xmlAsUtf8(fileBytes);
+  if (!text) return text.refusal();
+  const std::string_view bytes = text.value();
   const XmlMemoryLimit limit(xmlMemoryLimitFor(bytes.size()));
   pugi::xml_document document;
   // The default parse skips the document type whole: no entity is declared, none is fetched.
   const pugi::xml_parse_result parsed =
-      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
     const int line = lineOfOffset(bytes, parsed.offset);
     if (parsed.status == pugi::status_out_of_memory) {
@@ -293,8 +378,7 @@ Result<Statement> readCamtStatement(std::string_view bytes) {
   }
   const pugi::xml_node root = document.document_element();
   const std::string_view space = namespaceOf(root);
-  const pugi::xml_node statementRoot = child(root, "BkToCstmrStmt");
-  if (localName(root) != "Document" || !space.starts_with(kCamtNamespace) || !statementRoot) {
+  if (!isStatementDocument(root)) {
     const std::string_view message =
         space.starts_with(kCamtNamespace) ? space.substr(kCamtNamespace.size()) : "";
     if (!message.empty() && !message.starts_with(kStatementMessage)) {
@@ -305,20 +389,28 @@ Result<Statement> readCamtStatement(std::string_view bytes) {
         "Tiedosto ei ole tiliote: tuoda voi vain ISO 20022 -tiliotteen "
         "(camt.053) tai pankin CSV-tiedoston.");
   }
+  // A bank may join a month's statements into one file: documents one after another, or several
+  // statements in one. Each is read, in the order they stand.
   StatementReader reader(bytes);
-  for (const pugi::xml_node& statement : children(statementRoot, "Stmt")) {
-    const pugi::xml_node account = path(statement, {"Acct", "Id"});
-    std::string_view number = textOf(child(account, "IBAN"));
-    if (number.empty()) number = textOf(path(account, {"Othr", "Id"}));
-    const std::string iban = withoutBlanks(statementText(number));
-    // One import goes to one bank account of the book.
-    if (!reader.setAccount(iban)) {
-      return statementRefusal(std::string("Tiedostossa on kahden tilin tiliotteet ("_w) +
-                              reader.account() + ", " + iban +
-                              std::string("); tuo kummankin tilin tiliote erikseen. Mitään ei "_w
-                                          "tuotu."_w));
+  for (pugi::xml_node next = root; next; next = next.next_sibling()) {
+    if (next.type() != pugi::node_element || !isStatementDocument(next)) continue;
+    for (const pugi::xml_node& statementRoot : children(next, "BkToCstmrStmt")) {
+      for (const pugi::xml_node& statement : children(statementRoot, "Stmt")) {
+        const pugi::xml_node account = path(statement, {"Acct", "Id"});
+        std::string_view number = textOf(child(account, "IBAN"));
+        if (number.empty()) number = textOf(path(account, {"Othr", "Id"}));
+        const std::string iban = withoutBlanks(statementText(number));
+        // One import goes to one bank account of the book.
+        if (!reader.setAccount(iban)) {
+          return statementRefusal(std::string("Tiedostossa on kahden tilin tiliotteet ("_w) +
+                                  reader.account() + ", " + iban +
+                                  std::string("); tuo kummankin tilin tiliote erikseen. Mitään "_w
+                                              "ei tuotu."_w));
+        }
+        reader.readBalances(statement);
+        for (const pugi::xml_node& entry : children(statement, "Ntry")) reader.readEntry(entry);
+      }
     }
-    for (const pugi::xml_node& entry : children(statement, "Ntry")) reader.readEntry(entry);
   }
   return reader.take();
 }

@@ -34,6 +34,8 @@ int CsvColumns::*memberOf(CsvField field) {
       return &CsvColumns::message;
     case CsvField::Reference:
       return &CsvColumns::reference;
+    case CsvField::Balance:
+      return &CsvColumns::balance;
   }
   return &CsvColumns::date;
 }
@@ -61,6 +63,8 @@ std::vector<std::string_view> headerNamesOf(CsvField field) {
       return {"viesti", "selite", "message", "kuvaus", "description", "text"};
     case CsvField::Reference:
       return {"viite", "viitenumero", "viitenro", "reference", "reference number", "ref"};
+    case CsvField::Balance:
+      return {"saldo", "tilin saldo", "balance"};
   }
   return {};
 }
@@ -138,6 +142,8 @@ std::string_view csvFieldLabel(CsvField field) {
       return "Viesti";
     case CsvField::Reference:
       return "Viite";
+    case CsvField::Balance:
+      return "Saldo";
   }
   return {};
 }
@@ -244,7 +250,10 @@ Result<void> checkCsvFormat(std::string_view bytes, const CsvFormat& format) {
   const Result<Statement> read = readCsvStatement(bytes, format);
   if (!read) return read.refusal();
   const Statement& statement = read.value();
-  if (!statement.rows.empty()) return {};
+  if (!statement.rows.empty()) {
+    const Result<void> rowsRead = checkCsvRowsRead(statement);
+    return rowsRead ? Result<void>() : formRefusal(rowsRead.refusal().text);
+  }
   if (statement.problems.empty()) {
     return formRefusal("Tiedostossa ei ole yhtään tapahtumaa."_w);
   }

@@ -27,15 +27,15 @@ struct CsvPreview {
 CsvPreview csvPreview(std::string_view bytes, char separator);
 
 /// The fields the question asks a column for, in the order the form shows them.
-enum class CsvField { Date, Amount, In, Out, Sign, Party, Message, Reference };
+enum class CsvField { Date, Amount, In, Out, Sign, Party, Message, Reference, Balance };
 
-inline constexpr std::array<CsvField, 8> kCsvFields = {
-    CsvField::Date, CsvField::Amount, CsvField::In,      CsvField::Out,
-    CsvField::Sign, CsvField::Party,  CsvField::Message, CsvField::Reference,
+inline constexpr std::array<CsvField, 9> kCsvFields = {
+    CsvField::Date,  CsvField::Amount,  CsvField::In,        CsvField::Out,     CsvField::Sign,
+    CsvField::Party, CsvField::Message, CsvField::Reference, CsvField::Balance,
 };
 
 /// The field's label in the form (Windows-1252): "Päiväys", "Summa", "Sisään", "Ulos",
-/// "Etumerkki", "Maksaja tai saaja", "Viesti", "Viite".
+/// "Etumerkki", "Maksaja tai saaja", "Viesti", "Viite", "Saldo".
 std::string_view csvFieldLabel(CsvField field);
 
 /// The column (1-based, 0 for none) the columns give the field.
@@ -62,8 +62,9 @@ CsvFormat proposeCsvFormat(std::string_view bytes);
 
 /// Whether the question may close with the format: refused (caption "Tiliotteen tuonti") when
 /// the date or an amount is not chosen, neither the counterparty nor the message is, one column
-/// is chosen for two fields, or the file read with the format gives no row; when it gives only
-/// problems, the text names the first of them. Problems in some rows are the list's to show.
+/// is chosen for two fields, or the file read with the format gives no row or fails on most rows
+/// (checkCsvRowsRead); when it gives only problems, the text names the first of them. Problems in
+/// a few rows are the list's to show.
 Result<void> checkCsvFormat(std::string_view bytes, const CsvFormat& format);
 
 }  // namespace tilivakka

@@ -17,7 +17,7 @@ struct ColumnName {
   int CsvColumns::*column;
 };
 
-constexpr std::array<ColumnName, 8> kColumnNames = {{
+constexpr std::array<ColumnName, 9> kColumnNames = {{
     {"date", &CsvColumns::date},
     {"amount", &CsvColumns::amount},
     {"in", &CsvColumns::in},
@@ -26,6 +26,7 @@ constexpr std::array<ColumnName, 8> kColumnNames = {{
     {"party", &CsvColumns::party},
     {"message", &CsvColumns::message},
     {"reference", &CsvColumns::reference},
+    {"balance", &CsvColumns::balance},
 }};
 
 struct NamedCharacter {
@@ -103,9 +104,8 @@ bool hasBeyondAscii(std::string_view bytes) {
 std::string_view firstLineOf(std::string_view bytes) {
   bytes = withoutByteOrderMark(bytes);
   while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t end = bytes.find_first_of("\r\n");
+    const std::string_view line = bytes.substr(0, end);
     if (line.find_first_not_of(" \t") != std::string_view::npos) return line;
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
@@ -132,6 +132,25 @@ char detectDecimal(const CsvTable& table, const CsvColumns& columns, std::size_t
 std::string_view cell(const std::vector<std::string>& record, int column) {
   if (column == 0 || static_cast<std::size_t>(column) > record.size()) return {};
   return record[static_cast<std::size_t>(column - 1)];
+}
+
+// The balances of a statement whose rows carry the balance after each: oldest first when each
+// balance is the one before it and its row's amount, newest first when the other way round;
+// none when neither holds, as when a row the list cannot take lies between.
+void setBalancesFromColumn(Statement& statement, const std::vector<std::int64_t>& balances) {
+  const std::vector<BankTransaction>& rows = statement.rows;
+  bool oldestFirst = true;
+  bool newestFirst = true;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    oldestFirst = oldestFirst && balances[k] == balances[k - 1] + rows[k].amount;
+    newestFirst = newestFirst && balances[k - 1] == balances[k] + rows[k - 1].amount;
+  }
+  if (!oldestFirst && !newestFirst) return;
+  const std::size_t first = oldestFirst ? 0 : rows.size() - 1;
+  const std::size_t last = oldestFirst ? rows.size() - 1 : 0;
+  statement.opening =
+      StatedBalance{balances[first] - rows[first].amount, rows[first].bookingDate, false};
+  statement.closing = StatedBalance{balances[last], rows[last].bookingDate, true};
 }
 
 std::uint64_t fnv1a(std::string_view bytes) {
@@ -249,17 +268,27 @@ char detectCsvSeparator(std::string_view bytes) {
   return *most == 0 ? ';' : kCandidates[static_cast<std::size_t>(most - counts.begin())];
 }
 
+bool csvIsUtf8(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return true;
+  return readsAsUtf8(countUtf8(bytes));
+}
+
 CsvTable readCsvTable(std::string_view bytes, char separator) {
   CsvTable table;
   table.separator = separator != 0 ? separator : detectCsvSeparator(bytes);
+  const Utf8Census census = countUtf8(bytes);
+  table.utf8 = bytes.starts_with("\xEF\xBB\xBF") || readsAsUtf8(census);
+  // Only a file with stray bytes has rows to note.
+  const bool strays = table.utf8 && census.strayBytes > 0;
   bytes = withoutByteOrderMark(bytes);
-  table.utf8 = hasBeyondAscii(bytes) && isValidUtf8(bytes);
   std::vector<std::string> record;
   std::string field;
   bool quoted = false;
   bool recordHasText = false;
+  bool recordReplaced = false;
   int line = 1;
   int recordLine = 1;
+  int quoteLine = 0;
   // Memory in step with the file: a row of separators alone would take a string per byte.
   const auto tooLarge = [&table](std::string why) {
     table.tooLarge = std::move(why) + std::string(" Mitään ei tuotu."_w);
@@ -270,6 +299,7 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
                std::to_string(kLargestCsvColumns) + " saraketta.");
       return;
     }
+    if (strays && !recordReplaced) recordReplaced = countUtf8(field).strayBytes > 0;
     record.push_back(decodedText(field, table.utf8));
     field.clear();
   };
@@ -284,9 +314,18 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
     if (recordHasText && table.tooLarge.empty()) {
       table.records.push_back(std::move(record));
       table.lines.push_back(recordLine);
+      table.replaced.push_back(recordReplaced);
     }
     record.clear();
     recordHasText = false;
+    recordReplaced = false;
+  };
+  // A CR ends a line on its own too, as old Mac exports write them; CR LF is one end.
+  const auto lineEndAt = [&bytes](std::size_t& i) {
+    if (bytes[i] == '\n') return true;
+    if (bytes[i] != '\r') return false;
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    return true;
   };
   for (std::size_t i = 0; i < bytes.size() && table.tooLarge.empty(); ++i) {
     const char c = bytes[i];
@@ -297,33 +336,39 @@ CsvTable readCsvTable(std::string_view bytes, char separator) {
         ++i;
       } else if (c == '"') {
         quoted = false;
+      } else if (lineEndAt(i)) {
+        ++line;
+        field += '\n';
       } else {
-        if (c == '\n') ++line;
         field += c;
       }
       continue;
     }
     if (c == '"') {
       quoted = true;
+      quoteLine = line;
       recordHasText = true;
     } else if (c == table.separator) {
       endField();
       recordHasText = true;
-    } else if (c == '\n') {
+    } else if (lineEndAt(i)) {
       endRecord();
       ++line;
-    } else if (c != '\r') {
+    } else {
       field += c;
       if (c != ' ' && c != '\t') recordHasText = true;
     }
   }
-  if (table.tooLarge.empty()) endRecord();
+  if (table.tooLarge.empty()) {
+    if (quoted) table.unclosedQuoteLine = quoteLine;
+    endRecord();
+  }
   return table;
 }
 
 std::string csvHeaderLine(std::string_view bytes) {
   const std::string_view line = firstLineOf(bytes);
-  const bool utf8 = hasBeyondAscii(line) && isValidUtf8(line);
+  const bool utf8 = hasBeyondAscii(line) && csvIsUtf8(bytes);
   // Blanks inside stay as they are: the key is the line, not its words.
   std::string_view trimmed = line;
   while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
@@ -342,6 +387,11 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
   }
   const CsvTable table = readCsvTable(bytes, format.separator);
   if (!table.tooLarge.empty()) return statementRefusal(table.tooLarge);
+  if (table.unclosedQuoteLine != 0) {
+    return statementRefusal(std::string("Rivillä "_w) + std::to_string(table.unclosedQuoteLine) +
+                            std::string(" alkava lainausmerkki ei pääty koskaan, joten sen "_w
+                                        "jälkeisiä rivejä ei voi lukea. Mitään ei tuotu."_w));
+  }
   if (table.records.empty()) {
     return statementRefusal(std::string("Tiedostossa ei ole yhtään riviä. Mitään ei tuotu."_w));
   }
@@ -365,6 +415,8 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
 
   Statement statement;
   statement.rows.reserve(table.records.size());
+  std::vector<std::int64_t> balances;  // after each row read, while every row has one
+  bool everyBalance = columns.balance != 0;
   int number = 0;
   for (std::size_t r = first; r < table.records.size(); ++r) {
     const std::vector<std::string>& record = table.records[r];
@@ -417,7 +469,7 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
               std::string(1, decimal) + ").");
       continue;
     }
-    if (!fitsMoney(*amount)) {
+    if (!fitsReceiptLine(*amount)) {
       problem("summa on suurempi kuin kirjanpitoon mahtuu.");
       continue;
     }
@@ -433,8 +485,35 @@ Result<Statement> readCsvStatement(std::string_view bytes, const CsvFormat& form
         .message = std::string(cell(record, columns.message)),
         .reference = std::move(reference),
     });
+    if (everyBalance) {
+      const std::optional<std::int64_t> balance =
+          parseStatementAmount(cell(record, columns.balance), decimal);
+      everyBalance = balance.has_value();
+      if (balance) balances.push_back(*balance);
+    }
+    if (table.replaced[r]) {
+      statement.rows.back().note = rowProblemText(
+          number, line,
+          std::string("rivillä on tavu, joka ei ole UTF-8-merkki; se näkyy merkkinä ?."_w));
+    }
   }
+  if (everyBalance && !statement.rows.empty()) setBalancesFromColumn(statement, balances);
   return statement;
+}
+
+Result<void> checkCsvRowsRead(const Statement& statement) {
+  const std::size_t total = statement.rows.size() + statement.problems.size();
+  if (statement.problems.empty() || statement.problems.size() * 2 <= total) return {};
+  const std::string first = statement.problems.front().text;
+  if (statement.rows.empty()) {
+    return statementRefusal(
+        std::string("Yhtäkään tiliotteen riviä ei voi lukea näillä sarakkeilla; ensimmäinen: "_w) +
+        first + std::string(" Tarkista sarakkeet. Mitään ei tuotu."_w));
+  }
+  return statementRefusal(std::to_string(statement.problems.size()) + std::string(" riviä "_w) +
+                          std::to_string(total) +
+                          std::string(":sta ei voi lukea näillä sarakkeilla; ensimmäinen: "_w) +
+                          first + std::string(" Tarkista sarakkeet. Mitään ei tuotu."_w));
 }
 
 std::string csvMappingKey(std::string_view headerLine) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "bankimport/statement_balances.h"
 #include "model/blanks.h"
 #include "model/money.h"
 #include "model/windows1252.h"
@@ -14,6 +15,10 @@ namespace {
 
 std::string countText(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+bool chosenFirst(const ImportRow& row) {
+  return row.problem.empty() && !row.duplicate && !row.outsidePeriod;
 }
 
 }  // namespace
@@ -55,7 +60,7 @@ ImportList::ImportList(const Book& book, Statement statement, const ImportRules&
       bankAccount_(bankAccount),
       rows_(importRows(book, statement_, bankAccount, rules, defaultAccount, known_)) {
   included_.reserve(rows_.size());
-  for (const ImportRow& row : rows_) included_.push_back(row.problem.empty() && !row.duplicate);
+  for (const ImportRow& row : rows_) included_.push_back(chosenFirst(row));
 }
 
 void ImportList::setBankAccount(std::int16_t account) {
@@ -76,7 +81,9 @@ void ImportList::setBankAccount(std::int16_t account) {
       now.source = AccountSource::None;
       now.payer = 0;
     }
-    if (now.duplicate != before.duplicate) included_[i] = now.problem.empty() && !now.duplicate;
+    if (now.duplicate != before.duplicate || now.possibleMatch != before.possibleMatch) {
+      included_[i] = chosenFirst(now);
+    }
   }
   rows_ = std::move(rows);
   bankAccount_ = account;
@@ -105,13 +112,9 @@ Result<void> ImportList::setAccount(int index, std::int16_t account) {
     row.payer = 0;
     return {};
   }
-  if (this->account(account) == nullptr) {
-    return statementRefusal(std::string("Tiliä "_w) + std::to_string(account) +
-                            " ei ole tilikartassa.");
-  }
-  if (account == bankAccount_) {
-    return statementRefusal("Tili " + std::to_string(account) +
-                            " on pankkitili, jolle tiliote tuodaan; valitse vastatili.");
+  if (const Result<void> checked = checkCounterAccount(book_, slots_, account, bankAccount_);
+      !checked) {
+    return checked;
   }
   row.account = account;
   row.source = AccountSource::Chosen;
@@ -154,16 +157,28 @@ std::string ImportList::cell(int index, ImportColumn column) const {
       const Tili* account = this->account(row.account);
       return account != nullptr ? std::string(account->name.view()) : std::string();
     }
-    case ImportColumn::Note:
+    case ImportColumn::Note: {
       if (!row.problem.empty()) return row.problem;
-      if (row.duplicate && !included(index)) return "Jo kirjanpidossa";
-      if (row.duplicate) return "Jo kirjanpidossa; tuodaan silti";
-      if (row.payer != 0 || (row.account == 0 && !row.knownNote.empty())) return row.knownNote;
-      if (included(index) && row.account == 0) return "Tili puuttuu";
-      if (row.source == AccountSource::Rule) return "Ehdotus";
-      if (row.source == AccountSource::Default) return "Oletustili";
-      return {};
+      std::string note = statusNote(index);
+      if (!row.note.empty()) note += (note.empty() ? "" : ". ") + row.note;
+      return note;
+    }
   }
+  return {};
+}
+
+std::string ImportList::statusNote(int index) const {
+  const ImportRow& row = this->row(index);
+  if (row.outsidePeriod) return "Tilikauden ulkopuolella";
+  const std::string match = row.possibleMatch.empty()
+                                ? std::string("Jo kirjanpidossa")
+                                : "Mahdollisesti kirjattu: " + row.possibleMatch;
+  if (row.duplicate && !included(index)) return match;
+  if (row.duplicate) return match + "; tuodaan silti";
+  if (row.payer != 0 || (row.account == 0 && !row.knownNote.empty())) return row.knownNote;
+  if (included(index) && row.account == 0) return "Tili puuttuu";
+  if (row.source == AccountSource::Rule) return suggestionNote(row.suggestion);
+  if (row.source == AccountSource::Default) return "Oletustili";
   return {};
 }
 
@@ -176,7 +191,12 @@ ImportCounts ImportList::counts() const {
       ++counts.unusable;
       continue;
     }
-    if (row.duplicate && !included(i)) ++counts.duplicates;
+    if (row.outsidePeriod) {
+      ++counts.outsidePeriod;
+      continue;
+    }
+    if (row.duplicate && !included(i))
+      ++(row.possibleMatch.empty() ? counts.duplicates : counts.possible);
     if (!included(i)) continue;
     ++counts.chosen;
     if (row.account == 0) ++counts.withoutAccount;
@@ -201,9 +221,30 @@ std::string ImportList::summary() const {
   if (counts.duplicates > 0) {
     text += ' ' + countText(counts.duplicates, "rivi on", "riviä on"_w) + " jo kirjanpidossa.";
   }
+  if (counts.possible > 0) {
+    text +=
+        ' ' + countText(counts.possible, "rivi on", "riviä on"_w) + " mahdollisesti jo kirjattu.";
+  }
+  if (counts.outsidePeriod > 0) {
+    text += ' ' + countText(counts.outsidePeriod, "rivi on", "riviä on"_w) +
+            " tilikauden ulkopuolella.";
+  }
   if (counts.unusable > 0) {
     text += ' ' + countText(counts.unusable, "tapahtumaa ei voi tuoda", "tapahtumaa ei voi tuoda") +
             '.';
+  }
+  if (!bookPeriodOf(book_)) {
+    text += std::string(
+        " Tilikauden alkua tai loppua ei voi lukea päivämääränä, joten rivien "_w
+        "päiviä ei verrata tilikauteen."_w);
+  }
+  return text;
+}
+
+std::string ImportList::balancesText() const {
+  std::string text = statementBalancesLine(statement_);
+  if (const auto opening = compareOpeningBalance(book_, statement_, bankAccount_)) {
+    text += ' ' + openingBalanceLine(*opening);
   }
   return text;
 }
@@ -238,6 +279,15 @@ Result<int> importChosenRows(Book& book, const ImportList& list, ImportRules& ru
   Result<int> added = addReceipts(book, list.bankAccount(), chosen);
   if (added) learnFrom(rules, chosen);
   return added;
+}
+
+std::string importedReceiptsLine(int first, int count) {
+  if (count == 1) return "Tuotiin 1 kuitti (kuitti " + std::to_string(first) + ").";
+  std::string text = "Tuotiin " + std::to_string(count) + " kuittia";
+  if (count > 1) {
+    text += " (kuitit " + std::to_string(first) + "-" + std::to_string(first + count - 1) + ")";
+  }
+  return text + ".";
 }
 
 std::int16_t proposedBankAccount(const Book& book, std::int16_t remembered) {

@@ -39,6 +39,9 @@ struct ImportCounts {
   int withoutAccount = 0;  // of those, rows that still need an account
   int suggested = 0;       // of those, rows whose account a rule suggested
   int duplicates = 0;      // rows the book has already, left out unless chosen
+  int possible = 0;        // rows the book may have already (a near receipt), left out unless
+                           // chosen
+  int outsidePeriod = 0;   // rows dated outside the book's period, never imported
   int unusable = 0;        // rows that cannot be imported, and transactions the statement refused
 };
 
@@ -64,8 +67,10 @@ class ImportList {
   int rowCount() const { return static_cast<int>(rows_.size()); }
   const ImportRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
   bool included(int index) const { return included_[static_cast<std::size_t>(index)]; }
-  /// A row with a problem is never imported.
-  bool canInclude(int index) const { return row(index).problem.empty(); }
+  /// A row with a problem or outside the book's period is never imported.
+  bool canInclude(int index) const {
+    return row(index).problem.empty() && !row(index).outsidePeriod;
+  }
   void setIncluded(int index, bool included);
 
   /// The account typed for the row (Windows-1252): its number, or nothing to clear it. Refused,
@@ -82,8 +87,14 @@ class ImportList {
 
   ImportCounts counts() const;
   /// The line under the list: "Tuodaan 12 kuittia, joista 10 tilillä ehdotuksesta. Tili puuttuu
-  /// 2 riviltä. 1 rivi on jo kirjanpidossa."
+  /// 2 riviltä. 1 rivi on jo kirjanpidossa.", and why the period is not compared when the book's
+  /// period texts are no dates.
   std::string summary() const;
+
+  /// The statement's balances and its opening balance against the book's bank account:
+  /// "Tiliotteen alkusaldo 3411,32, loppusaldo 2838,82. Pankkitilin alkusaldo 1.1.2026 on
+  /// kirjanpidossa 3411,32: täsmää tiliotteeseen."; empty for a statement without balances.
+  std::string balancesText() const;
 
   /// Before "Tuo" closes the list: refused when no row is chosen, or a chosen row has no account
   /// (naming the first).
@@ -93,6 +104,7 @@ class ImportList {
 
  private:
   const Tili* account(std::int16_t number) const;
+  std::string statusNote(int index) const;
 
   const Book& book_;
   const ImportRules& rules_;
@@ -109,6 +121,10 @@ class ImportList {
 /// "Tuo": adds the list's chosen rows to book as receipts (addReceipts) and teaches rules their
 /// accounts. Nothing is added or learnt on a refusal. Gives the number of receipts added.
 Result<int> importChosenRows(Book& book, const ImportList& list, ImportRules& rules);
+
+/// What "Tuo" says came in: "Tuotiin 12 kuittia (kuitit 45-56)." or "Tuotiin 1 kuitti (kuitti
+/// 45)." for count receipts numbered from first.
+std::string importedReceiptsLine(int first, int count);
 
 /// The bank account proposed for a statement: the remembered one when the book still has it
 /// among bankAccountChoices, else the first of them named as a bank account ("pankki"), else

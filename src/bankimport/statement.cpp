@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/money.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -215,6 +216,33 @@ std::string statementTextFromWindows1252(std::string_view bytes) {
     }
   }
   return text.take();
+}
+
+bool fitsReceiptLine(std::int64_t cents) {
+  return cents >= -kMoneyMax && cents <= kMoneyMax;
+}
+
+Utf8Census countUtf8(std::string_view bytes) {
+  Utf8Census census;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 1;
+    if (decodeAt(bytes, i, length) == kNotUtf8) {
+      ++census.strayBytes;
+    } else {
+      ++census.sequences;
+    }
+    i += length;
+  }
+  return census;
+}
+
+bool readsAsUtf8(const Utf8Census& census) {
+  return census.sequences > census.strayBytes;
 }
 
 bool isValidUtf8(std::string_view bytes) {

@@ -42,6 +42,8 @@ struct BankTransaction {
   std::string message;       // the free text of the payment; Windows-1252
   std::string reference;     // the creditor reference ("RF18 5390 0754 7034" or a Finnish
                              // viitenumero) without blanks; empty for none
+  std::string note{};        // what the reader had to decide for the row, naming it (Windows-1252);
+                             // empty when nothing
 
   friend bool operator==(const BankTransaction&, const BankTransaction&) = default;
 };
@@ -57,13 +59,31 @@ struct RowProblem {
   friend bool operator==(const RowProblem&, const RowProblem&) = default;
 };
 
+/// A balance of the account as the statement gives it.
+struct StatedBalance {
+  std::int64_t amount = 0;  // cents
+  /// The day it is the balance of; none when the file does not say.
+  std::optional<CalendarDate> date;
+  /// True when the day's own transactions are in it (a closing balance), false when it stands
+  /// before them (an opening one).
+  bool endOfDay = true;
+
+  friend bool operator==(const StatedBalance&, const StatedBalance&) = default;
+};
+
 /// A statement read whole. Every transaction is either in rows or in problems, by its number.
 struct Statement {
   std::string account;  // the statement's account as the bank names it (an IBAN, no blanks);
                         // empty when the file does not say
   std::vector<BankTransaction> rows;
   std::vector<RowProblem> problems;
+  std::optional<StatedBalance> opening;  // before the first transaction
+  std::optional<StatedBalance> closing;  // after the last
 };
+
+/// True when a receipt line can hold the amount either way (the format's lowest Money has no
+/// positive twin).
+bool fitsReceiptLine(std::int64_t cents);
 
 /// The refusal of a statement file that cannot be read at all: text under the caption
 /// "Tiliotteen tuonti".
@@ -84,6 +104,19 @@ std::string statementTextFromWindows1252(std::string_view bytes);
 
 /// True when bytes are valid UTF-8 (ASCII is).
 bool isValidUtf8(std::string_view bytes);
+
+/// How much of the bytes reads as UTF-8: the characters of two to four bytes, and the bytes
+/// above ASCII that start none.
+struct Utf8Census {
+  std::size_t sequences = 0;
+  std::size_t strayBytes = 0;
+};
+Utf8Census countUtf8(std::string_view bytes);
+
+/// True when a text of unknown character set is UTF-8: it has more multi-byte characters than
+/// bytes that break one. A Windows-1252 text's letters beyond ASCII are stray bytes nearly
+/// always, and a UTF-8 text with one damaged character is still UTF-8.
+bool readsAsUtf8(const Utf8Census& census);
 
 /// A decimal amount as banks write it, in cents: an optional sign ("-" or "+"), digits that
 /// blanks (also no-break spaces) may group in thousands, and decimal ('.' or ',') before at most

@@ -5,11 +5,13 @@
 // the receipts added as the receipt dialog stores them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bankimport/import_rules.h"
 #include "bankimport/statement.h"
+#include "model/account_slots.h"
 #include "model/book.h"
 #include "model/refusal.h"
 
@@ -41,9 +43,14 @@ struct ImportRow {
   PackedDate date = 0;  // the receipt's date; 0 when the book cannot take it (see problem)
   std::int16_t account = 0;  // the counter-account; 0 for none
   AccountSource source = AccountSource::None;
-  bool duplicate = false;  // the book has a receipt of this date, amount on the bank account
-                           // and text: left out by default
-  std::string problem;     // why the row cannot be imported, naming it; empty when it can
+  Suggestion suggestion;       // what the earlier choices gave, and why; also when not taken
+  bool duplicate = false;      // a receipt of the book on the bank account matches the row (see
+                               // importRows): left out by default
+  std::string possibleMatch;   // for a match by amount and a near date only, the receipt:
+                               // "kuitti 12 (3.2.2026 Vuokra)"; empty for the same receipt
+  bool outsidePeriod = false;  // dated outside the book's period: never imported
+  std::string note;            // what the reader or the rules decided for the row (Windows-1252)
+  std::string problem;         // why the row cannot be imported, naming it; empty when it can
   /// The known payment the row is (KnownPayment::payer), 0 for none; its note, also of an
   /// offer that is not taken yet.
   std::int64_t payer = 0;
@@ -63,11 +70,32 @@ std::vector<std::int16_t> bankAccountChoices(const Book& book);
 /// ei ole tilikartassa." or "... ei ole omaisuustili.") otherwise.
 Result<void> checkBankAccount(const Book& book, std::int16_t bankAccount);
 
+/// Whether account may take the other side of a row into bankAccount: refused, naming it, when
+/// the chart lacks it, it is a sum or result account, or it is the bank account itself.
+Result<void> checkCounterAccount(const Book& book, const AccountSlots& slots, std::int16_t account,
+                                 std::int16_t bankAccount);
+
+/// How many days a receipt typed by hand may stand from the bank's date and still match.
+inline constexpr int kMatchDays = 5;
+
+/// The book's period as the receipt dialog reads its texts; none when either is no date.
+struct BookPeriod {
+  PackedDate start = 0;
+  PackedDate end = 0;
+};
+std::optional<BookPeriod> bookPeriodOf(const Book& book);
+
 /// The import list of a statement into the book's bank account: a row for each of the
 /// statement's rows, in order, with the rules' suggestion (else defaultAccount, 0 for none),
-/// the duplicates marked, and a problem for a row whose date the receipt dialog would refuse
-/// (years 1980 to 2030), whose amount is zero or whose text would be empty. A suggested account
-/// that the book does not have is no suggestion.
+/// a problem for a row whose date the receipt dialog would refuse (years 1980 to 2030), whose
+/// amount is zero or whose text would be empty, and outsidePeriod for a row dated outside the
+/// book's period. A suggested account that checkCounterAccount refuses is no suggestion, and
+/// the row's note names it.
+///
+/// A row matches a receipt of the book that has the same net amount on the bank account and a
+/// date at most kMatchDays away: first the receipts of the same date and text, then the nearest
+/// of the others. A receipt matches one row at most, so two equal fees of a day against one
+/// receipt leave one row to import. The receipts are looked up by amount, not walked per row.
 /// known, when given, holds a KnownPayment per statement row in order: a row known by its
 /// reference takes its account ahead of every rule, one offered only shows its note.
 std::vector<ImportRow> importRows(const Book& book, const Statement& statement,

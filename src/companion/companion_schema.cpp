@@ -17,10 +17,8 @@ CREATE TABLE details(
   key TEXT PRIMARY KEY NOT NULL,
   value TEXT NOT NULL);
 CREATE TABLE import_rules(
-  position INTEGER PRIMARY KEY,
-  account INTEGER NOT NULL,
-  counterparty TEXT NOT NULL,
-  reference TEXT NOT NULL);
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  text TEXT NOT NULL);
 CREATE TABLE receipts(
   identity INTEGER PRIMARY KEY,
   position INTEGER NOT NULL,
@@ -81,6 +79,34 @@ CREATE TABLE member_counters(
   id INTEGER PRIMARY KEY CHECK (id = 1),
   last_reference_base INTEGER NOT NULL,
   last_member_id INTEGER NOT NULL);
+)sql"},
+    // The board's budget: an amount and the next period's proposal for each income and expense
+    // account, and the months it is split into, from 1 up.
+    CompanionMigration{3, R"sql(
+CREATE TABLE budget_accounts(
+  account INTEGER PRIMARY KEY,
+  amount INTEGER NOT NULL,
+  proposal INTEGER NOT NULL);
+CREATE TABLE budget_months(
+  account INTEGER NOT NULL REFERENCES budget_accounts(account),
+  month INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  PRIMARY KEY (account, month)) WITHOUT ROWID;
+)sql"},
+    // The receipts' documents: each file once by its SHA-256 (the folder beside the book holds
+    // it under that name), linked to receipts by their identity; a document of no link is loose.
+    CompanionMigration{4, R"sql(
+CREATE TABLE documents(
+  id INTEGER PRIMARY KEY,
+  sha256 TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  type TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  time INTEGER NOT NULL);
+CREATE TABLE document_links(
+  document INTEGER NOT NULL REFERENCES documents(id),
+  receipt INTEGER NOT NULL,
+  PRIMARY KEY (receipt, document)) WITHOUT ROWID;
 )sql"},
 };
 

@@ -192,7 +192,7 @@ bool migrate(sqlite3* db, int version, std::span<const CompanionMigration> schem
 
 enum class Kind { Ours, Empty, Foreign, Corrupt };
 
-Kind kindOf(sqlite3* db) {
+Kind kindOf(sqlite3* db, CompanionCheck check) {
   const auto id = queryInteger(db, "PRAGMA application_id");
   if (!id) return Kind::Corrupt;
   if (*id == 0) {
@@ -201,6 +201,7 @@ Kind kindOf(sqlite3* db) {
     return *objects == 0 ? Kind::Empty : Kind::Foreign;
   }
   if (*id != kCompanionApplicationId) return Kind::Foreign;
+  if (check == CompanionCheck::HeaderOnly) return Kind::Ours;
   return passesIntegrityCheck(db) ? Kind::Ours : Kind::Corrupt;
 }
 
@@ -261,8 +262,9 @@ struct CompanionOpener {
 };
 
 CompanionOpening openCompanion(const std::string& path, CompanionAccess access, std::time_t now,
-                               std::span<const CompanionMigration> schema) {
-  const bool writable = access == CompanionAccess::ReadWrite;
+                               std::span<const CompanionMigration> schema, CompanionCheck pages) {
+  const bool writable = access != CompanionAccess::ReadOnly;
+  const bool creates = access == CompanionAccess::ReadWrite;
   const int current = schema.empty() ? 0 : schema.back().version;
   CompanionOpening opening;
   const auto refused = [&](std::string text) {
@@ -289,17 +291,17 @@ CompanionOpening openCompanion(const std::string& path, CompanionAccess access, 
 
   const FileCheck check = checkRegularFile(path, kLargestCompanionBytes);
   if (check == FileCheck::Missing) {
-    if (writable) create(CompanionStatus::Created);
+    if (creates) create(CompanionStatus::Created);
     return opening;
   }
   if (check != FileCheck::Regular) return refused(fileCheckText(check));
 
   sqlite3* db = openDatabase(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
   if (!db) return refused(fileCheckText(FileCheck::Unreadable));
-  const Kind kind = kindOf(db);
+  const Kind kind = kindOf(db, pages);
   if (kind == Kind::Empty) {
     sqlite3_close_v2(db);
-    if (writable) create(CompanionStatus::Created);
+    if (creates) create(CompanionStatus::Created);
     return opening;
   }
   if (kind == Kind::Foreign || kind == Kind::Corrupt) {
@@ -316,7 +318,8 @@ CompanionOpening openCompanion(const std::string& path, CompanionAccess access, 
           std::string("Liitetiedosto ei ole Tilivakan, tai se on vioittunut, eikä "_w
                       "sitä voi siirtää sivuun."_w));
     }
-    if (!create(CompanionStatus::SetAside)) return opening;
+    if (creates && !create(CompanionStatus::SetAside)) return opening;
+    opening.status = CompanionStatus::SetAside;
     opening.setAsidePath = aside;
     opening.message = companionMessage(
         path,
@@ -415,6 +418,31 @@ bool CompanionStore::removeDetail(std::string_view key) {
 
 Refusal CompanionStore::failure(std::string_view what) const {
   return companionMessage(path_, std::string(what) + "\n" + reasonOf(db_));
+}
+
+Result<> CompanionStore::copyFrom(CompanionStore& source) {
+  if (readOnly_) {
+    return companionMessage(path_, "Liitetiedostoa ei muuteta: se on vain luettavissa.");
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main");
+  if (backup == nullptr) return failure("Liitetiedoston kopiointi epäonnistui."_w);
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+    return failure("Liitetiedoston kopiointi epäonnistui."_w);
+  }
+  version_ = source.version_;
+  return {};
+}
+
+Result<> copyCompanion(const std::string& from, const std::string& to, std::time_t now) {
+  CompanionOpening source = openCompanion(from, CompanionAccess::ReadOnly, now);
+  if (source.status == CompanionStatus::Missing) return {};
+  if (!source.store) return source.message.value_or(Message{});
+  CompanionOpening target = openCompanion(to, CompanionAccess::ReadWrite, now, companionSchema(),
+                                          CompanionCheck::HeaderOnly);
+  if (!target.store) return target.message.value_or(Message{});
+  return target.store->copyFrom(*source.store);
 }
 
 // ---- Names ----

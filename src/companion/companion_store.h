@@ -118,6 +118,11 @@ class CompanionStore {
   /// SQLite's last failure as the user is told of it, the file as caption.
   Refusal failure(std::string_view what) const;
 
+  /// Makes this companion a copy of source, every feature's tables with it, by SQLite's online
+  /// backup: in one transaction of this one's, and never a copy of a file in the middle of a
+  /// write.
+  Result<> copyFrom(CompanionStore& source);
+
  private:
   friend struct CompanionOpener;
   CompanionStore(sqlite3* db, std::string path, bool readOnly, int version);
@@ -129,6 +134,7 @@ class CompanionStore {
 
 enum class CompanionAccess {
   ReadWrite,  // a save: made when missing, migrated, set aside when foreign or corrupt
+  Existing,   // a book read: as ReadWrite, but none is made where there is none
   ReadOnly,   // a look: never changed, not even migrated or renamed
 };
 
@@ -137,22 +143,35 @@ enum class CompanionStatus {
   Created,   // there was none (or an empty file); a new, empty one at the current version
   Missing,   // there is none, and the access did not make one
   Newer,     // written by a newer version of the program: open read-only
-  SetAside,  // not the program's, or corrupt: renamed to setAsidePath (ReadWrite only)
+  SetAside,  // not the program's, or corrupt: renamed to setAsidePath, a new one made in its
+             // place with ReadWrite
   Refused,   // not a regular file, too large, unreadable, or a failed migration: left as it is
 };
 
 struct CompanionOpening {
   CompanionStatus status = CompanionStatus::Missing;
-  std::optional<CompanionStore> store;  // Opened, Created and Newer
+  std::optional<CompanionStore> store;  // Opened, Created, Newer and SetAside with ReadWrite
   std::string setAsidePath;
   /// For the user, in Finnish: why it is read-only, set aside or not read.
   std::optional<Message> message;
 };
 
+/// How much of a companion is looked at before it is taken as the program's.
+enum class CompanionCheck {
+  Whole,       // PRAGMA integrity_check: every page
+  HeaderOnly,  // its application_id and version: for a save of one checked when it was read
+};
+
 /// Opens the companion at path as access allows, now giving the date of a set-aside name.
 /// schema is the program's unless a test gives its own.
 CompanionOpening openCompanion(const std::string& path, CompanionAccess access, std::time_t now,
-                               std::span<const CompanionMigration> schema = companionSchema());
+                               std::span<const CompanionMigration> schema = companionSchema(),
+                               CompanionCheck check = CompanionCheck::Whole);
+
+/// Copies the companion at from over the one at to (made when missing, set aside when it is not
+/// the program's) as CompanionStore::copyFrom does; nothing when from has none. The refusal
+/// names the file that failed.
+Result<> copyCompanion(const std::string& from, const std::string& to, std::time_t now);
 
 /// The companion of the book at bookPath: "kassa.tvk" and "KASSA.TVK" give "kassa.tilivakka" and
 /// "KASSA.tilivakka"; a book of another extension keeps it ("kirja.dat.tilivakka").

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "platform/window_placement.h"
 #include "views/account_postings.h"
 #include "views/balances.h"
+#include "views/change_history.h"
 #include "views/receipt_list.h"
 
 namespace tilivakka::desktop {
@@ -43,10 +45,81 @@ std::size_t indexOf(BookView view) {
   return static_cast<std::size_t>(view);
 }
 
+// A table whose columns fit the rows shown: each as wide as its widest cell (of a sample, so a
+// book of thousands need not be measured whole) and its title, so that no figure is ever cut;
+// the spare width goes to the text columns, and where the window is too narrow the texts give
+// way first, down to their titles.
+class FittedTable final : public QTableView {
+ public:
+  explicit FittedTable(QWidget* parent) : QTableView(parent) {}
+
+  /// Measures the columns again for the rows now shown.
+  void fitColumns() {
+    const int columns = model() != nullptr ? model()->columnCount() : 0;
+    measured_.assign(static_cast<std::size_t>(columns), 0);
+    titles_.assign(static_cast<std::size_t>(columns), 0);
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < columns; ++column) {
+      measured_[static_cast<std::size_t>(column)] =
+          std::max(sizeHintForColumn(column), header->sectionSizeHint(column));
+      titles_[static_cast<std::size_t>(column)] = header->sectionSizeHint(column);
+    }
+    layOutColumns();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTableView::resizeEvent(event);
+    layOutColumns();
+  }
+
+ private:
+  bool isText(int column) const {
+    const QVariant alignment = model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    return (alignment.toInt() & Qt::AlignRight) == 0;
+  }
+
+  void layOutColumns() {
+    const int columns = static_cast<int>(measured_.size());
+    if (model() == nullptr || columns != model()->columnCount() || columns == 0) return;
+    std::vector<int> widths = measured_;
+    std::vector<int> texts;
+    int used = 0;
+    for (int column = 0; column < columns; ++column) {
+      used += widths[static_cast<std::size_t>(column)];
+      if (isText(column)) texts.push_back(column);
+    }
+    int spare = viewport()->width() - used;
+    if (texts.empty()) texts.push_back(columns - 1);
+    if (spare > 0) {
+      const int share = spare / static_cast<int>(texts.size());
+      for (const int column : texts) widths[static_cast<std::size_t>(column)] += share;
+      widths[static_cast<std::size_t>(texts.back())] +=
+          spare - share * static_cast<int>(texts.size());
+    } else {
+      // From the last text column back, each down to its title at the least.
+      for (auto column = texts.rbegin(); column != texts.rend() && spare < 0; ++column) {
+        int& width = widths[static_cast<std::size_t>(*column)];
+        const int give = std::min(width - titles_[static_cast<std::size_t>(*column)], -spare);
+        if (give <= 0) continue;
+        width -= give;
+        spare += give;
+      }
+    }
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < columns; ++column) {
+      header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    }
+  }
+
+  std::vector<int> measured_;
+  std::vector<int> titles_;
+};
+
 // A table that draws only the rows in sight: fixed row heights, so that neither scrolling nor a
 // new set of rows measures every row.
-QTableView* makeTable(ViewTableModel& model, QWidget* parent) {
-  auto* table = new QTableView(parent);
+FittedTable* makeTable(ViewTableModel& model, QWidget* parent) {
+  auto* table = new FittedTable(parent);
   table->setObjectName("table");
   table->setModel(&model);
   model.setFont(table->font());
@@ -61,7 +134,7 @@ QTableView* makeTable(ViewTableModel& model, QWidget* parent) {
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table->horizontalHeader()->setHighlightSections(false);
-  table->horizontalHeader()->setStretchLastSection(true);
+  table->horizontalHeader()->setStretchLastSection(false);
   // Column widths from a sample of the rows; a book of thousands need not be measured whole.
   table->horizontalHeader()->setResizeContentsPrecision(200);
   return table;
@@ -132,6 +205,15 @@ class BookViewWindows::ViewWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     writePlace();
     QWidget::closeEvent(event);
+  }
+
+  // Escape closes a view as it closes any window that only shows: nothing in it is unsaved.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
   BookViewWindows& owner_;
@@ -222,10 +304,7 @@ class BookViewWindows::BalancesWindow final : public ViewWindow {
     }
     summary_->setText(platform::toQt(balancesSummary(balances_)));
     pages_->setCurrentWidget(figures_);
-    if (!sized_) {
-      sized_ = true;
-      view_->resizeColumnsToContents();
-    }
+    view_->fitColumns();
     keepCurrentRow(*view_, current);
   }
 
@@ -234,10 +313,9 @@ class BookViewWindows::BalancesWindow final : public ViewWindow {
   ViewTableModel model_;
   QStackedWidget* pages_;
   QWidget* figures_;
-  QTableView* view_;
+  FittedTable* view_;
   QLabel* summary_;
   QLabel* refusal_;
-  bool sized_ = false;
 };
 
 class BookViewWindows::ReceiptListWindow final : public ViewWindow {
@@ -291,10 +369,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
       if (sortColumn_ >= 0) sort();
     });
     showFoot();
-    if (!sized_) {
-      sized_ = true;
-      view_->resizeColumnsToContents();
-    }
+    view_->fitColumns();
     keepCurrentRow(*view_, current);
   }
 
@@ -307,10 +382,65 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   ReceiptList list_;
   ViewTableModel model_;
   QLineEdit* search_;
-  QTableView* view_;
+  FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+class BookViewWindows::ChangeHistoryWindow final : public ViewWindow {
+ public:
+  explicit ChangeHistoryWindow(BookViewWindows& owner)
+      : ViewWindow(owner, "Muutoshistoria", QSize(900, 480)) {
+    search_ = new QLineEdit(this);
+    search_->setObjectName("search");
+    search_->setPlaceholderText(
+        platform::toQt("Hae sanalla, kuitin tai tilin numerolla tai päiväyksellä"_w));
+    search_->setClearButtonEnabled(true);
+    view_ = makeTable(model_, this);
+    model_.setTable(&history_);
+    foot_ = makeLine(this, "foot");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(foot_);
+
+    QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      const int current = view_->currentIndex().row();
+      model_.changeRows([&] { history_.setSearch(text.toStdString()); });
+      showFoot();
+      keepCurrentRow(*view_, current);
+    });
+    // A line of a receipt opens the receipt as it is now, wherever it stands by then.
+    QObject::connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+      owner_.requests_.editReceiptOfIdentity(history_.line(index.row()).receipt);
+    });
+  }
+
+ private:
+  void refresh() override {
+    const int current = view_->currentIndex().row();
+    model_.changeRows([this] {
+      const std::vector<ChangeLogEntry> log = owner_.requests_.changeLog();
+      history_.setLog(log);
+      history_.setSearch(search_->text().toStdString());
+    });
+    showFoot();
+    if (!sized_) {
+      sized_ = true;
+      view_->resizeColumnsToContents();
+    }
+    keepCurrentRow(*view_, current);
+  }
+
+  void showFoot() { foot_->setText(platform::toQt(history_.foot())); }
+
+  ChangeHistory history_;
+  ViewTableModel model_;
+  QLineEdit* search_;
+  QTableView* view_;
+  QLabel* foot_;
   bool sized_ = false;
 };
 
@@ -399,10 +529,7 @@ class BookViewWindows::PostingsWindow final : public ViewWindow {
       postings_ = slot_ >= 1 ? accountPostings(book, slot_) : AccountPostings{};
     });
     showChoice();
-    if (!sized_ && slot_ >= 1) {
-      sized_ = true;
-      view_->resizeColumnsToContents();
-    }
+    view_->fitColumns();
     keepCurrentRow(*view_, current);
   }
 
@@ -423,10 +550,9 @@ class BookViewWindows::PostingsWindow final : public ViewWindow {
   QStringListModel choices_;
   std::vector<std::string> shownChoices_;
   QComboBox* chooser_;
-  QTableView* view_;
+  FittedTable* view_;
   int slot_ = 1;
   std::int16_t number_ = 0;
-  bool sized_ = false;
 };
 
 BookViewWindows::BookViewWindows(const Book& book, BookViewRequests& requests, QWidget* parent,
@@ -473,6 +599,9 @@ BookViewWindows::ViewWindow& BookViewWindows::windowFor(BookView view) {
         break;
       case BookView::AccountPostings:
         window = new PostingsWindow(*this);
+        break;
+      case BookView::ChangeHistory:
+        window = new ChangeHistoryWindow(*this);
         break;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The views' windows beside the main window: "Saldot", "Kuittiluettelo" and "Tilin tapahtumat".
+// The views' windows beside the main window: "Saldot", "Kuittiluettelo", "Tilin tapahtumat" and
+// "Muutoshistoria".
 
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,7 @@ class BookViewWindows final : public BookViews {
   class BalancesWindow;
   class ReceiptListWindow;
   class PostingsWindow;
+  class ChangeHistoryWindow;
 
   ViewWindow& windowFor(BookView view);
   PostingsWindow& postingsWindow();
@@ -53,7 +55,7 @@ class BookViewWindows final : public BookViews {
   BookViewRequests& requests_;
   QPointer<QWidget> parent_;
   ViewSettings settings_;
-  std::array<QPointer<QWidget>, 3> windows_;  // by BookView
+  std::array<QPointer<QWidget>, 4> windows_;  // by BookView
 };
 
 }  // namespace tilivakka::desktop

@@ -24,7 +24,7 @@ namespace {
 
 // The controls' object names, by field in kCsvFields' order.
 constexpr std::array<const char*, kCsvFields.size()> kFieldNames = {
-    "date", "amount", "in", "out", "sign", "party", "message", "reference"};
+    "date", "amount", "in", "out", "sign", "party", "message", "reference", "balance"};
 
 struct Choice {
   std::string_view text;  // Windows-1252

@@ -230,6 +230,11 @@ ImportListDialog::ImportListDialog(ImportList& list, std::function<std::int16_t(
   summary_->setWordWrap(true);
   layout->addWidget(summary_);
 
+  balances_ = new QLabel(this);
+  balances_->setObjectName("balances");
+  balances_->setWordWrap(true);
+  layout->addWidget(balances_);
+
   if (!list.statement().problems.empty()) {
     std::string text = "Tiliotteelta ei voi tuoda:";
     for (const RowProblem& problem : list.statement().problems) text += "\n" + problem.text;
@@ -310,6 +315,10 @@ void ImportListDialog::tryToImport() {
 
 void ImportListDialog::showSummary() {
   summary_->setText(toQt(list_.summary()));
+  // The opening balance is the chosen bank account's, so it follows that choice.
+  const std::string balances = list_.balancesText();
+  balances_->setText(toQt(balances));
+  balances_->setVisible(!balances.empty());
 }
 
 std::optional<CsvFormat> StatementImportDialogs::askCsvFormat(const CsvFormatQuestion& question) {

@@ -55,7 +55,7 @@ class ImportListModel final : public QAbstractTableModel {
 /// The list's dialog: the bank account, the rows, what "Tuo" will do, "?" for the picker over
 /// the selected rows, "Tuo" and "Peruuta". "Tuo" closes it accepted only when the list's check
 /// lets it; a refusal is shown in a box over it. Its parts have the object names "bankAccount",
-/// "table", "summary", "refusal", "problems", "pick", "import" and "cancel".
+/// "table", "summary", "balances", "refusal", "problems", "pick", "import" and "cancel".
 class ImportListDialog final : public QDialog {
  public:
   ImportListDialog(ImportList& list, std::function<std::int16_t()> pickAccount, QWidget* parent);
@@ -73,6 +73,7 @@ class ImportListDialog final : public QDialog {
   QComboBox* bankAccount_ = nullptr;
   QTableView* table_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* balances_ = nullptr;
   QLabel* refusal_ = nullptr;
 };
 

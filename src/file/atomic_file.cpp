@@ -430,4 +430,23 @@ bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t larges
   return true;
 }
 
+FileReadFailure whyFileCannotBeRead(const std::string& path, std::size_t largest) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileReadFailure::Missing
+           : errno == EACCES                   ? FileReadFailure::NoPermission
+                                               : FileReadFailure::Unreadable;
+  }
+  if (S_ISDIR(info.st_mode)) return FileReadFailure::Folder;
+  if (S_ISFIFO(info.st_mode)) return FileReadFailure::Fifo;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return FileReadFailure::Device;
+  if (!S_ISREG(info.st_mode)) return FileReadFailure::NotARegularFile;
+  if (static_cast<std::size_t>(info.st_size) > largest) return FileReadFailure::TooLarge;
+  // Root reads what its mode bits forbid, so only the attempt tells.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == EACCES ? FileReadFailure::NoPermission : FileReadFailure::Unreadable;
+  ::close(fd);
+  return FileReadFailure::Unreadable;
+}
+
 }  // namespace tilivakka

@@ -124,4 +124,20 @@ class FileBytes {
 bool readWholeFile(const std::string& path, FileBytes& bytes, std::size_t largest,
                    FileReading how = FileReading::Copied);
 
+/// Why readWholeFile could not read a file.
+enum class FileReadFailure {
+  Missing,       // no file of that name (or a link to none)
+  NoPermission,  // the user may not read it, or not enter its folder
+  Folder,
+  Fifo,
+  Device,
+  NotARegularFile,  // a socket or anything else that is not a file
+  TooLarge,         // more than largest bytes
+  Unreadable,       // the system refused to read it for another reason
+};
+
+/// Why readWholeFile of path with largest failed, looked up after the fact, for telling the
+/// user: Unreadable when nothing else is seen.
+FileReadFailure whyFileCannotBeRead(const std::string& path, std::size_t largest);
+
 }  // namespace tilivakka

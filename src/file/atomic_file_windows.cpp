@@ -337,6 +337,33 @@ bool writeWholeTo(int fd, const StreamedContent& content, const std::string& fol
   });
 }
 
+FileReadFailure whyFileCannotBeRead(const std::string& path, std::size_t largest) {
+  const std::wstring wide = widePath(path);
+  if (wide.empty()) return FileReadFailure::Missing;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileReadFailure::Missing
+           : error == ERROR_ACCESS_DENIED ? FileReadFailure::NoPermission
+                                          : FileReadFailure::Unreadable;
+  }
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileReadFailure::Folder;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) return FileReadFailure::Device;
+  const unsigned long long size =
+      (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  if (size > largest) return FileReadFailure::TooLarge;
+  const Handle file(CreateFileW(wide.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    return GetLastError() == ERROR_ACCESS_DENIED ? FileReadFailure::NoPermission
+                                                 : FileReadFailure::Unreadable;
+  }
+  if (GetFileType(file.get()) == FILE_TYPE_PIPE) return FileReadFailure::Fifo;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return FileReadFailure::NotARegularFile;
+  return FileReadFailure::Unreadable;
+}
+
 FileBytes::~FileBytes() {
   release();
 }

@@ -179,8 +179,16 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
       folder, [&key](std::string_view name) { return parseBackupName(name, key).has_value(); });
 
   const std::tm localTime = localTimeOf(now);
+  // A number once let go in this second must not come back: it would sort as the oldest and be
+  // the next one pruned, losing the newest version instead of the oldest.
+  const std::string stampOfNow =
+      backupName(bookPath, localTime, 1).substr(key.size() + 1, kStampLength);
+  int firstFree = 1;
+  for (const BackupEntry& entry : entriesOf(bookPath, folder)) {
+    if (entry.stamp == stampOfNow) firstFree = std::max(firstFree, entry.sameSecond + 1);
+  }
   std::string path;
-  for (int sameSecond = 1; sameSecond < 100 && path.empty(); ++sameSecond) {
+  for (int sameSecond = firstFree; sameSecond < 100 && path.empty(); ++sameSecond) {
     const std::string candidate = folder + "/" + backupName(bookPath, localTime, sameSecond);
     if (!nameIsTaken(candidate)) path = candidate;
   }

@@ -10,6 +10,7 @@
 #include "file/atomic_file.h"
 #include "file/book_file_scanner.h"
 #include "file/laid_out_lines.h"
+#include "file/sha256.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -261,16 +262,18 @@ BookFileRead parseBookFile(Book& book, std::string_view bytes, LaidOutLines laid
 }
 
 bool writeBookFile(const Book& book, const std::string& path, BookFileContent content,
-                   Durability durability, mode_t newFileMode) {
+                   Durability durability, mode_t newFileMode, std::string* sha256) {
   try {
-    return replaceFileAtomically(path, formatBookFile(book, content), SpecialTarget::Refuse,
-                                 durability, newFileMode);
+    const std::string bytes = formatBookFile(book, content);
+    if (sha256 != nullptr) *sha256 = sha256Hex(bytes);
+    return replaceFileAtomically(path, bytes, SpecialTarget::Refuse, durability, newFileMode);
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
 
-BookFileRead readBookFile(Book& book, const std::string& path, FileReading how) {
+BookFileRead readBookFile(Book& book, const std::string& path, FileReading how,
+                          std::string* sha256) {
   // Paths belong to the system and may hold any character; the caption shows what it can.
   const auto failed = [&](BookFileError error) {
     clearBook(book);
@@ -283,7 +286,10 @@ BookFileRead readBookFile(Book& book, const std::string& path, FileReading how) 
     return failed(BookFileError{0, BookFileField::File, BookFileProblem::OutOfMemory});
   }
   const BookFileRead read = parseBookFile(book, bytes.view());
-  if (read) return read;
+  if (read) {
+    if (sha256 != nullptr) *sha256 = sha256Hex(bytes.view());
+    return read;
+  }
   return BookFileRead(read.error(), utf8ToWindows1252Lossy(path));
 }
 

@@ -101,9 +101,11 @@ BookFileRead parseBookFile(Book& book, std::string_view bytes,
 /// Writes the book to path as replaceFileAtomically does: through a link, never over a file the
 /// user may not write, and so that a failed save leaves the old file exactly as it was and no
 /// other file behind. CacheOnly is for copies that only a crash of the program must survive; a
-/// new file gets newFileMode less the umask.
+/// new file gets newFileMode less the umask. sha256, when given, gets the SHA-256 of the bytes
+/// written (hexadecimal).
 bool writeBookFile(const Book& book, const std::string& path, BookFileContent content,
-                   Durability durability = Durability::Synced, mode_t newFileMode = 0666);
+                   Durability durability = Durability::Synced, mode_t newFileMode = 0666,
+                   std::string* sha256 = nullptr);
 
 /// The largest file the reader takes. The largest book the format can hold (32767 accounts and
 /// 32767 receipts of four lines, every field at its widest) is about 9.8 MB as the writer lays
@@ -112,8 +114,9 @@ inline constexpr std::size_t kLargestBookFileBytes = 16 * 1024 * 1024;
 
 /// Reads the file at path into a cleared book, as parseBookFile does; a failure's refusal has the
 /// path as its caption. A file that is not a regular file, or one larger than
-/// kLargestBookFileBytes, fails before anything is read.
+/// kLargestBookFileBytes, fails before anything is read. sha256, when given, gets the SHA-256 of
+/// the bytes read (hexadecimal).
 BookFileRead readBookFile(Book& book, const std::string& path,
-                          FileReading how = FileReading::Copied);
+                          FileReading how = FileReading::Copied, std::string* sha256 = nullptr);
 
 }  // namespace tilivakka

@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define TILIVAKKA_SHA_INSTRUCTIONS 1
+#endif
+
 namespace tilivakka {
 
 namespace {
@@ -21,13 +27,7 @@ constexpr std::uint32_t rotateRight(std::uint32_t value, int bits) {
   return (value >> bits) | (value << (32 - bits));
 }
 
-}  // namespace
-
-Sha256::Sha256()
-    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::compress(const unsigned char* block) {
+void compressPortable(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
   std::uint32_t w[64];
   for (int i = 0; i < 16; ++i) {
     w[i] = static_cast<std::uint32_t>(block[4 * i]) << 24 |
@@ -42,8 +42,8 @@ void Sha256::compress(const unsigned char* block) {
         rotateRight(w[i - 2], 17) ^ rotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
-  std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  std::uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
+  std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
   for (int i = 0; i < 64; ++i) {
     const std::uint32_t s1 = rotateRight(e, 6) ^ rotateRight(e, 11) ^ rotateRight(e, 25);
     const std::uint32_t choice = (e & f) ^ (~e & g);
@@ -60,14 +60,92 @@ void Sha256::compress(const unsigned char* block) {
     b = a;
     a = t1 + t2;
   }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-  state_[5] += f;
-  state_[6] += g;
-  state_[7] += h;
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+  state[4] += e;
+  state[5] += f;
+  state[6] += g;
+  state[7] += h;
+}
+
+#ifdef TILIVAKKA_SHA_INSTRUCTIONS
+
+bool processorHasShaInstructions() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  const bool sha = (ebx & (1u << 29)) != 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  const bool ssse3 = (ecx & (1u << 9)) != 0;
+  const bool sse41 = (ecx & (1u << 19)) != 0;
+  return sha && ssse3 && sse41;
+}
+
+// Four rounds at a time: the state as the instructions keep it, ABEF and CDGH, and the message
+// schedule four words a vector.
+__attribute__((target("sha,sse4.1,ssse3"))) void compressWithInstructions(
+    std::array<std::uint32_t, 8>& state, const unsigned char* data, std::size_t count) {
+  const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i dcba =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+  __m128i hgfe =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+  __m128i abef = _mm_alignr_epi8(dcba, hgfe, 8);
+  __m128i cdgh = _mm_blend_epi16(hgfe, dcba, 0xF0);
+  for (; count > 0; --count, data += 64) {
+    const __m128i abefBefore = abef;
+    const __m128i cdghBefore = cdgh;
+    __m128i words[4];
+    for (int i = 0; i < 4; ++i) {
+      words[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)),
+                                  byteSwap);
+    }
+    for (int group = 0; group < 16; ++group) {
+      if (group >= 4) {
+        __m128i next = _mm_sha256msg1_epu32(words[group % 4], words[(group + 1) % 4]);
+        next =
+            _mm_add_epi32(next, _mm_alignr_epi8(words[(group + 3) % 4], words[(group + 2) % 4], 4));
+        words[group % 4] = _mm_sha256msg2_epu32(next, words[(group + 3) % 4]);
+      }
+      __m128i message = _mm_add_epi32(
+          words[group % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * group])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+      message = _mm_shuffle_epi32(message, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+#endif
+
+}  // namespace
+
+Sha256::Sha256(Sha256Engine engine)
+    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {
+#ifdef TILIVAKKA_SHA_INSTRUCTIONS
+  static const bool available = processorHasShaInstructions();
+  instructions_ = engine == Sha256Engine::Fastest && available;
+#else
+  (void)engine;
+#endif
+}
+
+void Sha256::compress(const unsigned char* blocks, std::size_t count) {
+#ifdef TILIVAKKA_SHA_INSTRUCTIONS
+  if (instructions_) {
+    compressWithInstructions(state_, blocks, count);
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < count; ++i) compressPortable(state_, blocks + 64 * i);
 }
 
 void Sha256::add(std::string_view bytes) {
@@ -81,10 +159,13 @@ void Sha256::add(std::string_view bytes) {
     in += take;
     left -= take;
     if (pendingSize_ < pending_.size()) return;
-    compress(pending_.data());
+    compress(pending_.data(), 1);
     pendingSize_ = 0;
   }
-  for (; left >= 64; in += 64, left -= 64) compress(in);
+  const std::size_t blocks = left / 64;
+  if (blocks > 0) compress(in, blocks);
+  in += blocks * 64;
+  left -= blocks * 64;
   std::memcpy(pending_.data(), in, left);
   pendingSize_ = left;
 }

@@ -128,6 +128,17 @@ void removeMember(MemberRegister& members, std::int64_t id) {
   std::erase_if(members.payments, [id](const FeePayment& p) { return p.member == id; });
 }
 
+MemberRegister nextPeriodRegister(const MemberRegister& members) {
+  MemberRegister next = members;
+  next.payments.clear();
+  return next;
+}
+
+bool isEmptyRegister(const MemberRegister& members) {
+  return members.classes.empty() && members.members.empty() && members.bankAccounts.empty() &&
+         members.lastReferenceBase == 0;
+}
+
 FeeState feeState(const MemberRegister& members, const Member& member, const Book& book) {
   FeeState state;
   if (const FeeClass* feeClass = findFeeClass(members, member.feeClass)) {

@@ -38,6 +38,14 @@ Result<void> changeMember(MemberRegister& members, const Member& member);
 /// Removes the member and its payments; its reference is never given again.
 void removeMember(MemberRegister& members, std::int64_t id);
 
+/// The register a next period's book starts with: the same classes, members, references and
+/// bank accounts, and the counters, so that no reference is given twice; the payments were
+/// the old period's and stay with it.
+MemberRegister nextPeriodRegister(const MemberRegister& members);
+
+/// True when the register holds nothing to keep.
+bool isEmptyRegister(const MemberRegister& members);
+
 /// What is known of one member's fee.
 struct FeeState {
   enum class Kind { Open, Partial, Paid };

@@ -63,4 +63,14 @@ std::string formatDate(PackedDate date) {
   return text;
 }
 
+bool isCalendarDay(PackedDate date) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int day = dateDay(date);
+  const int month = dateMonth(date);
+  const int year = dateYear(date);
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+}
+
 }  // namespace tilivakka

@@ -37,4 +37,8 @@ std::string formatDate(PackedDate date);
 /// against the month. "1.2.96", "01.02.1996" and "010296" are 1 February 1996.
 std::optional<PackedDate> parseDate(std::string_view text);
 
+/// True when the date is a day the calendar has: 31.4. and 29.2. of a year that is no leap year
+/// are not, though parseDate takes them.
+bool isCalendarDay(PackedDate date);
+
 }  // namespace tilivakka

@@ -39,6 +39,13 @@ struct MenuItem {
   std::string_view otherShortcut = {};  // a second key for the same item
 };
 
+/// A key that chooses a command in the main window: "Ctrl+S", "Ins", "F1". The first key of a
+/// command that has a menu item is shown beside it; a command without one has its key alone.
+struct CommandKey {
+  int command = 0;
+  std::string_view keys;
+};
+
 /// What the main window tells the program: the window procedure.
 class MainWindowProcedure {
  public:
@@ -63,6 +70,8 @@ struct MainWindowSpec {
   const PixelIcon* icon = nullptr;
   /// The pages the help shows.
   HelpPages help = {};
+  /// The keys that choose commands, beside any an item's own shortcut gives.
+  std::span<const CommandKey> keys = {};
 };
 
 /// The one top-level window.

@@ -43,6 +43,12 @@ class PrintDevice {
   virtual void selectFont(const FontDescription& font) = 0;
   /// One line of text with its baseline at y.
   virtual void text(int x, int y, TextAlign align, std::string_view text) = 0;
+  /// How wide text would be drawn in the current font, in device units. A device that cannot
+  /// measure gives 0, and then no text is cut to fit its column.
+  virtual int textWidth(std::string_view text) {
+    (void)text;
+    return 0;
+  }
   /// A line with the default pen.
   virtual void line(int x1, int y1, int x2, int y2) = 0;
   /// A solid black rectangle whose top-left corner is at (x, y): a barcode's bar, a QR module.

@@ -41,7 +41,8 @@ inline void showRefusal(Window& owner, const Refusal& refusal) {
 
 /// True when the result is done; otherwise tells the user why over owner and gives false:
 /// `if (passes(window, commandGuard(book, kNeedAccounts))) ...`.
-inline bool passes(Window& owner, const Result<void>& result) {
+template <class T>
+bool passes(Window& owner, const Result<T>& result) {
   if (!result.ok()) showRefusal(owner, result.refusal());
   return result.ok();
 }

@@ -442,6 +442,25 @@ void printFigures(Surface& session, const AssociationLine& line, float y) {
   if (line.previous) session.textRight(kPreviousColumn, y, formatMoney(*line.previous));
 }
 
+// A line's text, cut where it would reach its first figure on a surface that measures texts.
+template <typename Surface>
+void printLineText(Surface& session, const AssociationLine& line, double x, float y) {
+  constexpr bool measures = requires {
+    session.textLeftBefore(x, y, line.text, x, line.text);
+  };
+  if constexpr (measures) {
+    if (line.current) {
+      session.textLeftBefore(x, y, line.text, kCurrentColumn, formatMoney(*line.current));
+      return;
+    }
+    if (line.previous) {
+      session.textLeftBefore(x, y, line.text, kPreviousColumn, formatMoney(*line.previous));
+      return;
+    }
+  }
+  session.textLeft(x, y, line.text);
+}
+
 template <typename Surface>
 void printRules(Surface& session, bool compares, float y) {
   session.drawRule(kCurrentColumn - kColumnWidth, kCurrentColumn, y);
@@ -481,7 +500,7 @@ float placeLine(Surface& session, const AssociationStatement& statement,
     case LineKind::Account:
       y += 4.25f;
       session.textLeft(x, y, accountNumberText(line.number));
-      session.textLeft(x + 12, y, line.text);
+      printLineText(session, line, x + 12, y);
       printFigures(session, line, y);
       break;
     case LineKind::Total:
@@ -489,19 +508,19 @@ float placeLine(Surface& session, const AssociationStatement& statement,
       y += 1;
       printRules(session, compares, y);
       y += 4.25f;
-      session.textLeft(x, y, line.text);
+      printLineText(session, line, x, y);
       printFigures(session, line, y);
       break;
     case LineKind::Result:
       y += 5;
       printRules(session, compares, y);
       y += 4.25f;
-      session.textLeft(x, y, line.text);
+      printLineText(session, line, x, y);
       printFigures(session, line, y);
       break;
     case LineKind::Sign:
       y += 4.25f;
-      session.textLeft(x, y, line.text);
+      printLineText(session, line, x, y);
       printFigures(session, line, y);
       y += 2;
       printRules(session, compares, y);

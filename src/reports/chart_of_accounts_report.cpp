@@ -24,8 +24,9 @@ void printColumnHeadings(PrintSession& session) {
 
 void printAccountRow(PrintSession& session, const ChartOfAccountsRow& row, float y) {
   session.textLeft(20, y, accountNumberText(row.number));
-  session.textLeft(35, y, row.name);
-  session.textRight(105, y, formatMoney(row.openingDebit));
+  const std::string openingDebit = formatMoney(row.openingDebit);
+  session.textLeftBefore(35, y, row.name, 105, openingDebit);
+  session.textRight(105, y, openingDebit);
   session.textRight(135, y, formatMoney(row.openingCredit));
   session.textRight(165, y, formatMoney(row.balanceDebit));
   session.textRight(195, y, formatMoney(row.balanceCredit));

@@ -58,8 +58,9 @@ struct Pages {
 void printPostingRow(PrintSession& session, float y, const LedgerPosting& posting) {
   session.textLeft(37, y, std::to_string(posting.receiptNumber));
   session.textLeft(50, y, formatDate(posting.date));
-  session.textLeft(75, y, posting.text);
-  session.textRight(165, y, formatMoney(posting.debit));
+  const std::string debit = formatMoney(posting.debit);
+  session.textLeftBefore(75, y, posting.text, 165, debit);
+  session.textRight(165, y, debit);
   session.textRight(195, y, formatMoney(posting.credit));
 }
 
@@ -79,7 +80,7 @@ bool printBlock(Pages& pages, const LedgerBlock& block) {
 
   pages.y += 4.25f;
   session.textLeft(20, pages.y, accountNumberText(block.number));
-  session.textLeft(35, pages.y, block.name);
+  session.textLeftBefore(35, pages.y, block.name, 135, "Alkusaldo:");
   printAmounts(session, pages.y, "Alkusaldo:", block.openingDebit, block.openingCredit);
 
   // A page may break only after the last line of a receipt, so a receipt's lines of one account

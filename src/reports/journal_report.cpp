@@ -39,8 +39,9 @@ float printEntry(PrintSession& session, const JournalEntry& entry, float y) {
   for (const JournalLine& line : entry.lines) {
     y += 4.25f;
     session.textLeft(65, y, std::to_string(line.account));
-    session.textLeft(80, y, line.accountName);
-    session.textRight(165, y, formatMoney(line.debit));
+    const std::string debit = formatMoney(line.debit);
+    session.textLeftBefore(80, y, line.accountName, 165, debit);
+    session.textRight(165, y, debit);
     session.textRight(195, y, formatMoney(line.credit));
   }
 

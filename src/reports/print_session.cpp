@@ -80,6 +80,18 @@ void PrintSession::textRight(double x, double y, std::string_view text) {
   device().text(deviceX(x), deviceY(y), platform::TextAlign::Right, text);
 }
 
+void PrintSession::textLeftBefore(double x, double y, std::string_view text, double rightX,
+                                  std::string_view rightText) {
+  platform::PrintDevice& printer = device();
+  const int left = deviceX(x);
+  const int room = deviceX(rightX - 1) - printer.textWidth(rightText) - left;
+  if (printer.textWidth(text) > room) {
+    while (!text.empty() && printer.textWidth(text) > room) text.remove_suffix(1);
+    if (text.empty()) return;
+  }
+  printer.text(left, deviceY(y), platform::TextAlign::Left, text);
+}
+
 void PrintSession::drawRule(double x1, double x2, double y) {
   const int deviceYPosition = deviceY(y);
   device().line(deviceX(x1), deviceYPosition, deviceX(x2), deviceYPosition);

@@ -43,6 +43,12 @@ class PrintSession {
   void textLeft(double x, double y, std::string_view text);
   /// Text whose baseline ends at (x, y) millimetres: amounts at the right edge of their column.
   void textRight(double x, double y, std::string_view text);
+  /// textLeft of a text in a column that the text rightText, drawn by textRight at rightX,
+  /// closes: a text too long for the column is cut after its last whole character that ends a
+  /// millimetre before rightText starts, as the device measures them (a device that cannot
+  /// measure cuts nothing).
+  void textLeftBefore(double x, double y, std::string_view text, double rightX,
+                      std::string_view rightText);
   /// A horizontal rule at y from x1 to x2, millimetres.
   void drawRule(double x1, double x2, double y);
   /// A solid black rectangle in device units from the printable area's corner: a code's

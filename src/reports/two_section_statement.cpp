@@ -87,8 +87,9 @@ void printTwoSectionStatement(PrintSession& session, const BookInfo& info, std::
     for (const StatementRow& row : section.rows) {
       y += 4.25f;
       session.textLeft(40, y, accountNumberText(row.number));
-      session.textLeft(60, y, row.name);
-      session.textRight(165, y, formatMoney(row.amount));
+      const std::string amount = formatMoney(row.amount);
+      session.textLeftBefore(60, y, row.name, 165, amount);
+      session.textRight(165, y, amount);
       sum += row.amount;
       if (y >= bottom && plans[s] == SectionPlan::CarryForward) {
         y += 1;

@@ -27,15 +27,19 @@ inline constexpr int kCommandGeneralInfo = 2661;
 inline constexpr int kCommandShowBalances = 2671;
 inline constexpr int kCommandShowReceiptList = 2672;
 inline constexpr int kCommandShowAccountPostings = 2673;
+inline constexpr int kCommandShowChangeHistory = 2674;
 // "Vie": a report's preview, PDF file and CSV file, by the catalogue's order of the six reports
 // (first + 0 is "Alkutase", first + 5 "Tase").
 inline constexpr int kCommandPreviewFirst = 2711;
+// The report last previewed, once more: a key only, with no item of its own.
+inline constexpr int kCommandPreviewAgain = 2719;
 inline constexpr int kCommandPdfFirst = 2721;
 inline constexpr int kCommandPdfAllReports = 2727;
 inline constexpr int kCommandCsvFirst = 2731;
 inline constexpr int kCommandCsvReceipts = 2737;
 inline constexpr int kReportsInCatalogue = 6;
 // "Tilinpäätös".
+inline constexpr int kCommandTasekirja = 2740;
 inline constexpr int kCommandNextPeriod = 2741;
 inline constexpr int kCommandNewFromTemplate = 2742;
 inline constexpr int kCommandAssociationIncomeStatement = 2743;
@@ -46,6 +50,8 @@ inline constexpr int kCommandAssociationPdfFirst = 2747;
 inline constexpr int kCommandAssociationCsvFirst = 2749;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
+// "Talous".
+inline constexpr int kCommandMembers = 2771;
 // "Muokkaa".
 inline constexpr int kCommandUndo = 2761;
 inline constexpr int kCommandRedo = 2762;
@@ -68,6 +74,9 @@ inline constexpr int kAboutDialog = 2104;
 inline constexpr int kPickerDialog = 2105;
 inline constexpr int kGeneralInfoDialog = 2106;
 inline constexpr int kNextPeriodDialog = 2107;
+inline constexpr int kTasekirjaDialog = 2112;
+inline constexpr int kTasekirjaNotesDialog = 2113;
+inline constexpr int kOwnItemisationsDialog = 2114;
 
 // The about box.
 inline constexpr int kAboutOk = 2501;
@@ -91,6 +100,51 @@ inline constexpr int kNextPeriodEnd = 3002;
 inline constexpr int kNextPeriodResultAccount = 3003;
 inline constexpr int kNextPeriodOk = 3004;
 inline constexpr int kNextPeriodCancel = 3005;
+
+// The tasekirja's dialog "Tasekirja".
+inline constexpr int kTasekirjaBusinessId = 3301;
+inline constexpr int kTasekirjaHomeTown = 3302;
+inline constexpr int kTasekirjaBoard = 3303;
+inline constexpr int kTasekirjaMemberName = 3304;
+inline constexpr int kTasekirjaMemberRole = 3305;
+inline constexpr int kTasekirjaAddMember = 3306;
+inline constexpr int kTasekirjaRemoveMember = 3307;
+inline constexpr int kTasekirjaAuditorKind = 3308;
+inline constexpr int kTasekirjaAuditorName = 3309;
+inline constexpr int kTasekirjaSizeClass = 3310;
+inline constexpr int kTasekirjaPersonnel = 3311;
+inline constexpr int kTasekirjaCommitments = 3312;
+inline constexpr int kTasekirjaBooksKeptAt = 3313;
+inline constexpr int kTasekirjaZeroLines = 3314;
+inline constexpr int kTasekirjaFindings = 3315;
+inline constexpr int kTasekirjaPrint = 3316;
+inline constexpr int kTasekirjaPreview = 3317;
+inline constexpr int kTasekirjaPdf = 3318;
+inline constexpr int kTasekirjaItemisationsPdf = 3319;
+inline constexpr int kTasekirjaStore = 3320;
+inline constexpr int kTasekirjaClose = 3321;
+inline constexpr int kTasekirjaNotes = 3322;
+inline constexpr int kTasekirjaOwnItemisations = 3323;
+
+// The tasekirja's further notes, "Muut liitetiedot".
+inline constexpr int kNotesList = 3341;
+inline constexpr int kNotesHeading = 3342;
+inline constexpr int kNotesText = 3343;
+inline constexpr int kNotesAdd = 3344;
+inline constexpr int kNotesRemove = 3345;
+inline constexpr int kNotesOk = 3346;
+inline constexpr int kNotesCancel = 3347;
+
+// The treasurer's own itemisations, "Omat erittelyt".
+inline constexpr int kOwnAccount = 3361;
+inline constexpr int kOwnLines = 3362;
+inline constexpr int kOwnText = 3363;
+inline constexpr int kOwnAmount = 3364;
+inline constexpr int kOwnAdd = 3365;
+inline constexpr int kOwnRemove = 3366;
+inline constexpr int kOwnComputed = 3367;
+inline constexpr int kOwnOk = 3368;
+inline constexpr int kOwnCancel = 3369;
 
 // The receipt dialog; the controls of posting line k (0 to 3) add k to the first line's ID.
 inline constexpr int kReceiptEntryNumber = 2301;

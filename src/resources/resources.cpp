@@ -58,9 +58,10 @@ constexpr MenuItem kEditMenu[] = {
 constexpr MenuItem kCalculationMenu[] = {{"Laske", kCommandCalculate}};
 constexpr MenuItem kSettingsMenu[] = {{"Yleistiedot", kCommandGeneralInfo}};
 constexpr MenuItem kViewMenu[] = {
-    {"Saldot", kCommandShowBalances, {}, false, false, "Ctrl+B"},
-    {"Kuittiluettelo", kCommandShowReceiptList, {}, false, false, "Ctrl+L"},
-    {"Tilin tapahtumat", kCommandShowAccountPostings, {}, false, false, "Ctrl+T"},
+    {"Saldot", kCommandShowBalances},
+    {"Kuittiluettelo", kCommandShowReceiptList},
+    {"Tilin tapahtumat", kCommandShowAccountPostings},
+    {"Muutoshistoria", kCommandShowChangeHistory},
 };
 constexpr MenuItem kHelpMenu[] = {
     {"Ohjeet", kCommandHelp},
@@ -117,22 +118,35 @@ constexpr MenuItem kYearEndMenu[] = {
     kSeparator,
     {"Tuloslaskelma (yhdistys)", 0, kAssociationIncomeStatementMenu},
     {"Tase (yhdistys)", 0, kAssociationBalanceSheetMenu},
+    {"Tasekirja...", kCommandTasekirja},
 };
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};
 
+constexpr MenuItem kFinanceMenu[] = {{"Jäsenmaksut..."_w, kCommandMembers}};
+
 constexpr MenuItem kMenuBar[] = {
-    {"Tie&dosto", 0, kFileMenu},
-    {"&Kirjaukset", 0, kReceiptsMenu},
-    {"&Tilit", 0, kAccountsMenu},
-    {"&Laskenta", 0, kCalculationMenu},
-    {"&Asetukset", 0, kSettingsMenu},
-    {"&Muokkaa", 0, kEditMenu},
-    {"&Näytä"_w, 0, kViewMenu},
-    {"&Vie", 0, kExportMenu},
-    {"T&uo", 0, kImportMenu},
-    {"Tilin&päätös"_w, 0, kYearEndMenu},
-    {"O&hjeet", 0, kHelpMenu, false, true},
+    {"Tie&dosto", 0, kFileMenu},      {"&Kirjaukset", 0, kReceiptsMenu},
+    {"&Tilit", 0, kAccountsMenu},     {"&Laskenta", 0, kCalculationMenu},
+    {"&Asetukset", 0, kSettingsMenu}, {"&Muokkaa", 0, kEditMenu},
+    {"&Näytä"_w, 0, kViewMenu},       {"&Vie", 0, kExportMenu},
+    {"T&uo", 0, kImportMenu},         {"Tilin&päätös"_w, 0, kYearEndMenu},
+    {"Tal&ous", 0, kFinanceMenu},     {"O&hjeet", 0, kHelpMenu, false, true},
+};
+
+// Every key of the main window, so that a new one is added here and nowhere else. The first of a
+// command is the one its menu item shows.
+constexpr platform::CommandKey kMainWindowKeys[] = {
+    {kCommandNewBook, "Ctrl+N"},
+    {kCommandOpenBook, "Ctrl+O"},
+    {kCommandSave, "Ctrl+S"},
+    {kCommandNewReceipt, "Ins"},
+    {kCommandNewReceipt, "Ctrl+Shift+N"},
+    {kCommandShowBalances, "Ctrl+B"},
+    {kCommandShowReceiptList, "Ctrl+L"},
+    {kCommandShowAccountPostings, "Ctrl+T"},
+    {kCommandPreviewAgain, "Ctrl+P"},
+    {kCommandHelp, "F1"},
 };
 
 constexpr ControlTemplate kAboutControls[] = {
@@ -175,6 +189,79 @@ constexpr ControlTemplate kNextPeriodControls[] = {
     {kNextPeriodCancel, ControlKind::PushButton, "Peruuta", 190, 6, 40, 14, kTabStop},
 };
 
+// The details down the left, the members' list with its name and role beside, the checks'
+// findings at the foot and the ways out along the bottom.
+constexpr ControlTemplate kTasekirjaControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Y-tunnus:", 3, 8, 77, 8, kAlignRight},
+    {kTasekirjaBusinessId, ControlKind::Edit, "", 85, 6, 70, 12, kBorder | kTabStop, 20},
+    {kNoControlId, ControlKind::StaticText, "Kotipaikka:", 3, 25, 77, 8, kAlignRight},
+    {kTasekirjaHomeTown, ControlKind::Edit, "", 85, 23, 120, 12, kBorder | kTabStop, 40},
+    {kNoControlId, ControlKind::StaticText, "Hallitus:", 85, 41, 100, 8},
+    {kTasekirjaBoard, ControlKind::ListBox, "", 85, 51, 160, 44,
+     kBorder | kTabStop | kVerticalScroll},
+    {kTasekirjaRemoveMember, ControlKind::PushButton, "Poista", 252, 51, 50, 14, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Nimi ja rooli:", 3, 103, 77, 8, kAlignRight},
+    {kTasekirjaMemberName, ControlKind::Edit, "", 85, 101, 90, 12, kBorder | kTabStop, 40},
+    {kTasekirjaMemberRole, ControlKind::Edit, "", 180, 101, 65, 12, kBorder | kTabStop, 30},
+    {kTasekirjaAddMember, ControlKind::PushButton, "Lisää"_w, 252, 100, 50, 14, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Tarkastaja:", 3, 120, 77, 8, kAlignRight},
+    {kTasekirjaAuditorKind, ControlKind::DropDownList, "", 85, 118, 90, 60, kTabStop},
+    {kTasekirjaAuditorName, ControlKind::Edit, "", 180, 118, 122, 12, kBorder | kTabStop, 40},
+    {kNoControlId, ControlKind::StaticText, "Kokoluokka:", 3, 137, 77, 8, kAlignRight},
+    {kTasekirjaSizeClass, ControlKind::DropDownList, "", 85, 135, 90, 60, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Henkilöstö:"_w, 3, 154, 77, 8, kAlignRight},
+    {kTasekirjaPersonnel, ControlKind::Edit, "", 85, 152, 30, 12, kBorder | kTabStop, 6},
+    {kNoControlId, ControlKind::StaticText, "Vastuusitoumukset:", 3, 171, 77, 8, kAlignRight},
+    {kTasekirjaCommitments, ControlKind::Edit, "", 85, 169, 217, 12, kBorder | kTabStop, 200},
+    {kNoControlId, ControlKind::StaticText, "Säilytyspaikka:"_w, 3, 188, 77, 8, kAlignRight},
+    {kTasekirjaBooksKeptAt, ControlKind::Edit, "", 85, 186, 217, 12, kBorder | kTabStop, 100},
+    {kNoControlId, ControlKind::StaticText, "Nollarivit:", 3, 205, 77, 8, kAlignRight},
+    {kTasekirjaZeroLines, ControlKind::DropDownList, "", 85, 203, 90, 60, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Tarkistukset:", 85, 221, 100, 8},
+    {kTasekirjaFindings, ControlKind::ListBox, "", 85, 231, 217, 44,
+     kBorder | kTabStop | kVerticalScroll},
+    {kTasekirjaPrint, ControlKind::PushButton, "Tulosta...", 3, 283, 55, 14,
+     kDefaultButton | kTabStop},
+    {kTasekirjaPreview, ControlKind::PushButton, "Esikatselu", 62, 283, 55, 14, kTabStop},
+    {kTasekirjaPdf, ControlKind::PushButton, "PDF-tiedostoksi...", 121, 283, 75, 14, kTabStop},
+    {kTasekirjaItemisationsPdf, ControlKind::PushButton, "Tase-erittelyt...", 200, 283, 65, 14,
+     kTabStop},
+    {kTasekirjaStore, ControlKind::PushButton, "Talleta", 3, 301, 55, 14, kTabStop},
+    {kTasekirjaNotes, ControlKind::PushButton, "Liitetiedot...", 62, 301, 60, 14, kTabStop},
+    {kTasekirjaOwnItemisations, ControlKind::PushButton, "Erittelyt...", 126, 301, 55, 14,
+     kTabStop},
+    {kTasekirjaClose, ControlKind::PushButton, "Sulje", 259, 301, 43, 14, kTabStop},
+};
+
+constexpr ControlTemplate kTasekirjaNotesControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Liitetiedot:", 7, 6, 100, 8},
+    {kNotesList, ControlKind::ListBox, "", 7, 16, 246, 50, kBorder | kTabStop | kVerticalScroll},
+    {kNoControlId, ControlKind::StaticText, "Otsikko:", 3, 74, 50, 8, kAlignRight},
+    {kNotesHeading, ControlKind::Edit, "", 58, 72, 195, 12, kBorder | kTabStop, 60},
+    {kNoControlId, ControlKind::StaticText, "Teksti:", 3, 91, 50, 8, kAlignRight},
+    {kNotesText, ControlKind::Edit, "", 58, 89, 195, 12, kBorder | kTabStop, 500},
+    {kNotesAdd, ControlKind::PushButton, "Lisää"_w, 58, 108, 45, 14, kTabStop},
+    {kNotesRemove, ControlKind::PushButton, "Poista", 108, 108, 45, 14, kTabStop},
+    {kNotesOk, ControlKind::PushButton, "Ok", 158, 108, 45, 14, kDefaultButton | kTabStop},
+    {kNotesCancel, ControlKind::PushButton, "Peruuta", 208, 108, 45, 14, kTabStop},
+};
+
+constexpr ControlTemplate kOwnItemisationsControls[] = {
+    {kNoControlId, ControlKind::StaticText, "Tili:", 3, 8, 35, 8, kAlignRight},
+    {kOwnAccount, ControlKind::DropDownList, "", 42, 6, 211, 80, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Erittely:", 42, 24, 100, 8},
+    {kOwnLines, ControlKind::ListBox, "", 42, 34, 211, 50,
+     kBorder | kTabStop | kVerticalScroll | kExpandTabs},
+    {kNoControlId, ControlKind::StaticText, "Rivi:", 3, 92, 35, 8, kAlignRight},
+    {kOwnText, ControlKind::Edit, "", 42, 90, 150, 12, kBorder | kTabStop, 70},
+    {kOwnAmount, ControlKind::Edit, "", 197, 90, 56, 12, kBorder | kTabStop | kAlignRight, 14},
+    {kOwnAdd, ControlKind::PushButton, "Lisää"_w, 42, 108, 45, 14, kTabStop},
+    {kOwnRemove, ControlKind::PushButton, "Poista", 92, 108, 45, 14, kTabStop},
+    {kOwnComputed, ControlKind::PushButton, "Laskettu", 142, 108, 50, 14, kTabStop},
+    {kOwnOk, ControlKind::PushButton, "Ok", 158, 126, 45, 14, kDefaultButton | kTabStop},
+    {kOwnCancel, ControlKind::PushButton, "Peruuta", 208, 126, 45, 14, kTabStop},
+};
+
 constexpr DialogTemplate kAboutTemplate{kAboutDialog, "Tilit", 39,    18,
                                         121,          69,      false, kAboutControls};
 constexpr DialogTemplate kPickerTemplate{kPickerDialog, "Tiedot:", 18,   18,
@@ -185,10 +272,27 @@ constexpr DialogTemplate kGeneralInfoTemplate{
 constexpr DialogTemplate kNextPeriodTemplate{
     kNextPeriodDialog, "Uusi tilikausi", 18, 18, 235, 58, false, kNextPeriodControls};
 
+constexpr DialogTemplate kTasekirjaTemplate{kTasekirjaDialog,  "Tasekirja", 18, 18, 308, 320, false,
+                                            kTasekirjaControls};
+constexpr DialogTemplate kTasekirjaNotesTemplate{
+    kTasekirjaNotesDialog, "Muut liitetiedot", 18, 18, 260, 128, false, kTasekirjaNotesControls};
+constexpr DialogTemplate kOwnItemisationsTemplate{
+    kOwnItemisationsDialog, "Omat erittelyt", 18, 18, 260, 146, false, kOwnItemisationsControls};
+
 }  // namespace
 
 std::span<const MenuItem> mainMenu() {
   return kMenuBar;
+}
+
+std::span<const platform::CommandKey> mainWindowKeys() {
+  return kMainWindowKeys;
+}
+
+bool isPreviewCommand(int command) {
+  return (command >= kCommandPreviewFirst && command < kCommandPreviewFirst + 6) ||
+         (command >= kCommandAssociationPreviewFirst &&
+          command < kCommandAssociationPreviewFirst + 2);
 }
 
 platform::HelpPages helpPages() {
@@ -222,6 +326,15 @@ const DialogTemplate& generalInfoDialog() {
 }
 const DialogTemplate& nextPeriodDialog() {
   return kNextPeriodTemplate;
+}
+const DialogTemplate& tasekirjaDialog() {
+  return kTasekirjaTemplate;
+}
+const DialogTemplate& tasekirjaNotesDialog() {
+  return kTasekirjaNotesTemplate;
+}
+const DialogTemplate& ownItemisationsDialog() {
+  return kOwnItemisationsTemplate;
 }
 
 }  // namespace tilivakka::resources

@@ -11,6 +11,11 @@ namespace tilivakka::resources {
 
 /// Menu 2601: the main window's menu bar.
 std::span<const platform::MenuItem> mainMenu();
+/// The keys of the main window's commands, all in one table.
+std::span<const platform::CommandKey> mainWindowKeys();
+/// True for a command that shows a report in the print preview ("Esikatselu" of "Vie" and of
+/// the association's statements), which kCommandPreviewAgain repeats.
+bool isPreviewCommand(int command);
 /// The help's pages: the index, and the page of each dialog's help context.
 platform::HelpPages helpPages();
 
@@ -25,6 +30,14 @@ const platform::DialogTemplate& generalInfoDialog();
 /// Dialog 2107: "Uusi tilikausi", the next period's texts and the capital account that takes
 /// the result.
 const platform::DialogTemplate& nextPeriodDialog();
+
+/// Dialog 2112: "Tasekirja", the details of the tasekirja, the checks' findings and its ways
+/// out.
+const platform::DialogTemplate& tasekirjaDialog();
+/// Dialog 2113: "Muut liitetiedot", the notes after the first.
+const platform::DialogTemplate& tasekirjaNotesDialog();
+/// Dialog 2114: "Omat erittelyt", the treasurer's own itemisation lines by account.
+const platform::DialogTemplate& ownItemisationsDialog();
 
 /// Dialog 2102: the receipt dialog "Kuitin syöttö".
 const platform::DialogTemplate& receiptDialog();

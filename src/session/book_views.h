@@ -3,9 +3,14 @@
 // The windows beside the main window that show the book as it is: they read it and never change
 // it; a record is changed only in its own dialog, which they ask the program to open.
 
+#include <cstdint>
+#include <vector>
+
+#include "companion/companion_contents.h"
+
 namespace tilivakka {
 
-enum class BookView { Balances, ReceiptList, AccountPostings };
+enum class BookView { Balances, ReceiptList, AccountPostings, ChangeHistory };
 
 class BookViews {
  public:
@@ -27,6 +32,10 @@ class BookViewRequests {
   virtual ~BookViewRequests() = default;
   virtual void editAccount(int accountSlot) = 0;
   virtual void editReceipt(int receiptSlot) = 0;
+  /// The receipt that a line of the change log is of, as it is now; nothing when it is gone.
+  virtual void editReceiptOfIdentity(std::int64_t) {}
+  /// The book's change log, oldest first: what the companion holds and what the run added.
+  virtual std::vector<ChangeLogEntry> changeLog() const { return {}; }
 };
 
 }  // namespace tilivakka

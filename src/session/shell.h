@@ -3,9 +3,11 @@
 #include <set>
 #include <string>
 
+#include "companion/member_records.h"
 #include "model/book.h"
 #include "platform/platform.h"
 #include "session/book_views.h"
+#include "session/companion_session.h"
 #include "session/undo_history.h"
 
 namespace tilivakka {
@@ -17,6 +19,9 @@ class RecoveryFile;
 struct ProgramState {
   Book book;
   std::string programDirectory;  // the folder of the program's own file
+  /// Where the first save of a new book starts (the user's documents); empty for the folder
+  /// the other file dialogs start in.
+  std::string documentsFolder;
   int windowX = 75;
   int windowY = 75;
   bool positionChanged = false;  // the position is written to the settings file at the end
@@ -39,10 +44,12 @@ struct ProgramState {
   /// The windows that show the book beside the main window; none where the window system has
   /// no such windows.
   BookViews* views = nullptr;
-  /// The bank import's rules of an untitled book (the text of a rules file): what the previous
-  /// period's book had and what imports taught since, written beside the book at its first
-  /// save; empty for none.
-  std::string pendingImportRules;
+  /// The book's companion: the import rules, statements and change log, written beside the
+  /// book at each save.
+  CompanionSession companion;
+  /// The members' register a next period's book started with, written beside it at its first
+  /// save; none when there is nothing to carry.
+  std::optional<members::MemberRegister> pendingMembers;
   /// "Kumoa" and "Tee uudelleen" of the book open now.
   UndoHistory undo;
 };

@@ -50,6 +50,7 @@ Result<Balances> balancesOf(const Book& book) {
     if (!resultFound && account.hasType(AccountType::Result)) {
       resultFound = true;
       balances.result = std::int64_t{account.balanceDebit} - account.balanceCredit;
+      balances.resultAccount = account.number;
     }
   }
   const BalanceSheetRows sheet = balanceSheetRows(calculated, BalanceSheet::Closing);
@@ -59,7 +60,11 @@ Result<Balances> balancesOf(const Book& book) {
 }
 
 std::string balancesSummary(const Balances& balances) {
-  std::string summary = "Tilikauden tulos: " + formatMoney(balances.result) + ". ";
+  std::string summary = "Tilikauden tulos: " + formatMoney(balances.result);
+  if (balances.resultAccount != 0) {
+    summary += std::string(" tilillä "_w) + std::to_string(balances.resultAccount);
+  }
+  summary += ". ";
   if (balances.balances()) return summary + std::string("Tase täsmää."_w);
   const std::int64_t difference = balances.assets - balances.liabilities;
   const std::string_view side = difference > 0 ? " enemmän"_w : " vähemmän"_w;
@@ -78,6 +83,13 @@ std::string BalancesTable::cell(int row, int column) const {
     case 0:
       return std::to_string(account.number);
     case 1:
+      // The calculation adds only the result account's opening figures to a range, so a group
+      // that holds it would seem to leave the balance sheet uneven.
+      if (account.isSum() && balances_.resultAccount != 0 &&
+          account.rangeStart <= balances_.resultAccount &&
+          balances_.resultAccount <= account.rangeEnd) {
+        return account.name + " (ilman tilikauden tulosta)";
+      }
       return account.name;
     case 2:
       if (account.isSum()) {

@@ -37,6 +37,8 @@ struct Balances {
   std::vector<BalanceRow> rows;
   /// The period's result as the result account takes it: a profit is positive.
   std::int64_t result = 0;
+  /// The number of the account that takes the result; 0 for none.
+  std::int16_t resultAccount = 0;
   /// The closing balances as the balance sheet totals them: the asset accounts by debit less
   /// credit, and the capital accounts by credit less debit with the result account's profit (its
   /// debit) added; the balance sheet balances when they are equal.
@@ -51,13 +53,15 @@ struct Balances {
 /// its balances and its flags are left as they are.
 Result<Balances> balancesOf(const Book& book);
 
-/// The line under the figures: "Tilikauden tulos: 1234,00. Tase täsmää." or "... Tase ei
-/// täsmää: vastaavaa on 0,01 enemmän kuin vastattavaa." ("vähemmän" the other way). Windows-1252.
+/// The line under the figures, with where the result stands: "Tilikauden tulos: 1234,00 tilillä
+/// 2090. Tase täsmää." or "... Tase ei täsmää: vastaavaa on 0,01 enemmän kuin vastattavaa."
+/// ("vähemmän" the other way). Windows-1252.
 std::string balancesSummary(const Balances& balances);
 
 /// The rows as the window shows them: number, name, type (or a Sum account's range), opening
 /// debit and credit, the period's debit and credit, closing debit and credit; a zero amount is
-/// blank.
+/// blank. A Sum account whose range holds the result account totals only its opening figures, as
+/// the calculation does, and its name says so: "Vastattavaa (ilman tilikauden tulosta)".
 class BalancesTable final : public ViewTable {
  public:
   explicit BalancesTable(const Balances& balances) : balances_(balances) {}

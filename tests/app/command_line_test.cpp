@@ -59,19 +59,25 @@ TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
     std::string file;
     int exitCode;
     const char* errors;
+    const char* reason;  // the reader's, after the file's name on the next line; none for none
   } cases[] = {
-      {"unreadable", "", 2, "Tiedoston lukeminen epäonnistui!!!\n"},
+      {"missing", "", 2, "Tiedoston lukeminen epäonnistui!!!\n", "tiedostoa ei ole"},
+      {"not a book", "N\r\nA\r\nL\r\n2\r\n1000 2 100 0 0 0 Kassa\r\n1000 x\r\n", 2,
+       "Tiedoston lukeminen epäonnistui!!!\n",
+       "ei ole kirjanpitotiedosto: rivi 6, tilin tyyppi: ei ole luku"},
       {"check refuses", "N\r\nA\r\nL\r\n1\r\n1000 2 100 0 0 0 Kassa\r\n0\r\n", 1,
-       "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten.\n"},
+       "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten.\n", nullptr},
       {"calculation stops",
        kChart + "1\r\n 4 7 8239 1 Väärä tili\r\n1 5555 1 0\r\n2 3000 0 1\r\n#\r\n", 1,
-       "Kuitissa 4/7: Väärä tili\non käytetty tuntematonta tiliä!\n"},
+       "Kuitissa 4/7: Väärä tili\non käytetty tuntematonta tiliä!\n", nullptr},
   };
   for (const auto& c : cases) {
     const std::string path = c.file.empty() ? folder_.file("puuttuu.tvk") : bookFile(c.file);
     const auto result = run({"--check", path});
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-    EXPECT_EQ(result.errors, c.errors) << c.name;
+    EXPECT_EQ(result.errors,
+              std::string(c.errors) + (c.reason ? path + ": " + c.reason + "\n" : ""))
+        << c.name;
     EXPECT_EQ(result.output, "") << c.name;
   }
 }
@@ -83,10 +89,15 @@ TEST_F(CheckCommand, AFifoOrAFileLargerThanAnyBookIsRefusedWithoutWaitingOrReadi
   const std::string large = folder_.file("suuri.tvk");
   std::filesystem::resize_file(bookFile(kChart), 17 * 1024 * 1024);
   std::filesystem::rename(folder_.file("kirja.tvk"), large);
-  for (const std::string& path : {fifo, large, folder_.path().string()}) {
+  for (const auto& [path, reason] :
+       {std::pair{fifo, "on nimetty putki (FIFO), ei tiedosto"},
+        std::pair{large, "liian suuri (kirjanpito on enintään 16 Mt)"},
+        std::pair{folder_.path().string(), "on kansio, ei tiedosto"},
+        std::pair{std::string("/dev/null"), "on laite, ei tiedosto"}}) {
     const auto result = run({"--check", path});
     EXPECT_EQ(result.exitCode, 2) << path;
-    EXPECT_EQ(result.errors, "Tiedoston lukeminen epäonnistui!!!\n") << path;
+    EXPECT_EQ(result.errors, "Tiedoston lukeminen epäonnistui!!!\n" + path + ": " + reason + "\n")
+        << path;
   }
 }
 
@@ -101,6 +112,18 @@ TEST(CommandLineOptions, HelpAndUsage) {
     EXPECT_NE(result.errors.find(usageText()), std::string::npos) << wrong[0];
     EXPECT_EQ(result.output, "") << wrong[0];
   }
+}
+
+TEST(CommandLineOptions, TheWindowWithoutADisplaySaysSoAndNamesTheBatchCommands) {
+  testing::TemporaryFolder home;
+  const auto result = runProcess(
+      TILIVAKKA_BINARY, {},
+      {"LC_ALL=C", "HOME=" + home.path().string(), "XDG_RUNTIME_DIR=" + home.path().string(),
+       "XDG_CONFIG_HOME=" + home.path().string()});
+  EXPECT_EQ(result.exitCode, 69);
+  EXPECT_EQ(result.errors, noDisplayText());
+  EXPECT_NE(result.errors.find("--check, --print"), std::string::npos);
+  EXPECT_NE(result.errors.find("the window needs a display"), std::string::npos);
 }
 
 TEST(CommandLineOptions, VersionPrintsTheProgramsVersionAndNothingElse) {

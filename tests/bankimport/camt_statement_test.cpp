@@ -178,6 +178,243 @@ TEST(CamtStatement, AnEntryThatListsItsTransactionsGivesARowForEach) {
                          2, 9, {2026, 3, 2}, 2500, "EUR", "Bertta", ansi("Kevään kurssi"), ""}));
 }
 
+// What moved on the account is the entry's amount: its details split it only when they add up
+// to it exactly, and the amount the payer instructed is never what was booked.
+TEST(CamtStatement, ABatchIsSplitByItsDetailsOnlyWhenTheyAddUpToIt) {
+  const auto batch = [](std::string_view amount, std::string_view indicator,
+                        std::string_view details) {
+    return statementWith("<Ntry><Amt Ccy=\"EUR\">" + std::string(amount) + "</Amt><CdtDbtInd>" +
+                         std::string(indicator) +
+                         "</CdtDbtInd><BookgDt><Dt>2026-03-02</Dt></BookgDt>\n"
+                         "<AddtlNtryInf>VIITESIIRROT</AddtlNtryInf><NtryDtls>\n" +
+                         std::string(details) + "</NtryDtls></Ntry>");
+  };
+  const auto detail = [](std::string_view amountXml, std::string_view party) {
+    return "<TxDtls>" + std::string(amountXml) + "<RltdPties><Dbtr><Pty><Nm>" + std::string(party) +
+           "</Nm></Pty></Dbtr></RltdPties></TxDtls>\n";
+  };
+  const auto txAmount = [](std::string_view amount) {
+    return "<AmtDtls><TxAmt><Amt Ccy=\"EUR\">" + std::string(amount) + "</Amt></TxAmt></AmtDtls>";
+  };
+  const auto instructed = [](std::string_view amount) {
+    return "<AmtDtls><InstdAmt><Amt Ccy=\"EUR\">" + std::string(amount) +
+           "</Amt></InstdAmt></AmtDtls>";
+  };
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::int64_t> amounts;
+    std::string note;  // of the one row booked whole; empty when split
+  } cases[] = {
+      {"transaction amounts that add up",
+       batch("60.00", "CRDT",
+             detail(txAmount("25.00"), "Anna") + detail(txAmount("35.00"), "Bertta")),
+       {2500, 3500},
+       ""},
+      {"the detail's own amount when there is no transaction amount",
+       batch("60.00", "CRDT",
+             detail("<Amt Ccy=\"EUR\">25.00</Amt>", "Anna") + detail(txAmount("35.00"), "Bertta")),
+       {2500, 3500},
+       ""},
+      {"money out split",
+       batch("60.00", "DBIT",
+             detail(txAmount("25.00"), "Anna") + detail(txAmount("35.00"), "Bertta")),
+       {-2500, -3500},
+       ""},
+      {"details short of the entry",
+       batch("100.00", "CRDT",
+             detail(txAmount("30.00"), "Anna") + detail(txAmount("30.00"), "Bertta")),
+       {10000},
+       ansi("Tapahtuma 1 (rivi 3): erän 2 tapahtumaa ovat yhteensä 60,00, erän summa on 100,00: "
+            "ero 40,00. Erä tuodaan yhtenä kuittina erän summalla.")},
+      {"only instructed amounts, above the entry",
+       batch("98.00", "CRDT",
+             detail(instructed("50.00"), "Anna") + detail(instructed("50.00"), "Bertta")),
+       {9800},
+       ansi("Tapahtuma 1 (rivi 3): erän 2 tapahtumalta puuttuu kirjattu summa; erä tuodaan "
+            "yhtenä kuittina erän summalla 98,00.")},
+      {"a detail in another currency",
+       batch(
+           "60.00", "CRDT",
+           detail(txAmount("25.00"), "Anna") +
+               detail("<AmtDtls><TxAmt><Amt Ccy=\"SEK\">35.00</Amt></TxAmt></AmtDtls>", "Bertta")),
+       {6000},
+       ansi("Tapahtuma 1 (rivi 3): erän 2 tapahtumalta puuttuu kirjattu summa; erä tuodaan "
+            "yhtenä kuittina erän summalla 60,00.")},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCamtStatement(c.bytes);
+    ASSERT_TRUE(read) << c.name << ": " << read.refusal().text;
+    std::vector<std::int64_t> amounts;
+    for (const BankTransaction& row : read.value().rows) amounts.push_back(row.amount);
+    EXPECT_EQ(amounts, c.amounts) << c.name;
+    EXPECT_TRUE(read.value().problems.empty()) << c.name;
+    if (c.note.empty()) {
+      for (const BankTransaction& row : read.value().rows) EXPECT_EQ(row.note, "") << c.name;
+      if (c.amounts[0] > 0) {
+        EXPECT_EQ(read.value().rows[0].counterparty, "Anna") << c.name;
+      }
+    } else {
+      ASSERT_EQ(read.value().rows.size(), 1u) << c.name;
+      EXPECT_EQ(read.value().rows[0].note, c.note) << c.name;
+      // The batch's own text, not the first payer's, as the receipt's.
+      EXPECT_EQ(read.value().rows[0].counterparty, "") << c.name;
+      EXPECT_EQ(read.value().rows[0].message, "VIITESIIRROT") << c.name;
+    }
+  }
+}
+
+TEST(CamtStatement, ReadsEveryStatementOfTheAccountInTheFileInOrder) {
+  const auto statement = [](std::string_view day, std::string_view amount) {
+    return "<Stmt><Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>\n<Ntry><Amt Ccy=\"EUR\">" +
+           std::string(amount) + "</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-01-" +
+           std::string(day) + "</Dt></BookgDt><AddtlNtryInf>Pano</AddtlNtryInf></Ntry></Stmt>\n";
+  };
+  const std::string head =
+      "<?xml version=\"1.0\"?>\n<Document "
+      "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">";
+  const struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"two statements in one", head + "<BkToCstmrStmt>\n" + statement("05", "1.00") +
+                                    statement("06", "2.00") + "</BkToCstmrStmt></Document>\n"},
+      {"two statement messages in one document",
+       head + "<BkToCstmrStmt>\n" + statement("05", "1.00") + "</BkToCstmrStmt><BkToCstmrStmt>\n" +
+           statement("06", "2.00") + "</BkToCstmrStmt></Document>\n"},
+      {"two documents joined", head + "<BkToCstmrStmt>\n" + statement("05", "1.00") +
+                                   "</BkToCstmrStmt></Document>\n" + head + "<BkToCstmrStmt>\n" +
+                                   statement("06", "2.00") + "</BkToCstmrStmt></Document>\n"},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCamtStatement(c.bytes);
+    ASSERT_TRUE(read) << c.name << ": " << read.refusal().text;
+    ASSERT_EQ(read.value().rows.size(), 2u) << c.name;
+    EXPECT_EQ(read.value().rows[0].amount, 100) << c.name;
+    EXPECT_EQ(read.value().rows[1].amount, 200) << c.name;
+    EXPECT_EQ(read.value().rows[1].number, 2) << c.name;
+  }
+  const std::string twoAccounts =
+      head + "<BkToCstmrStmt>\n" + statement("05", "1.00") + "</BkToCstmrStmt></Document>\n" +
+      head +
+      "<BkToCstmrStmt><Stmt><Acct><Id><IBAN>FI5544443333222211</IBAN></Id></Acct></Stmt>"
+      "</BkToCstmrStmt></Document>\n";
+  const Result<Statement> refused = readCamtStatement(twoAccounts);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.refusal().text,
+            ansi("Tiedostossa on kahden tilin tiliotteet (FI2112345600000785, FI5544443333222211); "
+                 "tuo kummankin tilin tiliote erikseen. Mitään ei tuotu."));
+}
+
+std::string utf16(std::string_view utf8, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    char32_t c = lead;
+    std::size_t length = 1;
+    if (lead >= 0xE0) {
+      c = ((lead & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+      length = 3;
+    } else if (lead >= 0xC0) {
+      c = ((lead & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+      length = 2;
+    }
+    i += length;
+    const char high = static_cast<char>(c >> 8);
+    const char low = static_cast<char>(c & 0xFF);
+    out += little ? std::string{low, high} : std::string{high, low};
+  }
+  return out;
+}
+
+// The euro and Š where ISO-8859-15 keeps them.
+std::string latin9(std::string windows1252) {
+  for (char& c : windows1252) {
+    if (c == '\x80') c = '\xA4';
+    if (c == '\x8A') c = '\xA6';
+  }
+  return windows1252;
+}
+
+TEST(CamtStatement, ReadsTheCharacterSetTheFileDeclaresOrItsByteOrderMark) {
+  const std::string body =
+      "\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>\n"
+      "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-01-05</Dt>"
+      "</BookgDt>\n<AddtlNtryInf>Müller € Šola</AddtlNtryInf></Ntry>\n"
+      "</Stmt></BkToCstmrStmt></Document>\n";
+  const std::string declared = "<?xml version=\"1.0\" encoding=\"";
+  std::string latin1 = declared + "ISO-8859-1\"?>" + ansi(body);
+  // Latin-1 has neither the euro nor Š: those bytes stand for other characters there.
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"windows-1252", declared + "windows-1252\"?>" + ansi(body), ansi("Müller € Šola")},
+      {"ISO-8859-15", declared + "iso-8859-15\"?>" + latin9(ansi(body)), ansi("Müller € Šola")},
+      {"UTF-16, little end first", utf16("<?xml version=\"1.0\"?>" + body, true),
+       ansi("Müller € Šola")},
+      {"UTF-16, big end first", utf16("<?xml version=\"1.0\"?>" + body, false),
+       ansi("Müller € Šola")},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + body, ansi("Müller € Šola")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(looksLikeXml(c.bytes)) << c.name;
+    const Result<Statement> read = readCamtStatement(c.bytes);
+    ASSERT_TRUE(read) << c.name << ": " << read.refusal().text;
+    ASSERT_EQ(read.value().rows.size(), 1u) << c.name;
+    EXPECT_EQ(read.value().rows[0].message, c.message) << c.name;
+    EXPECT_EQ(read.value().rows[0].line, 3) << c.name;
+  }
+  const Result<Statement> latin = readCamtStatement(latin1);
+  ASSERT_TRUE(latin) << latin.refusal().text;
+  EXPECT_EQ(latin.value().rows[0].message.substr(0, 6), ansi("Müller"));
+
+  const Result<Statement> unknown = readCamtStatement(declared + "koi8-r\"?>" + ansi(body));
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.refusal().text,
+            ansi("Tiliotteen merkistöä \"koi8-r\" ei voi lukea; kelpaavat UTF-8, UTF-16, "
+                 "windows-1252 ja ISO-8859-1. Mitään ei tuotu."));
+}
+
+TEST(CamtStatement, GivesTheStatementsOpeningAndClosingBalances) {
+  const auto balance = [](std::string_view code, std::string_view amount,
+                          std::string_view indicator, std::string_view day) {
+    return "<Bal><Tp><CdOrPrtry><Cd>" + std::string(code) +
+           "</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">" + std::string(amount) + "</Amt><CdtDbtInd>" +
+           std::string(indicator) + "</CdtDbtInd><Dt><Dt>2026-01-" + std::string(day) +
+           "</Dt></Dt></Bal>\n";
+  };
+  const struct Case {
+    const char* name;
+    std::string balances;
+    std::optional<StatedBalance> opening;
+    std::optional<StatedBalance> closing;
+  } cases[] = {
+      {"booked balances",
+       balance("CLAV", "9.00", "CRDT", "31") + balance("OPBD", "3411.32", "CRDT", "01") +
+           balance("CLBD", "2838.82", "CRDT", "31"),
+       StatedBalance{341132, CalendarDate{2026, 1, 1}, false},
+       StatedBalance{283882, CalendarDate{2026, 1, 31}, true}},
+      {"the previous day's closing and the available balance, in debit",
+       balance("PRCD", "12.50", "DBIT", "01") + balance("CLAV", "1.00", "CRDT", "31"),
+       StatedBalance{-1250, CalendarDate{2026, 1, 1}, true},
+       StatedBalance{100, CalendarDate{2026, 1, 31}, true}},
+      {"none", "", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCamtStatement(
+        R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt><Stmt>
+<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>
+)" + c.balances +
+        "</Stmt></BkToCstmrStmt></Document>");
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(read.value().opening, c.opening) << c.name;
+    EXPECT_EQ(read.value().closing, c.closing) << c.name;
+  }
+}
+
 TEST(CamtStatement, RefusesWhatIsNoStatementWholeNamingTheLine) {
   const std::string truncated = kVersion02.substr(0, kVersion02.find("<Ntry>", 900) + 20);
   const struct Case {
@@ -237,6 +474,7 @@ TEST(CamtStatement, TellsXmlFromOtherFiles) {
   EXPECT_TRUE(looksLikeXml("\xEF\xBB\xBF  \r\n<?xml version=\"1.0\"?>"));
   EXPECT_TRUE(looksLikeXml("<Document/>"));
   EXPECT_FALSE(looksLikeXml("Kirjauspäivä;Summa\n"));
+  EXPECT_FALSE(looksLikeXml("\xFF\xFEK\0i\0"));
   EXPECT_FALSE(looksLikeXml(""));
 }
 

@@ -203,9 +203,9 @@ TEST(CsvFormatForm, AcceptsAMappingThatReadsSomeRows) {
     CsvFormat format;
   } cases[] = {
       {"every row", "Pvm;Summa;Nimi;Viesti\n5.1.2026;12,50;Matti;Jäsenmaksu\n", {columns}},
-      {"later rows with problems, which the list shows",
+      {"later rows with problems, half of them, which the list shows",
        "Pvm;Summa;Nimi;Viesti\n5.1.2026;12,50;Matti;Jäsenmaksu\n32.1.2026;1;Liisa;\n"
-       "6.1.2026;x;Liisa;\n",
+       "6.1.2026;x;Liisa;\n7.1.2026;5,00;Liisa;\n",
        {columns, ';', ','}},
       {"a first row with a problem before a good one",
        "Pvm;Summa;Nimi;Viesti\n5.1.2026;kymppi;Matti;\n6.1.2026;10,00;Liisa;\n",

@@ -62,6 +62,11 @@ TEST(CsvStatement, ReadsTheFormsOfBanksExportsToTheSameRows) {
        "5.1.2026;12,50;+;Matti Meikäläinen;Jäsenmaksu\n"
        "7.1.2026;1 234,50;-;Sähkö Oy;Lasku 44\n",
        {{.date = 1, .amount = 2, .sign = 3, .party = 4, .message = 5}}},
+      {"CR alone ends the lines",
+       "Kirjauspäivä;Määrä;Saaja/Maksaja;Viesti\r"
+       "5.1.2026;12,50;Matti Meikäläinen;Jäsenmaksu\r"
+       "07.01.2026;-1 234,50;Sähkö Oy;Lasku 44\r",
+       {kDateAmountPartyMessage}},
       {"the separator and the mark given",
        "Pvm|Summa|Nimi|Viesti\n"
        "5.1.2026|12.50|Matti Meikäläinen|Jäsenmaksu\n"
@@ -135,6 +140,116 @@ TEST(CsvStatement, AMappingBeyondTheFileOrAnEmptyFileIsRefusedWhole) {
   EXPECT_EQ(empty.refusal().text, ansi("Tiedostossa ei ole yhtään riviä. Mitään ei tuotu."));
 }
 
+TEST(CsvStatement, AQuoteNeverClosedIsRefusedNamingTheLineItOpensOn) {
+  // Without the refusal the quote would swallow the rows after it into one text.
+  const Result<Statement> read = readCsvStatement(
+      "Pvm;Summa;Nimi;Viesti\n5.1.2026;1,00;A;x\n6.1.2026;2,00;\"B;y\n7.1.2026;3,00;C;z\n",
+      {kDateAmountPartyMessage});
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.refusal().text,
+            ansi("Rivillä 3 alkava lainausmerkki ei pääty koskaan, joten sen jälkeisiä rivejä ei "
+                 "voi lukea. Mitään ei tuotu."));
+  // A quote closed on a later line is one text over two lines, and the rows after it count on.
+  const Result<Statement> closed =
+      readCsvStatement("Pvm;Summa;Nimi;Viesti\r5.1.2026;1,00;A;\"x\ry\"\r6.1.2026;2,00;B;z\r",
+                       {kDateAmountPartyMessage});
+  ASSERT_TRUE(closed) << closed.refusal().text;
+  ASSERT_EQ(closed.value().rows.size(), 2u);
+  EXPECT_EQ(closed.value().rows[0].message, "x y");
+  EXPECT_EQ(closed.value().rows[1].line, 4);
+}
+
+TEST(CsvStatement, AnAmountNoReceiptLineHoldsIsARowProblemAndTheOthersCome) {
+  const struct Case {
+    const char* amount;
+    bool fits;
+  } cases[] = {
+      {"-21474836,48", false},
+      {"21474836,48", false},
+      {"-21474836,47", true},
+      {"21474836,47", true},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCsvStatement(
+        std::string("Pvm;Summa;Nimi;Viesti\n5.1.2026;") + c.amount + ";A;x\n6.1.2026;1,00;B;y\n",
+        {kDateAmountPartyMessage});
+    ASSERT_TRUE(read) << c.amount;
+    EXPECT_EQ(read.value().rows.size(), c.fits ? 2u : 1u) << c.amount;
+    if (c.fits) continue;
+    ASSERT_EQ(read.value().problems.size(), 1u) << c.amount;
+    EXPECT_EQ(read.value().problems[0].text,
+              "Tapahtuma 1 (rivi 2): summa on suurempi kuin kirjanpitoon mahtuu.");
+  }
+}
+
+TEST(CsvStatement, AMappingThatReadsNoneOrFewOfTheRowsIsRefusedNamingTheFirst) {
+  const std::string bytes =
+      "Pvm;Summa;Nimi;Viesti\n5.1.2026;1,00;A;x\n6.1.2026;2,00;B;y\n7.1.2026;3,00;C;z\n";
+  const struct Case {
+    const char* name;
+    CsvColumns columns;
+    std::string refusal;  // empty: the rows read
+  } cases[] = {
+      {"the right columns", kDateAmountPartyMessage, ""},
+      {"the amount where the party stands",
+       {.date = 1, .amount = 3, .party = 2, .message = 4},
+       ansi("Yhtäkään tiliotteen riviä ei voi lukea näillä sarakkeilla; ensimmäinen: Tapahtuma 1 "
+            "(rivi 2): summa \"A\" ei ole luettavissa (desimaalimerkki ,). Tarkista sarakkeet. "
+            "Mitään ei tuotu.")},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCsvStatement(bytes, {c.columns});
+    ASSERT_TRUE(read) << c.name;
+    const Result<void> checked = checkCsvRowsRead(read.value());
+    EXPECT_EQ(checked ? std::string() : checked.refusal().text, c.refusal) << c.name;
+  }
+  // Two of three rows that do not read are most of them; one of two is not.
+  const auto rowsRead = [](std::string rows) {
+    Result<Statement> read =
+        readCsvStatement("Pvm;Summa;Nimi;Viesti\n" + rows, {kDateAmountPartyMessage});
+    EXPECT_TRUE(read);
+    const Result<void> checked = checkCsvRowsRead(read.value());
+    return checked ? std::string() : checked.refusal().text;
+  };
+  EXPECT_EQ(rowsRead("5.1.2026;1,00;A;x\n6.1.2026;x;B;y\n"), "");
+  EXPECT_EQ(
+      rowsRead("5.1.2026;1,00;A;x\n6.1.2026;x;B;y\n32.1.2026;1,00;C;z\n"),
+      ansi("2 riviä 3:sta ei voi lukea näillä sarakkeilla; ensimmäinen: Tapahtuma 2 (rivi 3): "
+           "summa \"x\" ei ole luettavissa (desimaalimerkki ,). Tarkista sarakkeet. Mitään "
+           "ei tuotu."));
+}
+
+TEST(CsvStatement, ABalanceColumnGivesTheOpeningAndClosingBalances) {
+  const CsvColumns columns{.date = 1, .amount = 2, .party = 3, .balance = 4};
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<StatedBalance> opening;
+    std::optional<StatedBalance> closing;
+  } cases[] = {
+      {"oldest first",
+       "Pvm;Summa;Nimi;Saldo\n2.1.2026;-12,50;A;3398,82\n31.1.2026;-560,00;B;2838,82\n",
+       StatedBalance{341132, CalendarDate{2026, 1, 2}, false},
+       StatedBalance{283882, CalendarDate{2026, 1, 31}, true}},
+      {"newest first",
+       "Pvm;Summa;Nimi;Saldo\n31.1.2026;-560,00;B;2838,82\n2.1.2026;-12,50;A;3398,82\n",
+       StatedBalance{341132, CalendarDate{2026, 1, 2}, false},
+       StatedBalance{283882, CalendarDate{2026, 1, 31}, true}},
+      {"balances that do not follow",
+       "Pvm;Summa;Nimi;Saldo\n2.1.2026;-12,50;A;3398,82\n31.1.2026;-560,00;B;2000,00\n",
+       std::nullopt, std::nullopt},
+      {"a row without its balance",
+       "Pvm;Summa;Nimi;Saldo\n2.1.2026;-12,50;A;3398,82\n31.1.2026;-560,00;B;\n", std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCsvStatement(c.bytes, {columns});
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(read.value().opening, c.opening) << c.name;
+    EXPECT_EQ(read.value().closing, c.closing) << c.name;
+  }
+}
+
 TEST(CsvColumnsText, ReadsTheCommandLinesMappingAndRefusesAWrongOne) {
   const Result<CsvColumns> full =
       parseCsvColumns("date=1,in=2,out=3,party=4,message=5,reference=6");
@@ -193,6 +308,47 @@ TEST(CsvTable, DetectsTheSeparatorAndTheCharacterSet) {
   const CsvTable windows = readCsvTable(ansi("Päivä;Määrä\n"));
   EXPECT_FALSE(windows.utf8);
   EXPECT_EQ(windows.records[0], utf8.records[0]);
+}
+
+// One file is decoded one way: a stray byte in UTF-8 is that byte replaced and its row noted,
+// never the whole file read as Windows-1252 ("MÃ¼ller").
+TEST(CsvStatement, ReadsTheWholeFileInOneCharacterSetAndNotesAStrayByte) {
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> parties;
+    std::vector<int> notedRows;
+  } cases[] = {
+      {"UTF-8 with one stray byte",
+       "Pvm;Summa;Nimi;Viesti\n5.1.2026;1,00;Müller;Jäsenmaksu\n6.1.2026;2,00;Sä\xFCkö;x\n",
+       {ansi("Müller"), ansi("Sä?kö")},
+       {2}},
+      {"Windows-1252 throughout",
+       ansi("Pvm;Summa;Nimi;Viesti\n5.1.2026;1,00;Müller;Jäsenmaksu\n"),
+       {ansi("Müller")},
+       {}},
+      {"Windows-1252 with a pair that happens to be UTF-8",
+       ansi("Pvm;Summa;Nimi;Viesti\n5.1.2026;1,00;Müller;Äö\n6.1.2026;1,00;Öhman;ä\n") +
+           "7.1.2026;1,00;\xC3\xA4;x\n",
+       {ansi("Müller"), ansi("Öhman"), ansi("Ã¤")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const Result<Statement> read = readCsvStatement(c.bytes, {kDateAmountPartyMessage});
+    ASSERT_TRUE(read) << c.name;
+    std::vector<std::string> parties;
+    std::vector<int> noted;
+    for (const BankTransaction& row : read.value().rows) {
+      parties.push_back(row.counterparty);
+      if (!row.note.empty()) noted.push_back(row.number);
+    }
+    EXPECT_EQ(parties, c.parties) << c.name;
+    EXPECT_EQ(noted, c.notedRows) << c.name;
+  }
+  const Result<Statement> stray = readCsvStatement(cases[0].bytes, {kDateAmountPartyMessage});
+  EXPECT_EQ(stray.value().rows[1].note,
+            ansi("Tapahtuma 2 (rivi 3): rivillä on tavu, joka ei ole UTF-8-merkki; se näkyy "
+                 "merkkinä ?."));
 }
 
 // The settings the app keeps in KOLMU.INI, here in memory.

@@ -45,12 +45,16 @@ Statement march() {
 class ImportListTest : public ::testing::Test {
  protected:
   ImportListTest() {
+    book.info.periodStart = "1.1.2026";
+    book.info.periodEnd = "31.12.2026";
     addAccount(book, 1000, AccountType::Asset, "Kassa");
     addAccount(book, kBank, AccountType::Asset, "Pankkitili");
     addAccount(book, kSavings, AccountType::Asset, "Säästötili");
+    addAccount(book, 2900, AccountType::Result, "Tilikauden tulos");
     addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
     addAccount(book, 4100, AccountType::Expense, "Sähkö");
     addAccount(book, 4900, AccountType::Expense, "Pankkikulut");
+    addAccount(book, 9000, AccountType::Sum, "Tulos yhteensä", 0, 0, 3000, 4999);
     addReceipt(book, {{kBank, 2500}, {3000, 0, 2500}}, "Matti Virtanen Jäsenmaksu",
                packDate(2, 3, 2026));
     rules.learn(march().rows[1], 3000);
@@ -72,10 +76,10 @@ TEST_F(ImportListTest, ChoosesWhatCanComeInAndSaysWhereEachAccountCameFrom) {
     std::string note;
   };
   const Expected expected[] = {
-      {false, true, "", "Jo kirjanpidossa"},
-      {true, true, "3000", "Ehdotus"},
+      {false, true, "3000", "Jo kirjanpidossa"},  // its receipt in the book gives the account
+      {true, true, "3000", "Ehdotus: viite"},
       {true, true, "", "Tili puuttuu"},
-      {true, true, "4900", "Ehdotus"},
+      {true, true, "4900", "Ehdotus: 1 aiempi sama"},
       {false, false, "", ""},  // the problem's text, below
   };
   for (int i = 0; i < list.rowCount(); ++i) {
@@ -115,6 +119,8 @@ TEST_F(ImportListTest, TakesOnlyAnAccountOfTheChartThatIsNotTheBankItself) {
       {"41x0", false, "", "Tilinumero on väärin: 41x0."},
       {"5555", false, "", "Tiliä 5555 ei ole tilikartassa."},
       {"1910", false, "", "Tili 1910 on pankkitili"},
+      {"9000", false, "", "Tili 9000 on summatili; vastatiliksi käy vain tili, jolle kirjataan."},
+      {"2900", false, "", "Tili 2900 on tulostili; vastatiliksi käy vain tili, jolle kirjataan."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -199,6 +205,136 @@ TEST_F(ImportListTest, TuoAddsTheChosenRowsAndLearnsOnlyFromThem) {
   EXPECT_EQ(untouched.rules(), rules.rules());
 }
 
+// Receipts typed by hand before the statement came: matched by amount on the bank account and a
+// near date, each receipt to one row.
+TEST(ImportListMatches, FindTheReceiptsTypedByHandAndLeaveThemOut) {
+  testing::DecimalSeparatorScope comma{','};
+  Book book;
+  book.info.periodStart = "1.1.2026";
+  book.info.periodEnd = "31.12.2026";
+  addAccount(book, 1000, AccountType::Asset, "Kassa");
+  addAccount(book, kBank, AccountType::Asset, "Pankkitili");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 4000, AccountType::Expense, "Vuokrat");
+  addAccount(book, 4900, AccountType::Expense, "Pankkikulut");
+  addReceipt(book, {{kBank, 0, 50000}, {4000, 50000}}, "Vuokra", packDate(3, 2, 2026));
+  addReceipt(book, {{kBank, 150000}, {3000, 0, 150000}}, "Kaupungin avustus",
+             packDate(10, 2, 2026));
+  addReceipt(book, {{kBank, 0, 250}, {4900, 250}}, "Pankin maksu", packDate(27, 2, 2026));
+  addReceipt(book, {{1000, 2000}, {3000, 0, 2000}}, "Jäsenmaksu kassaan", packDate(12, 2, 2026));
+  Statement statement;
+  statement.rows = {
+      {1, 2, {2026, 2, 5}, -50000, "EUR", "Kiinteistö Oy", "Vuokra helmikuu", ""},
+      {2, 3, {2026, 2, 16}, 150000, "EUR", "Kaupunki", "Avustus", ""},
+      {3, 4, {2026, 2, 27}, -250, "EUR", "", "Pankin maksu", ""},
+      {4, 5, {2026, 2, 27}, -250, "EUR", "", "Pankin maksu", ""},
+      {5, 6, {2026, 2, 12}, 2000, "EUR", "Liisa", "Jäsenmaksu", ""},
+      {6, 7, {2026, 2, 8}, -50000, "EUR", "Kiinteistö Oy", "Vuokra", ""},
+  };
+  const ImportList list(book, statement, ImportRules(), kBank, 4900);
+  const struct Expected {
+    bool included;
+    std::string note;
+  } expected[] = {
+      {false, "Mahdollisesti kirjattu: kuitti 1 (3.2.2026 Vuokra)"},
+      {true, "Oletustili"},  // six days from the receipt: too far
+      {false, "Jo kirjanpidossa"},
+      {true, "Ehdotus: 1 aiempi sama"},  // the one receipt went to the row before; it teaches
+      {true, "Oletustili"},              // the book has it on the cash account, not the bank
+      {true, "Oletustili"},              // the near receipt went to the first rent
+  };
+  for (int i = 0; i < list.rowCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list.included(i), expected[i].included);
+    EXPECT_TRUE(list.canInclude(i));
+    EXPECT_EQ(list.cell(i, ImportColumn::Note), ansi(expected[i].note));
+  }
+  EXPECT_EQ(list.summary(), ansi("Tuodaan 4 kuittia, joista 1 tilillä ehdotuksesta. 1 rivi on jo "
+                                 "kirjanpidossa. 1 rivi on mahdollisesti jo kirjattu."));
+  // An exact twin wins its receipt over a near row before it.
+  Statement twins;
+  twins.rows = {{1, 2, {2026, 2, 4}, -50000, "EUR", "", "Vuokra maaliskuu", ""},
+                {2, 3, {2026, 2, 3}, -50000, "EUR", "", "Vuokra", ""}};
+  const ImportList exact(book, twins, ImportRules(), kBank, 4900);
+  EXPECT_TRUE(exact.included(0));
+  EXPECT_EQ(exact.cell(1, ImportColumn::Note), ansi("Jo kirjanpidossa"));
+}
+
+TEST(ImportListPeriod, ARowOutsideTheBooksPeriodCannotBeChosen) {
+  testing::DecimalSeparatorScope comma{','};
+  Book book;
+  addAccount(book, kBank, AccountType::Asset, "Pankkitili");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  Statement statement;
+  statement.rows = {{1, 2, {2025, 12, 31}, 100, "EUR", "A", "", ""},
+                    {2, 3, {2026, 1, 1}, 100, "EUR", "B", "", ""},
+                    {3, 4, {2026, 12, 31}, 100, "EUR", "C", "", ""},
+                    {4, 5, {2027, 1, 2}, 100, "EUR", "D", "", ""}};
+  const struct Case {
+    const char* start;
+    const char* end;
+    std::vector<bool> inside;
+    std::string summary;
+  } cases[] = {
+      {"1.1.2026",
+       "31.12.2026",
+       {false, true, true, false},
+       "Tuodaan 2 kuittia. 2 riviä on tilikauden ulkopuolella."},
+      {" 01.01.26 ",
+       "311226",
+       {false, true, true, false},
+       "Tuodaan 2 kuittia. 2 riviä on tilikauden ulkopuolella."},
+      {"Vuosi 2026",
+       "31.12.2026",
+       {true, true, true, true},
+       "Tuodaan 4 kuittia. Tilikauden alkua tai loppua ei voi lukea päivämääränä, joten rivien "
+       "päiviä ei verrata tilikauteen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    book.info.periodStart = c.start;
+    book.info.periodEnd = c.end;
+    ImportList list(book, statement, ImportRules(), kBank, 3000);
+    for (int i = 0; i < list.rowCount(); ++i) {
+      EXPECT_EQ(list.canInclude(i), c.inside[static_cast<std::size_t>(i)]) << i;
+      EXPECT_EQ(list.included(i), c.inside[static_cast<std::size_t>(i)]) << i;
+      list.setIncluded(i, true);
+      EXPECT_EQ(list.included(i), c.inside[static_cast<std::size_t>(i)]) << i;
+      EXPECT_EQ(list.cell(i, ImportColumn::Note),
+                c.inside[static_cast<std::size_t>(i)] ? "Oletustili" : "Tilikauden ulkopuolella");
+    }
+    EXPECT_EQ(list.summary(), ansi(c.summary));
+  }
+}
+
+TEST_F(ImportListTest, ARuleNamingAnAccountThatCannotTakeTheRowIsIgnoredWithANote) {
+  const struct Case {
+    std::int16_t account;
+    std::string note;
+  } cases[] = {
+      {7777, "Säännön ehdotus ohitettu: Tiliä 7777 ei ole tilikartassa."},
+      {9000,
+       "Säännön ehdotus ohitettu: Tili 9000 on summatili; vastatiliksi käy vain tili, jolle "
+       "kirjataan."},
+      {kBank,
+       "Säännön ehdotus ohitettu: Tili 1910 on pankkitili, jolle tiliote tuodaan; valitse "
+       "vastatili."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    ImportRules wrong;
+    wrong.learn(march().rows[2], c.account);
+    const ImportList list(book, march(), wrong, kBank);
+    EXPECT_EQ(list.row(2).account, 0);
+    EXPECT_EQ(list.cell(2, ImportColumn::Note), "Tili puuttuu. " + ansi(c.note));
+  }
+}
+
+TEST(ImportedReceiptsLine, SaysHowManyCameInAndTheirNumbers) {
+  EXPECT_EQ(importedReceiptsLine(45, 12), "Tuotiin 12 kuittia (kuitit 45-56).");
+  EXPECT_EQ(importedReceiptsLine(45, 1), "Tuotiin 1 kuitti (kuitti 45).");
+}
+
 TEST_F(ImportListTest, ProposesTheRememberedBankAccountElseOneNamedSo) {
   EXPECT_EQ(proposedBankAccount(book, kSavings), kSavings);
   EXPECT_EQ(proposedBankAccount(book, 0), kBank);
@@ -223,7 +359,8 @@ TEST_F(ImportListTest, AKnownPaymentGoesAheadOfTheRulesAndAnOfferOnlyOnTheUsersW
   EXPECT_EQ(list.cell(1, ImportColumn::Note), ansi("Ehdotus: jäsenmaksu, Liisa Laine"));
   EXPECT_EQ(list.row(3).account, 4900);
   EXPECT_EQ(list.row(3).payer, 0);
-  EXPECT_EQ(list.row(0).account, 0);
+  EXPECT_EQ(list.row(0).account, 3000);  // from its receipt in the book, not the offer
+  EXPECT_EQ(list.row(0).source, AccountSource::Rule);
   EXPECT_EQ(list.row(0).payer, 0);
   EXPECT_EQ(list.cell(0, ImportColumn::Note), "Jo kirjanpidossa");
 

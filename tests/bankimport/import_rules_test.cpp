@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 
 #include "support/ansi.h"
+#include "support/book_builder.h"
 #include "support/temporary_folder.h"
 
 namespace tilivakka {
 namespace {
 
+using testing::addAccount;
+using testing::addReceipt;
 using testing::ansi;
 
 BankTransaction rowOf(std::string counterparty, std::string reference = "",
@@ -37,7 +40,7 @@ TEST(ImportRules, SuggestWhatWasLearntByCounterpartyAndReference) {
       {rowOf(ansi("Sähkö Oy")), 4100},
       {rowOf("Matti Virtanen", "1232"), 3000},  // the reference keeps its own account
       {rowOf("Matti Virtanen", "1245"), 3010},
-      {rowOf("Matti Virtanen"), 3010},  // the latest choice for the party alone
+      {rowOf("Matti Virtanen"), 0},  // the party's choices differ: none of them
       {rowOf("", "", "PALVELUMAKSU"), 4900},
       {rowOf("", "", "palvelumaksu"), 4900},
       {rowOf("Vesi Oy"), 0},
@@ -47,7 +50,115 @@ TEST(ImportRules, SuggestWhatWasLearntByCounterpartyAndReference) {
   for (const Case& c : cases) {
     EXPECT_EQ(rules.suggest(c.row), c.account) << c.row.counterparty << " " << c.row.reference;
   }
-  EXPECT_EQ(rules.rules().size(), 6u);
+  EXPECT_EQ(rules.rules().size(), 7u);
+}
+
+BankTransaction paid(std::string party, std::int64_t amount, std::string message,
+                     std::string reference = "") {
+  BankTransaction row = rowOf(ansi(party), std::move(reference), ansi(message));
+  row.amount = amount;
+  return row;
+}
+
+// One counterparty, two cases each: told apart by the direction, the words of the message or
+// both, never by the latest choice alone.
+TEST(ImportRules, TellCasesOfOneCounterpartyApart) {
+  ImportRules rules;
+  rules.learn(paid("Pankki Oyj", -390, "PALVELUMAKSU"), 4900);
+  rules.learn(paid("Pankki Oyj", 125, "KORKO"), 3900);
+  rules.learn(paid("Pankki Oyj", -390, "PALVELUMAKSU"), 4900);
+  rules.learn(paid("Liisa Laine", 2500, "Jäsenmaksu 2026"), 3000);
+  rules.learn(paid("Liisa Laine", 5000, "Lahjoitus kesäjuhlaan"), 3100);
+  rules.learn(paid("Liitto ry", -8000, "Jäsenmaksu", "RF71"), 4300);
+  rules.learn(paid("Liitto ry", -12000, "Kurssimaksu syksy", "RF71"), 4500);
+  const struct Case {
+    BankTransaction row;
+    Suggestion suggestion;
+  } cases[] = {
+      {paid("Pankki Oyj", -390, "PALVELUMAKSU"), {4900, SuggestionGround::Earlier, 2}},
+      {paid("Pankki Oyj", 80, "KORKO"), {3900, SuggestionGround::Earlier, 1}},
+      {paid("Pankki Oyj", -100, "Muu"), {4900, SuggestionGround::Earlier, 2}},
+      {paid("Liisa Laine", 2500, "Jäsenmaksu 2027"), {3000, SuggestionGround::Earlier, 1}},
+      {paid("Liisa Laine", 2000, "lahjoitus"), {3100, SuggestionGround::Earlier, 1}},
+      {paid("Liisa Laine", 2500, "Kiitos"), {}},  // her choices differ and no word tells
+      {paid("Liisa Laine", 2500, "Jäsenmaksu ja lahjoitus"), {}},  // the words differ
+      {paid("Liitto ry", -8000, "Jäsenmaksu", "RF71"), {4300, SuggestionGround::Earlier, 1}},
+      {paid("Liitto ry", -9000, "Kurssimaksu kevät", "RF71"), {4500, SuggestionGround::Earlier, 1}},
+      {paid("Liitto ry", -9000, "", "RF99"), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rules.suggestFor(c.row), c.suggestion) << c.row.counterparty << " " << c.row.message;
+  }
+  EXPECT_EQ(suggestionNote({4900, SuggestionGround::Earlier, 3}), "Ehdotus: 3 aiempaa samaa");
+  EXPECT_EQ(suggestionNote({4900, SuggestionGround::Earlier, 1}), "Ehdotus: 1 aiempi sama");
+  EXPECT_EQ(suggestionNote({4300, SuggestionGround::Reference, 2}), "Ehdotus: viite");
+  EXPECT_EQ(messageWords(ansi("Lasku 44 SÄHKÖ sähkö tammi-helmikuu x12y")),
+            (std::vector<std::string>{"lasku", ansi("sähkö"), "tammi-helmikuu"}));
+}
+
+// A receipt corrected by hand in the book teaches the next import: the book's choices stand in
+// place of the rules' for the cases the book has.
+TEST(ImportRules, TheBooksReceiptsAreEarlierChoicesToo) {
+  Book book;
+  addAccount(book, 1910, AccountType::Asset, "Pankkitili");
+  addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
+  addAccount(book, 3100, AccountType::Income, "Lahjoitukset");
+  addAccount(book, 4900, AccountType::Expense, "Pankkikulut");
+  addReceipt(book, {{1910, 5000}, {3100, 0, 5000}}, "Liisa Laine Jäsenmaksu",
+             packDate(5, 6, 2026));  // the rule's 3000, corrected by hand
+  addReceipt(book, {{1910, 0, 390}, {4900, 390}}, "PALVELUMAKSU", packDate(30, 6, 2026));
+  addReceipt(book, {{1910, 0, 390}, {3000, 200}, {4900, 190}}, "Liisa Laine", packDate(1, 6, 2026));
+  addReceipt(book, {{1910, 2500}, {3000, 0, 2500}}, "Liisa Lainen", packDate(2, 6, 2026));
+  ImportRules rules;
+  rules.learn(paid("Liisa Laine", 5000, "Jäsenmaksu"), 3000);
+  Statement july;
+  july.rows = {paid("Liisa Laine", 5000, "Jäsenmaksu"), paid("", -390, "PALVELUMAKSU")};
+  const ImportRules inBook = choicesInBook(book, 1910, july);
+  EXPECT_EQ(rules.suggestFor(july.rows[0]), (Suggestion{3000, SuggestionGround::Earlier, 1}));
+  EXPECT_EQ(rules.suggestFor(july.rows[0], &inBook),
+            (Suggestion{3100, SuggestionGround::Earlier, 1}));
+  EXPECT_EQ(rules.suggestFor(july.rows[1], &inBook),
+            (Suggestion{4900, SuggestionGround::Earlier, 1}));
+  // Split receipts and other payers' names teach nothing.
+  EXPECT_EQ(inBook.rules().size(), 3u);
+}
+
+TEST(ImportRules, TheLongerLinesReadAsWrittenAndTheOlderOnesStill) {
+  ImportRules rules;
+  rules.learn(paid("Liisa Laine", 2500, "Jäsenmaksu"), 3000);
+  rules.learn(paid("Liisa Laine", 2500, "Jäsenmaksu"), 3000);
+  rules.learn(paid("Pankki", -390, ""), 4900);
+  const std::string text = formatImportRules(rules);
+  EXPECT_EQ(text.substr(text.find("\n3000")),
+            "\n3000\tLiisa Laine\t\tsisään\t\t2\n"
+            "3000\tLiisa Laine\t\tsisään\tjäsenmaksu\t2\n"
+            "4900\tPankki\t\tulos\t\t1\n");
+  const Result<ImportRules> read = parseImportRules(text);
+  ASSERT_TRUE(read) << read.refusal().text;
+  EXPECT_EQ(read.value().rules(), rules.rules());
+
+  // An older file's lines hold for both directions, once each.
+  const Result<ImportRules> older = parseImportRules("3000\tLiisa Laine\n4300\tLiitto\tRF71\n");
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older.value().suggestFor(paid("Liisa Laine", -100, "")),
+            (Suggestion{3000, SuggestionGround::Earlier, 1}));
+  EXPECT_EQ(older.value().suggestFor(paid("Liitto", 100, "", "RF71")),
+            (Suggestion{4300, SuggestionGround::Reference, 1}));
+
+  const struct Case {
+    const char* text;
+    std::string refusal;
+  } cases[] = {
+      {"3000\tA\t\tsivuun\t\t1\n", ansi("Tiliöintisääntöjen rivi 1: suunta on \"sisään\" tai "
+                                        "\"ulos\".")},
+      {"3000\tA\t\tulos\t\t0\n", ansi("Tiliöintisääntöjen rivi 1: kertojen määrä on 1 - 1000000.")},
+      {"3000\tA\t\tulos\t\tx\n", ansi("Tiliöintisääntöjen rivi 1: kertojen määrä on 1 - 1000000.")},
+  };
+  for (const Case& c : cases) {
+    const Result<ImportRules> wrong = parseImportRules(c.text);
+    ASSERT_FALSE(wrong) << c.text;
+    EXPECT_EQ(wrong.refusal().text, c.refusal);
+  }
 }
 
 TEST(ImportRules, TheFileReadsAsItWasWrittenAndSaysHowItReads) {
@@ -56,9 +167,9 @@ TEST(ImportRules, TheFileReadsAsItWasWrittenAndSaysHowItReads) {
   rules.learn(rowOf(ansi("Sähkö Oy")), 4100);
   const std::string text = formatImportRules(rules);
   EXPECT_EQ(text.substr(text.find("\n3000")),
-            "\n3000\tJäsen Matti Meikäläinen\n"
-            "3000\tJäsen Matti Meikäläinen\tRF18539007547034\n"
-            "4100\tSähkö Oy\n");
+            "\n3000\tJäsen Matti Meikäläinen\t\tsisään\t\t1\n"
+            "3000\tJäsen Matti Meikäläinen\tRF18539007547034\tsisään\t\t1\n"
+            "4100\tSähkö Oy\t\tsisään\t\t1\n");
   EXPECT_TRUE(text.starts_with("# Tilivakan tiliöintisäännöt"));
   const Result<ImportRules> read = parseImportRules(text);
   ASSERT_TRUE(read) << read.refusal().text;

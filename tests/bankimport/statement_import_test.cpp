@@ -48,6 +48,8 @@ Statement statementOf(const std::string& bytes) {
 }
 
 void addChart(Book& book) {
+  book.info.periodStart = "1.1.2026";
+  book.info.periodEnd = "31.12.2026";
   addAccount(book, 1000, AccountType::Asset, "Kassa");
   addAccount(book, kBank, AccountType::Asset, "Pankkitili");
   addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
@@ -156,7 +158,7 @@ TEST(ImportRows, ShowTheSuggestionsTheDuplicatesAndWhatCannotComeIn) {
     AccountSource source;
     bool duplicate;
   } expected[] = {
-      {3500, AccountSource::Default, true},
+      {3000, AccountSource::Rule, true},  // its receipt in the book gives the account
       {4100, AccountSource::Rule, false},
       {3500, AccountSource::Default, false},
       {3500, AccountSource::Default, false},
@@ -167,8 +169,12 @@ TEST(ImportRows, ShowTheSuggestionsTheDuplicatesAndWhatCannotComeIn) {
     EXPECT_EQ(rows[k].duplicate, expected[k].duplicate) << k;
     EXPECT_EQ(rows[k].problem, "") << k;
   }
-  EXPECT_EQ(importRows(book, statementOf(kStatement), kBank, ImportRules())[1].source,
-            AccountSource::None);
+  // Without rules, the bill's twin on the bank account is still an earlier choice.
+  const std::vector<ImportRow> unruled =
+      importRows(book, statementOf(kStatement), kBank, ImportRules());
+  EXPECT_EQ(unruled[1].account, 4100);
+  EXPECT_EQ(unruled[1].suggestion, (Suggestion{4100, SuggestionGround::Earlier, 1}));
+  EXPECT_EQ(unruled[2].source, AccountSource::None);
 
   Statement odd;
   odd.rows = {{1, 10, {2031, 1, 1}, 100, "EUR", "A", "", ""},

@@ -21,6 +21,7 @@
 #include "support/book_builder.h"
 #include "views/account_postings.h"
 #include "views/balances.h"
+#include "views/change_history.h"
 #include "views/receipt_list.h"
 
 namespace tilivakka::desktop {
@@ -53,8 +54,12 @@ Book smallBook() {
 struct FakeRequests final : BookViewRequests {
   void editAccount(int slot) override { accounts.push_back(slot); }
   void editReceipt(int slot) override { receipts.push_back(slot); }
+  void editReceiptOfIdentity(std::int64_t identity) override { identities.push_back(identity); }
+  std::vector<ChangeLogEntry> changeLog() const override { return log; }
   std::vector<int> accounts;
   std::vector<int> receipts;
+  std::vector<std::int64_t> identities;
+  std::vector<ChangeLogEntry> log;
 };
 
 // The settings file as a map from "Section/Key" to the value written.
@@ -124,6 +129,30 @@ void clickHeader(QTableView& view, int section) {
              header.height() / 2));
 }
 
+// Every column at least as wide as its widest cell and its title, and the spare width in the text
+// columns: the figures' columns, the last one too, exactly as wide as they need.
+void expectColumnsFit(const QTableView& table, const std::string& what) {
+  const QAbstractItemView& view = table;
+  const QHeaderView& header = *table.horizontalHeader();
+  const int columns = table.model()->columnCount();
+  ASSERT_GT(columns, 0) << what;
+  ASSERT_GT(table.model()->rowCount(), 0) << what;
+  int total = 0;
+  for (int column = 0; column < columns; ++column) {
+    const int needed = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+    const bool text =
+        (table.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+         Qt::AlignRight) == 0;
+    if (text) {
+      EXPECT_GE(header.sectionSize(column), needed) << what << ", column " << column;
+    } else {
+      EXPECT_EQ(header.sectionSize(column), needed) << what << ", figures' column " << column;
+    }
+    total += header.sectionSize(column);
+  }
+  EXPECT_EQ(total, table.viewport()->width()) << what << ": the spare width is the texts'";
+}
+
 class BookViewWindowsTest : public platform::testing::QtWidgetTest {
  protected:
   BookViewWindowsTest() {
@@ -159,7 +188,8 @@ TEST_F(BookViewWindowsTest, EachViewOpensAsAWindowOfItsOwnBesideTheMainWindow) {
     const char* title;
   } cases[] = {{BookView::Balances, "Saldot"},
                {BookView::ReceiptList, "Kuittiluettelo"},
-               {BookView::AccountPostings, "Tilin tapahtumat"}};
+               {BookView::AccountPostings, "Tilin tapahtumat"},
+               {BookView::ChangeHistory, "Muutoshistoria"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     EXPECT_EQ(views_->window(c.view), nullptr) << "made before it was shown";
@@ -214,6 +244,80 @@ TEST_F(BookViewWindowsTest, SaldotShowsTheRefusalInPlaceOfTheFiguresUntilItIsMen
   EXPECT_FALSE(refusal.isVisible());
   EXPECT_TRUE(child<QTableView>(window, "table").isVisible());
   EXPECT_EQ(child<QTableView>(window, "table").model()->rowCount(), book_.accountCount());
+}
+
+TEST_F(BookViewWindowsTest, TheColumnsFitTheRowsShownAfterEveryChange) {
+  // Tilin tapahtumat opened on an account without postings, then on one with large figures.
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa");
+  addAccount(book, 2000, AccountType::Capital, "Oma pääoma");
+  addAccount(book, 2999, AccountType::Result, "Tilikauden tulos");
+  addAccount(book, 3000, AccountType::Income, "Lahjoitukset");
+  addReceipt(book, {{1000, 1234567, 0}, {3000, 0, 1234567}}, "Suuri lahjoitus",
+             packDate(15, 1, 2026));
+  // Saldot opened on a refusal: no result account yet.
+  book.accounts[3].type = static_cast<std::int16_t>(AccountType::Capital);
+  BookViewWindows views(book, requests_, &owner_, stored_.settings());
+  views.showAccountPostings(2);
+  QWidget& postings = *views.window(BookView::AccountPostings);
+  auto& postingsTable = child<QTableView>(postings, "table");
+  views.showAccountPostings(4);
+  expectColumnsFit(postingsTable, "Tilin tapahtumat after another account");
+
+  views.show(BookView::Balances);
+  QWidget& balances = *views.window(BookView::Balances);
+  book.accounts[3].type = static_cast<std::int16_t>(AccountType::Result);
+  views.bookChanged();
+  auto& balancesTable = child<QTableView>(balances, "table");
+  expectColumnsFit(balancesTable, "Saldot once the refusal is mended");
+
+  views.show(BookView::ReceiptList);
+  QWidget& list = *views.window(BookView::ReceiptList);
+  expectColumnsFit(child<QTableView>(list, "table"), "Kuittiluettelo");
+  // A wider window gives its width to the texts; a much narrower one takes it from them first.
+  for (QWidget* window : {&postings, &balances, &list}) {
+    window->resize(window->width() + 200, window->height());
+  }
+  expectColumnsFit(postingsTable, "Tilin tapahtumat, wider");
+  expectColumnsFit(balancesTable, "Saldot, wider");
+  balances.resize(300, balances.height());
+  const QAbstractItemView& view = balancesTable;
+  const QHeaderView& header = *balancesTable.horizontalHeader();
+  int figures = 0;
+  int textsGaveWay = 0;
+  for (int column = 0; column < balancesTable.model()->columnCount(); ++column) {
+    const int needed = std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+    if (balancesTable.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+        Qt::AlignRight) {
+      ++figures;
+      EXPECT_EQ(header.sectionSize(column), needed) << "a narrow Saldot cuts no figure, " << column;
+    } else {
+      EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << column;
+      if (header.sectionSize(column) < needed) ++textsGaveWay;
+    }
+  }
+  EXPECT_GT(figures, 0);
+  EXPECT_GT(textsGaveWay, 0) << "the window was narrow enough to matter";
+}
+
+TEST_F(BookViewWindowsTest, EscapeClosesAViewWindowWhereverTheFocusIs) {
+  const struct Case {
+    BookView view;
+    const char* focus;
+  } cases[] = {
+      {BookView::Balances, "table"},          {BookView::ReceiptList, "table"},
+      {BookView::ReceiptList, "search"},      {BookView::AccountPostings, "table"},
+      {BookView::AccountPostings, "chooser"},
+  };
+  for (const Case& c : cases) {
+    QWidget& window = shown(c.view);
+    ASSERT_TRUE(window.isVisible()) << c.focus;
+    QWidget* focus = window.findChild<QWidget*>(c.focus);
+    ASSERT_NE(focus, nullptr) << c.focus;
+    focus->setFocus();
+    platform::testing::pressKey(focus, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible()) << static_cast<int>(c.view) << " " << c.focus;
+  }
 }
 
 TEST_F(BookViewWindowsTest, ASaldotRowOpensThatAccountsPostingsByDoubleClickOrEnter) {
@@ -309,6 +413,33 @@ TEST_F(BookViewWindowsTest, AHeaderClickSortsTheListByThatColumnAndASecondTurnsI
   expected.sortBy(ReceiptColumn::Date, true);
   EXPECT_EQ(rowsShown(table), rowsOf(expected));
   EXPECT_EQ(table.model()->rowCount(), 3);
+}
+
+TEST_F(BookViewWindowsTest, TheChangeHistoryShowsTheLogNewestFirstAndALineOpensItsReceipt) {
+  requests_.log = {
+      {1, 1767225600, "matti", ChangeKind::ReceiptAdded, "Kuitti 1", 7, "", "Vuokra"},
+      {2, 1767225700, "liisa", ChangeKind::AccountAdded, "Tili 4000", 0, "", "Kulut"},
+  };
+  QWidget& window = shown(BookView::ChangeHistory);
+  auto& table = child<QTableView>(window, "table");
+  ChangeHistory expected;
+  expected.setLog(requests_.log);
+  EXPECT_EQ(rowsShown(table), rowsOf(expected));
+  EXPECT_TRUE(rowsShown(table)[0].contains("liisa"));
+  EXPECT_EQ(child<QLabel>(window, "foot").text(), "2 muutosta");
+
+  // The log grows with a save: the window follows.
+  requests_.log.push_back({3, 1767225800, "matti", ChangeKind::ReceiptChanged, "Kuitti 1", 7,
+                           "Vuokra", "Vuokra, korjattu"});
+  views_->bookChanged();
+  EXPECT_EQ(table.model()->rowCount(), 3);
+
+  typeText(&child<QLineEdit>(window, "search"), "MATTI kuitti");
+  EXPECT_EQ(table.model()->rowCount(), 2);
+  table.setCurrentIndex(table.model()->index(0, 0));
+  table.setFocus();
+  pressKey(&window, Qt::Key_Return);
+  EXPECT_EQ(requests_.identities, std::vector<std::int64_t>{7});
 }
 
 TEST_F(BookViewWindowsTest, AReceiptRowAsksForItsReceiptByDoubleClickOrEnter) {
@@ -434,7 +565,8 @@ TEST_F(BookViewWindowsTest, EachWindowStandsWhereItWasAndIsWrittenWhenClosed) {
     const char* section;
   } cases[] = {{BookView::Balances, "Saldot"},
                {BookView::ReceiptList, "Kuittiluettelo"},
-               {BookView::AccountPostings, "Tilin tapahtumat"}};
+               {BookView::AccountPostings, "Tilin tapahtumat"},
+               {BookView::ChangeHistory, "Muutoshistoria"}};
   int shift = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);

@@ -25,8 +25,8 @@ namespace {
 using platform::toQt;
 using platform::testing::WhenShown;
 
-constexpr std::array<const char*, 8> kFieldNames = {"date", "amount", "in",      "out",
-                                                    "sign", "party",  "message", "reference"};
+constexpr std::array<const char*, 9> kFieldNames = {
+    "date", "amount", "in", "out", "sign", "party", "message", "reference", "balance"};
 
 // A Windows-1252 export: the header names the columns, the amounts have a decimal comma.
 const std::string kExport = tilivakka::testing::ansi(
@@ -74,7 +74,7 @@ TEST_F(CsvFormatDialogTest, ShowsTheFileSplitAndTheProposalChosen) {
   EXPECT_EQ(table.model()->headerData(2, Qt::Horizontal).toString(), QString("3"));
   EXPECT_EQ(table.model()->headerData(1, Qt::Vertical).toString(), QString("2")) << "line";
 
-  const std::array<int, 8> proposed = {1, 3, 0, 0, 0, 4, 6, 5};
+  const std::array<int, 9> proposed = {1, 3, 0, 0, 0, 4, 6, 5, 0};
   for (std::size_t k = 0; k < kFieldNames.size(); ++k) {
     EXPECT_EQ(box(dialog, kFieldNames[k]).currentIndex(), proposed[k]) << kFieldNames[k];
   }

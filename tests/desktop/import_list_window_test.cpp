@@ -50,6 +50,8 @@ Statement march() {
 
 Book marchBook() {
   Book book;
+  book.info.periodStart = "1.1.2026";
+  book.info.periodEnd = "31.12.2026";
   addAccount(book, 1000, AccountType::Asset, "Kassa");
   addAccount(book, kBank, AccountType::Asset, "Pankkitili");
   addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
@@ -106,7 +108,7 @@ TEST_F(ImportListWindow, ShowsEachRowsChoiceItsAccountAndWhereItCameFrom) {
   EXPECT_EQ(cell(dialog, 1, ImportColumn::Account), "3000");
   EXPECT_EQ(cell(dialog, 1, ImportColumn::AccountName), QString::fromUtf8("Jäsenmaksut"));
   EXPECT_TRUE(model.data(model.index(1, kAccount), Qt::FontRole).value<QFont>().italic());
-  EXPECT_EQ(cell(dialog, 1, ImportColumn::Note), "Ehdotus");
+  EXPECT_EQ(cell(dialog, 1, ImportColumn::Note), "Ehdotus: 1 aiempi sama");
   EXPECT_EQ(cell(dialog, 2, ImportColumn::Out), "120,00");
   EXPECT_EQ(cell(dialog, 2, ImportColumn::Note), "Tili puuttuu");
   EXPECT_EQ(model.headerData(kAccount, Qt::Horizontal).toString(), "Tili");
@@ -202,6 +204,25 @@ TEST_F(ImportListWindow, AnotherBankAccountFindsTheDuplicatesAgain) {
   EXPECT_EQ(dialog.model().data(dialog.model().index(0, 0), Qt::CheckStateRole).toInt(),
             Qt::Checked);
   EXPECT_EQ(cell(dialog, 0, ImportColumn::Note), "Tili puuttuu");
+}
+
+TEST_F(ImportListWindow, ShowsTheStatementsBalancesAgainstTheBookOnlyWhenItHasThem) {
+  dialog.show();
+  EXPECT_TRUE(part<QLabel>(dialog, "balances")->isHidden());
+  Statement withBalances = march();
+  withBalances.opening = StatedBalance{-2500, CalendarDate{2026, 3, 3}, false};
+  withBalances.closing = StatedBalance{-12000, CalendarDate{2026, 3, 31}, true};
+  ImportList balanced(book, withBalances, rules, kBank);
+  ImportListDialog shown(
+      balanced, [] { return std::int16_t{0}; }, nullptr);
+  shown.show();
+  QLabel* balances = part<QLabel>(shown, "balances");
+  EXPECT_FALSE(balances->isHidden());
+  // The book's bank account has the 25,00 of 2 March before the statement's first day.
+  EXPECT_EQ(balances->text(),
+            QString::fromUtf8("Tiliotteen alkusaldo -25,00, loppusaldo -120,00. Pankkitilin "
+                              "alkusaldo 3.3.2026 on kirjanpidossa 25,00, tiliotteessa -25,00: "
+                              "ero 50,00."));
 }
 
 TEST_F(ImportListWindow, TheDialogsGiveTuoAsTrueAndPeruutaAsFalse) {

@@ -592,12 +592,14 @@ TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
   const struct Case {
     const char* name;
     std::string path;
+    FileReadFailure why;
   } cases[] = {
-      {"a FIFO no one writes", fifo},
-      {"a link to a FIFO", folder.file("linkki")},
-      {"a folder", folder.path().string()},
-      {"a character device", "/dev/zero"},
-      {"a missing file", folder.file("puuttuu")},
+      {"a FIFO no one writes", fifo, FileReadFailure::Fifo},
+      {"a link to a FIFO", folder.file("linkki"), FileReadFailure::Fifo},
+      {"a folder", folder.path().string(), FileReadFailure::Folder},
+      {"a character device", "/dev/zero", FileReadFailure::Device},
+      {"a missing file", folder.file("puuttuu"), FileReadFailure::Missing},
+      {"a missing folder", folder.file("puuttuu/kirja.tvk"), FileReadFailure::Missing},
   };
   for (const FileReading how : kBothWays) {
     for (const Case& c : cases) {
@@ -605,6 +607,24 @@ TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
       EXPECT_FALSE(readWholeFile(c.path, bytes, 1024, how)) << c.name << nameOf(how);
       EXPECT_EQ(bytes.view(), "") << c.name << nameOf(how);
     }
+  }
+  for (const Case& c : cases) EXPECT_EQ(whyFileCannotBeRead(c.path, 1024), c.why) << c.name;
+}
+
+TEST(ReadWholeFile, TellsOfAFileTooLargeOrOneTheUserMayNotRead) {
+  TemporaryFolder folder;
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  const std::string file = folder.write("kirja.tvk", "0123456789");
+  EXPECT_EQ(whyFileCannotBeRead(file, 9), FileReadFailure::TooLarge);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  // Told apart from the same file readable, so that the refusal is a real one.
+  for (const auto& [mode, why] : {std::pair{0644, FileReadFailure::Unreadable},
+                                  std::pair{0600, FileReadFailure::NoPermission}}) {
+    ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(mode)), 0);
+    const std::optional<int> seen =
+        runAsNormalUser([&file] { return static_cast<int>(whyFileCannotBeRead(file, 1024)); });
+    if (!seen) GTEST_SKIP() << "cannot run as a user without privileges (nobody)";
+    EXPECT_EQ(*seen, static_cast<int>(why)) << mode;
   }
 }
 

@@ -159,6 +159,18 @@ TEST_F(KeepBackup, KeepsTheTenNewestOfEachBookAndEverySaveInOneSecond) {
             std::vector<std::string>{backupKeyOf(other) + "-2026-12-22-080000.tvk"});
 }
 
+TEST_F(KeepBackup, TwelveSavesInOneSecondKeepTheTenLast) {
+  const std::string book = folder.write("kassa.tvk", "");
+  for (int save = 1; save <= 12; ++save) {
+    folder.write("kassa.tvk", "versio " + std::to_string(save));
+    ASSERT_TRUE(keepBackupOf(book, backups, localSeconds(19, 30, 5)));
+  }
+  const std::vector<std::string> kept = backupsOf(book, backups);
+  ASSERT_EQ(kept.size(), 10u);
+  EXPECT_EQ(TemporaryFolder::read(backups + "/" + kept.front()), "versio 3");
+  EXPECT_EQ(TemporaryFolder::read(backups + "/" + kept.back()), "versio 12");
+}
+
 TEST_F(KeepBackup, BooksOfOneNameInTwoFoldersKeepTenEachOfTheirOwn) {
   std::filesystem::create_directories(folder.file("a"));
   std::filesystem::create_directories(folder.file("b"));

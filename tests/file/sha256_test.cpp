@@ -22,6 +22,10 @@ TEST(Sha256, GivesTheStandardsTestVectors) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(sha256Hex(c.bytes), c.digest) << c.bytes.size() << " bytes";
+    // The portable code too, where the processor's instructions do the sum above.
+    Sha256 portable(Sha256Engine::Portable);
+    portable.add(c.bytes);
+    EXPECT_EQ(portable.hex(), c.digest) << c.bytes.size() << " bytes, portable";
   }
 }
 
@@ -30,7 +34,7 @@ TEST(Sha256, GivesTheSameDigestWhateverTheBytesArriveIn) {
   for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>(i * 7));
   const std::string whole = sha256Hex(bytes);
   for (const std::size_t part : {1u, 3u, 63u, 64u, 65u, 129u}) {
-    Sha256 sum;
+    Sha256 sum(part % 2 == 0 ? Sha256Engine::Portable : Sha256Engine::Fastest);
     for (std::size_t at = 0; at < bytes.size(); at += part) {
       sum.add(std::string_view(bytes).substr(at, part));
     }

@@ -33,6 +33,21 @@ TEST(PackedDate, ComparesAsNumbersInDateOrder) {
   EXPECT_LT(packDate(1, 1, 2030), packDate(31, 12, 2030));
 }
 
+TEST(PackedDate, ACalendarDayIsOneOfItsMonth) {
+  const struct Case {
+    int day, month, year;
+    bool calendarDay;
+  } cases[] = {
+      {31, 12, 2027, true}, {30, 4, 2027, true},  {31, 4, 2027, false}, {28, 2, 2027, true},
+      {29, 2, 2027, false}, {29, 2, 2028, true},  {29, 2, 2000, true},  {31, 2, 2028, false},
+      {0, 1, 2027, false},  {1, 13, 2027, false}, {1, 0, 2027, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isCalendarDay(packDate(c.day, c.month, c.year)), c.calendarDay)
+        << c.day << "." << c.month << "." << c.year;
+  }
+}
+
 TEST(PackedDate, YearsFrom2044OnUseTheSixteenthBit) {
   const PackedDate late = packDate(1, 1, 2044);
   EXPECT_EQ(late, 32801);

@@ -23,8 +23,11 @@ std::map<int, std::string> namesOf(const DialogTemplate& dialog) {
 }
 
 const DialogTemplate* const kEveryDialog[] = {
-    &resources::aboutDialog(),      &resources::pickerDialog(),  &resources::generalInfoDialog(),
-    &resources::nextPeriodDialog(), &resources::receiptDialog(), &resources::accountDialog()};
+    &resources::aboutDialog(),          &resources::pickerDialog(),
+    &resources::generalInfoDialog(),    &resources::nextPeriodDialog(),
+    &resources::receiptDialog(),        &resources::accountDialog(),
+    &resources::tasekirjaDialog(),      &resources::tasekirjaNotesDialog(),
+    &resources::ownItemisationsDialog()};
 
 TEST(ControlLabels, EveryFieldOfEveryDialogHasAName) {
   for (const DialogTemplate* dialog : kEveryDialog) {

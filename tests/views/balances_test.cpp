@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "calc/balance_calculation.h"
@@ -57,6 +58,7 @@ TEST(Balances, WorkedExampleGivesEveryRowTheResultAndABalancedSheet) {
     EXPECT_EQ(balances.value().rows[i], expected[i]) << expected[i].number;
   }
   EXPECT_EQ(balances.value().result, 17000);
+  EXPECT_EQ(balances.value().resultAccount, 2900);
   EXPECT_EQ(balances.value().assets, 67000);
   EXPECT_EQ(balances.value().liabilities, 67000);
   EXPECT_TRUE(balances.value().balances());
@@ -169,22 +171,44 @@ TEST(BalancesTable, CellsShowTheTypeOrRangeAndLeaveZerosBlank) {
   }
 }
 
+// A group that holds the result account totals only its opening figures, and says so; the
+// groups beside it keep their names.
+TEST(BalancesTable, AGroupThatHoldsTheResultAccountSaysItTotalsWithoutIt) {
+  Book book = calculationWorkedExample();
+  testing::addAccount(book, 2999, AccountType::Sum, "Vastattavaa", 0, 0, 2000, 2999);
+  testing::addAccount(book, 2899, AccountType::Sum, "Oma pääoma", 0, 0, 2000, 2899);
+  const Result<Balances> balances = balancesOf(book);
+  ASSERT_TRUE(balances.ok());
+  const BalancesTable table(balances.value());
+  std::map<std::string, std::string> names;
+  for (int row = 0; row < table.rowCount(); ++row) names[table.cell(row, 0)] = table.cell(row, 1);
+  EXPECT_EQ(names["2999"], "Vastattavaa (ilman tilikauden tulosta)");
+  EXPECT_EQ(names["2899"], ansi("Oma pääoma"));
+  EXPECT_EQ(names["9000"], ansi("Tulos yhteensä"));
+  EXPECT_EQ(names["2900"], "Tilikauden tulos");
+}
+
 TEST(BalancesSummary, StatesTheResultAndWhetherTheSheetBalances) {
   const testing::DecimalSeparatorScope comma(',');
   const struct Case {
     std::int64_t result, assets, liabilities;
+    std::int16_t resultAccount;
     const char* summary;
   } cases[] = {
-      {17000, 67000, 67000, "Tilikauden tulos: 170,00. Tase täsmää."},
-      {-50, 0, 0, "Tilikauden tulos: -0,50. Tase täsmää."},
-      {0, 101, 100,
-       "Tilikauden tulos: 0,00. Tase ei täsmää: vastaavaa on 0,01 enemmän kuin vastattavaa."},
-      {0, 100, 250,
-       "Tilikauden tulos: 0,00. Tase ei täsmää: vastaavaa on 1,50 vähemmän kuin vastattavaa."},
+      {17000, 67000, 67000, 2090, "Tilikauden tulos: 170,00 tilillä 2090. Tase täsmää."},
+      {-50, 0, 0, 2900, "Tilikauden tulos: -0,50 tilillä 2900. Tase täsmää."},
+      {0, 101, 100, 2900,
+       "Tilikauden tulos: 0,00 tilillä 2900. Tase ei täsmää: vastaavaa on 0,01 enemmän kuin "
+       "vastattavaa."},
+      {0, 100, 250, 2900,
+       "Tilikauden tulos: 0,00 tilillä 2900. Tase ei täsmää: vastaavaa on 1,50 vähemmän kuin "
+       "vastattavaa."},
+      {0, 0, 0, 0, "Tilikauden tulos: 0,00. Tase täsmää."},
   };
   for (const Case& c : cases) {
     Balances balances;
     balances.result = c.result;
+    balances.resultAccount = c.resultAccount;
     balances.assets = c.assets;
     balances.liabilities = c.liabilities;
     EXPECT_EQ(balancesSummary(balances), ansi(c.summary)) << c.summary;

@@ -27,7 +27,7 @@ void appendChartLine(std::string& out, const Tili& account) {
 int runCheck(const std::string& path, platform::Window& console, std::FILE* output) {
   CalculatedBook calculated = readCalculatedBook(path, FileReading::Mapped);
   if (!calculated.book) {
-    platform::showRefusal(console, calculated.book.refusal());
+    platform::showRefusal(console, batchRefusal(calculated));
     return calculated.exitCode;
   }
   platform::showRefusal(console, calculationDoneMessage());

@@ -1,5 +1,6 @@
 #include "app/commands/export_command.h"
 
+#include "app/commands/budget_command.h"
 #include "app/shared/batch_output.h"
 #include "export/association_csv.h"
 #include "export/csv_export.h"
@@ -8,12 +9,18 @@
 namespace tilivakka {
 
 bool isExportName(const std::string& name) {
-  return findCsvExport(name) != nullptr || findAssociationReportByName(name) != nullptr;
+  return findCsvExport(name) != nullptr || findAssociationReportByName(name) != nullptr ||
+         name == kBudgetName;
 }
 
 int runExport(const std::string& name, const std::string& bookPath, const std::string& output,
               platform::Window& console, const std::string& previousPath,
-              const AssociationStatementOptions& options) {
+              const AssociationStatementOptions& options, PackedDate budgetDate) {
+  if (name == kBudgetName) {
+    return runBatchOutput(bookPath, output, console, [&](Book& book, platform::Window&) {
+      return exportBudgetCsv(book, bookPath, budgetDate);
+    });
+  }
   if (const AssociationReportEntry* report = findAssociationReportByName(name)) {
     return runComparedBatchOutput(
         bookPath, previousPath, output, console, report->needs,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/packed_date.h"
 #include "platform/window.h"
 #include "reports/association_statement.h"
 
@@ -14,12 +15,14 @@ namespace tilivakka {
 /// written, 1 after a refusal or a failed write (its message through console; no file), 2 when
 /// the book cannot be read. The association statements (tuloslaskelma-yhdistys, tase-yhdistys;
 /// export/association_csv.h) take the previous period's book at previousPath, and options, as
-/// runPrint does.
+/// runPrint does. "talousarvio" writes the budget beside its realisation to budgetDate (0 for
+/// today within the period, else its end; app/commands/budget_command.h).
 int runExport(const std::string& name, const std::string& bookPath, const std::string& output,
               platform::Window& console, const std::string& previousPath = {},
-              const AssociationStatementOptions& options = {});
+              const AssociationStatementOptions& options = {}, PackedDate budgetDate = 0);
 
-/// True for a name runExport writes: one of csvExports or an association statement.
+/// True for a name runExport writes: one of csvExports, an association statement or the
+/// budget.
 bool isExportName(const std::string& name);
 
 }  // namespace tilivakka

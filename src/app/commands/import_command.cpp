@@ -3,12 +3,21 @@
 #include <system_error>
 
 #include "app/shared/batch_output.h"
+#include "app/shared/book_companion.h"
+#include "app/shared/import_settings.h"
 #include "app/shared/member_register_file.h"
+#include "app/shared/read_failure_text.h"
 #include "bankimport/camt_statement.h"
+#include "bankimport/csv_format_form.h"
 #include "bankimport/import_rules.h"
+#include "bankimport/statement_balances.h"
 #include "bankimport/statement_import.h"
+#include "documents/document_folder.h"
+#include "documents/receipt_documents.h"
 #include "file/book_file.h"
+#include "file/sha256.h"
 #include "members/fee_matching.h"
+#include "model/account_slots.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -41,6 +50,11 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
   } else {
     format = rememberedCsvFormat(settings, bytes);
   }
+  // A header the window would recognise needs no columns given, as it needs no question there.
+  if (!format) {
+    const CsvFormat proposed = proposeCsvFormat(bytes);
+    if (checkCsvFormat(bytes, proposed)) format = proposed;
+  }
   if (!format) {
     unknownColumns = true;
     return statementRefusal(
@@ -49,25 +63,89 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
   }
   if (options.csvSeparator != 0) format->separator = options.csvSeparator;
   if (options.csvDecimal != 0) format->decimal = options.csvDecimal;
-  return readCsvStatement(bytes, *format);
+  Result<Statement> read = readCsvStatement(bytes, *format);
+  if (!read) return read;
+  if (const Result<void> rowsRead = checkCsvRowsRead(read.value()); !rowsRead) {
+    unknownColumns = true;
+    return rowsRead.refusal();
+  }
+  return read;
+}
+
+// The statement file is a document of every receipt made from it.
+void keepStatementWithReceipts(const ImportOptions& options, const Book& book,
+                               const CompanionSession& companion, int firstSlot, int count,
+                               const ChangeStamp& stamp, platform::Window& console) {
+  if (count == 0 || companion.identities.size() != static_cast<std::size_t>(book.receiptCount())) {
+    return;
+  }
+  CompanionOpening opening =
+      openCompanion(companionPathOf(options.output), CompanionAccess::Existing,
+                    static_cast<std::time_t>(stamp.time));
+  if (!opening.store || opening.store->readOnly()) return;
+  std::vector<ReceiptOfDocuments> receipts;
+  for (int slot = firstSlot; slot < firstSlot + count; ++slot) {
+    receipts.push_back({companion.identities[static_cast<std::size_t>(slot - 1)],
+                        "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)});
+  }
+  const Result<AttachOutcome> kept =
+      attachToReceipts(*opening.store, documentFolderOf(options.output), receipts,
+                       options.statementPath, stamp, nullptr, FileReading::Mapped);
+  if (!kept) platform::showRefusal(console, kept.refusal());
 }
 
 }  // namespace
 
 int runImport(const ImportOptions& options, const ImportSettings& settings,
               platform::Window& console, std::FILE* report) {
+  Book book;
+  std::string bookSha256;
+  if (const BookFileRead read =
+          readBookFile(book, options.bookPath, FileReading::Copied, &bookSha256);
+      !read) {
+    Refusal refusal = read.refusal();
+    refusal.text += "\n" + bookReadFailureText(options.bookPath, read.error());
+    platform::showRefusal(console, refusal);
+    return 2;
+  }
+  // The accounts are the user's choice: told at once, before the statement is read.
+  if (const Result<void> bank = checkBankAccount(book, options.bankAccount); !bank) {
+    platform::showRefusal(console, bank.refusal());
+    return 1;
+  }
+  if (options.defaultAccount != 0) {
+    const AccountSlots slots(book);
+    const Result<void> counter =
+        checkCounterAccount(book, slots, options.defaultAccount, options.bankAccount);
+    if (!counter) {
+      refuse(console, findAccount(book, options.defaultAccount) == nullptr
+                          ? std::string("Oletustiliä "_w) + std::to_string(options.defaultAccount) +
+                                " ei ole tilikartassa."
+                          : "Oletustili ei kelpaa: " + counter.refusal().text);
+      return 64;
+    }
+  }
   FileBytes file;
   if (!readStatementFile(options.statementPath, file)) {
-    refuse(console, "Tiliotetta ei voi lukea.", utf8ToWindows1252Lossy(options.statementPath));
+    refuse(console,
+           "Tiliotetta ei voi lukea.\n" +
+               fileReadFailureText(options.statementPath, kLargestStatementBytes),
+           utf8ToWindows1252Lossy(options.statementPath));
     return 2;
   }
-  Book book;
-  if (const BookFileRead read = readBookFile(book, options.bookPath); !read) {
-    platform::showRefusal(console, read.refusal());
-    return 2;
+  const ChangeStamp stamp = changeStampNow();
+  CompanionSession companion;
+  if (const auto message = readCompanion(companion, book, options.bookPath, bookSha256, stamp,
+                                         CompanionAccess::ReadOnly)) {
+    platform::showRefusal(console, *message);
   }
-  const Result<ImportRules> rules = readImportRules(
-      options.rulesPath.empty() ? rulesPathFor(options.bookPath) : options.rulesPath);
+  // The rules of the book's companion (or of its rules file, until it has one), or of the
+  // text file the user names.
+  const Result<ImportRules> rules = !options.rulesPath.empty() ? readImportRules(options.rulesPath)
+                                    : companion.contents.rulesText.empty()
+                                        ? Result<ImportRules>(ImportRules{})
+                                        : parseImportRules(companion.contents.rulesText);
+
   if (!rules) {
     platform::showRefusal(console, rules.refusal());
     return 2;
@@ -77,15 +155,6 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
   if (!statement) {
     platform::showRefusal(console, statement.refusal());
     return unknownColumns ? 1 : 2;
-  }
-  if (const Result<void> bank = checkBankAccount(book, options.bankAccount); !bank) {
-    platform::showRefusal(console, bank.refusal());
-    return 1;
-  }
-  if (options.defaultAccount != 0 && findAccount(book, options.defaultAccount) == nullptr) {
-    refuse(console, std::string("Oletustiliä "_w) + std::to_string(options.defaultAccount) +
-                        " ei ole tilikartassa.");
-    return 1;
   }
   Result<members::MemberRegister> memberRegister = readMembersOfBook(options.bookPath);
   if (!memberRegister) {
@@ -102,10 +171,16 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
   std::vector<ImportRow> chosen;
   std::vector<const ImportRow*> withoutAccount;
   for (const ImportRow& row : rows) {
+    if (!row.note.empty() && row.problem.empty()) write(stderr, "Huomautus: " + row.note);
     if (!row.problem.empty()) {
       write(stderr, "Ohitettu: " + row.problem);
-    } else if (row.duplicate) {
-      write(stderr, "Ohitettu, on jo kirjanpidossa: " + describedRow(row));
+    } else if (row.outsidePeriod) {
+      write(stderr, "Ohitettu, tilikauden ulkopuolella: " + describedRow(row));
+    } else if (row.duplicate && !options.includeMatches) {
+      write(stderr, (row.possibleMatch.empty()
+                         ? std::string("Ohitettu, on jo kirjanpidossa: ")
+                         : "Ohitettu, mahdollisesti jo kirjattu (" + row.possibleMatch + "): ") +
+                        describedRow(row));
     } else if (row.account == 0) {
       withoutAccount.push_back(&row);
     } else {
@@ -119,6 +194,8 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     for (const ImportRow* row : withoutAccount) write(stderr, "  " + describedRow(*row));
     return 1;
   }
+  const std::optional<BalanceComparison> opening =
+      compareOpeningBalance(book, statement.value(), options.bankAccount);
   const int firstNumber = book.receiptCount() + 1;
   const Result<int> added = addReceipts(book, options.bankAccount, chosen);
   if (!added) {
@@ -136,10 +213,29 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
       return 1;
     }
   }
-  if (!writeBatchOutput(options.output, formatBookFile(book, BookFileContent::WholeBook))) {
+  const std::string bytes = formatBookFile(book, BookFileContent::WholeBook);
+  if (!writeBatchOutput(options.output, bytes)) {
     console.messageBox("Tulostiedostoa ei voi kirjoittaa.", utf8ToWindows1252Lossy(options.output),
                        platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return 1;
+  }
+  if (companionGoesBeside(options.output, options.bookPath)) {
+    std::vector<Kirjaus> receipts;
+    for (int k = 0; k < added.value(); ++k) receipts.push_back(book.receipts[firstNumber + k]);
+    recordImport(companion,
+                 importedStatement(options.statementPath, file.view(), statement.value(),
+                                   options.bankAccount),
+                 std::move(receipts), stamp);
+    // The new book's companion has the members' payments already: only this run's values go
+    // into it, never a copy of the book's companion over them.
+    companion.keepAsItIs = false;
+    companion.path.clear();
+    // The book is written; a companion that is not is told of, and the exit code stays.
+    if (const auto message =
+            writeCompanion(companion, book, options.output, sha256Hex(bytes), stamp)) {
+      platform::showRefusal(console, *message);
+    }
+    keepStatementWithReceipts(options, book, companion, firstNumber, added.value(), stamp, console);
   }
   for (int k = 0; k < added.value(); ++k) {
     const Kirjaus& receipt = book.receipts[firstNumber + k];
@@ -154,7 +250,16 @@ int runImport(const ImportOptions& options, const ImportSettings& settings,
     write(report,
           std::string("Jäsenmaksuja merkitty maksetuiksi: "_w) + std::to_string(paid) + ".");
   }
-  return 0;
+  // The balances are told after the receipts, the closing one with them in the book.
+  const std::optional<BalanceComparison> closing =
+      compareClosingBalance(book, statement.value(), options.bankAccount);
+  if (const std::string balances = statementBalancesLine(statement.value()); !balances.empty()) {
+    write(report, balances);
+  }
+  if (opening) write(report, openingBalanceLine(*opening));
+  if (closing) write(report, closingBalanceLine(*closing));
+  const bool differs = (opening && !opening->agrees()) || (closing && !closing->agrees());
+  return differs ? 3 : 0;
 }
 
 }  // namespace tilivakka

@@ -1,41 +1,59 @@
 #include "app/commands/next_period_command.h"
 
 #include "app/shared/batch_output.h"
-#include "bankimport/import_rules.h"
+#include "app/shared/book_companion.h"
+#include "app/shared/member_register_file.h"
 #include "file/book_file.h"
 #include "file/file_system.h"
+#include "file/sha256.h"
+#include "members/member.h"
 #include "yearend/next_period.h"
 #include "yearend/period_texts.h"
 
 namespace tilivakka {
 
-namespace {
-
-// The bank import's rules go on with the book: "kassa-2026.saannot" beside "kassa-2027.tvk", unless
-// the new book has rules of its own already.
-void carryImportRules(const std::string& bookPath, const std::string& output) {
-  // A device, a pipe or a standard stream has no folder of books beside it.
-  if (!takesCompanionFiles(output)) return;
-  const std::string target = rulesPathFor(output);
-  if (nameIsTaken(target)) return;
-  const Result<ImportRules> rules = readImportRules(rulesPathFor(bookPath));
-  if (rules && !rules.value().rules().empty()) (void)writeImportRules(rules.value(), target);
-}
-
-}  // namespace
-
 int runNextPeriod(const NextPeriodOptions& options, platform::Window& console) {
+  std::optional<Book> written;
+  std::string bytes;
   const int exitCode = runBatchOutput(
       options.bookPath, options.output, console,
-      [&options](Book& book, platform::Window&) -> Result<std::string> {
+      [&](Book& book, platform::Window&) -> Result<std::string> {
         const PeriodTexts prefilled = nextPeriodTexts(book.info);
         const std::string start = options.periodStart.value_or(prefilled.start);
         const std::string end = options.periodEnd.value_or(prefilled.end);
-        const Result<Book> next = nextPeriodBook(book, {start, end, options.resultAccount});
+        Result<Book> next = nextPeriodBook(book, {start, end, options.resultAccount});
         if (!next) return next.refusal();
-        return formatBookFile(next.value(), BookFileContent::WholeBook);
+        bytes = formatBookFile(next.value(), BookFileContent::WholeBook);
+        written = std::move(next.value());
+        return bytes;
       });
-  if (exitCode == 0) carryImportRules(options.bookPath, options.output);
+  if (exitCode != 0 || !written || !companionGoesBeside(options.output, options.bookPath)) {
+    return exitCode;
+  }
+  // The next period's companion starts with what carries on: the rules and the details.
+  Book old;
+  std::string oldSha256;
+  const ChangeStamp stamp = changeStampNow();
+  CompanionSession companion;
+  if (readBookFile(old, options.bookPath, FileReading::Copied, &oldSha256)) {
+    (void)readCompanion(companion, old, options.bookPath, oldSha256, stamp,
+                        CompanionAccess::ReadOnly);
+  }
+  CompanionSession next;
+  startCompanion(next, *written, nextPeriodContents(companion.contents));
+  if (const auto message =
+          writeCompanion(next, *written, options.output, sha256Hex(bytes), stamp)) {
+    platform::showRefusal(console, *message);
+  }
+  // The members go on with their references; their payments were the old period's.
+  if (const Result<members::MemberRegister> kept = readMembersOfBook(options.bookPath);
+      kept && !members::isEmptyRegister(kept.value())) {
+    if (const Result<> carried =
+            writeMembersOfBook(options.output, members::nextPeriodRegister(kept.value()));
+        !carried) {
+      platform::showRefusal(console, carried.refusal());
+    }
+  }
   return exitCode;
 }
 

@@ -22,8 +22,8 @@ struct NextPeriodOptions {
 /// the book, checks and calculates it as "Laske" does, and writes the next period's book
 /// (yearend/next_period.h) into NEW as runBatchOutput (app/batch_output.h) writes it. Gives the
 /// exit code: 0 with the book written, 1 after a refusal or a failed write (its message through
-/// console; no file), 2 when the book cannot be read. The book's bank import rules are copied
-/// beside a new book file that has none (`kassa-2026.saannot` to `kassa-2027.saannot`).
+/// console; no file), 2 when the book cannot be read. A new book file gets a companion beside it
+/// with what carries on from the book's: the bank import's rules and the association's details.
 int runNextPeriod(const NextPeriodOptions& options, platform::Window& console);
 
 }  // namespace tilivakka

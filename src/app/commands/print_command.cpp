@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/commands/budget_command.h"
 #include "app/shared/batch_output.h"
 #include "app/shared/report_archive.h"
 #include "app/shared/report_pdf.h"
@@ -74,7 +75,8 @@ int runTasekirja(TasekirjaPart part, const std::string& bookPath, const std::str
 }  // namespace
 
 bool isReportName(const std::string& name) {
-  return name == kArchiveName || findReportByName(name) != nullptr || takesPreviousBook(name);
+  return name == kArchiveName || findReportByName(name) != nullptr || takesPreviousBook(name) ||
+         isBudgetReportName(name);
 }
 
 bool takesPreviousBook(const std::string& name) {
@@ -84,8 +86,11 @@ bool takesPreviousBook(const std::string& name) {
 
 int runPrint(const std::string& reportName, const std::string& bookPath, const std::string& output,
              platform::Window& console, const std::string& previousPath,
-             const AssociationStatementOptions& options) {
+             const AssociationStatementOptions& options, PackedDate budgetDate) {
   if (!isReportName(reportName)) return 1;
+  if (isBudgetReportName(reportName)) {
+    return runPrintBudget(reportName, bookPath, output, console, budgetDate);
+  }
   if (const std::optional<TasekirjaPart> part = tasekirjaPartOf(reportName)) {
     return runTasekirja(*part, bookPath, output, console, previousPath, options);
   }

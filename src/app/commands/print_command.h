@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/packed_date.h"
 #include "platform/window.h"
 #include "reports/association_statement.h"
 
@@ -35,8 +36,10 @@ bool takesPreviousBook(const std::string& name);
 /// findings and, for the tasekirja, the details missing are told on standard error, and the
 /// document is printed with lines to fill in by hand (exit 0); period texts that are no dates
 /// refuse it (exit 1).
+/// talousarvio and talousarvioehdotus are the budget's reports as of budgetDate
+/// (app/commands/budget_command.h).
 int runPrint(const std::string& report, const std::string& bookPath, const std::string& output,
              platform::Window& console, const std::string& previousPath = {},
-             const AssociationStatementOptions& options = {});
+             const AssociationStatementOptions& options = {}, PackedDate budgetDate = 0);
 
 }  // namespace tilivakka

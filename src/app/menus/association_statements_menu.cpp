@@ -48,12 +48,11 @@ Chosen chosenBy(int command) {
   return {};
 }
 
-// The previous period's book the user asks for: none when the user says no or cancels the Open
-// dialog; false when the chosen book cannot be read or calculated, after its refusal is shown.
-bool askForPrevious(Shell& shell, const AssociationReportEntry& report,
-                    std::optional<Book>& previous) {
+}  // namespace
+
+bool askForPreviousBook(Shell& shell, std::string_view caption, std::optional<Book>& previous) {
   platform::MainWindow& window = shell.mainWindow;
-  if (window.messageBox("Tulostetaanko edellisen tilikauden luvut rinnalle?", report.title,
+  if (window.messageBox("Tulostetaanko edellisen tilikauden luvut rinnalle?", caption,
                         MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) {
     return true;
   }
@@ -70,6 +69,8 @@ bool askForPrevious(Shell& shell, const AssociationReportEntry& report,
   previous = std::move(calculated.book.value());
   return true;
 }
+
+namespace {
 
 // The statement as the PDF file `--print` makes of it.
 Result<ReportFile> statementPdf(const AssociationReportEntry& report, const Book& book,
@@ -89,11 +90,13 @@ bool runAssociationStatementCommand(Shell& shell, const SettingsFile& settings, 
   if (chosen.report == nullptr) return false;
   const AssociationReportEntry& report = *chosen.report;
   platform::MainWindow& window = shell.mainWindow;
-  const Book& book = shell.book();
-  if (!platform::passes(window, commandGuard(book, report.needs))) return true;
+  std::optional<Book> copy;
+  const Result<const Book*> calculated = calculatedForCommand(shell.book(), report.needs, copy);
+  if (!platform::passes(window, calculated)) return true;
+  const Book& book = *calculated.value();
 
   std::optional<Book> previousBook;
-  if (!askForPrevious(shell, report, previousBook)) return true;
+  if (!askForPreviousBook(shell, report.title, previousBook)) return true;
   const Book* previous = previousBook ? &*previousBook : nullptr;
 
   switch (chosen.way) {

@@ -1,11 +1,13 @@
 #include "app/menus/export_menu.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/menus/export_names.h"
 #include "app/shared/batch_output.h"
+#include "app/shared/calculated_book.h"
 #include "app/shared/report_archive.h"
 #include "app/shared/report_pdf.h"
 #include "export/csv_export.h"
@@ -31,17 +33,16 @@ std::string shown(const std::string& path) {
   return utf8ToWindows1252Lossy(path);
 }
 
-// What the file's own command needs: every report's, in the catalogue's order, for the archive.
-Result<void> exportGuard(const Book& book, std::string_view name, FileKind kind) {
-  if (kind == FileKind::Csv) return commandGuard(book, csvExportNeeds(name));
+// What the file's own command needs: every report's for the archive.
+unsigned exportNeeds(std::string_view name, FileKind kind) {
+  if (kind == FileKind::Csv) return csvExportNeeds(name);
   if (name == kArchiveName) {
-    for (const ReportEntry& report : reportCatalogue()) {
-      if (Result<void> guard = commandGuard(book, report.needs); !guard) return guard;
-    }
-    return {};
+    unsigned needs = kNeedsNothing;
+    for (const ReportEntry& report : reportCatalogue()) needs |= report.needs;
+    return needs;
   }
   const ReportEntry* report = findReportByName(name);
-  return commandGuard(book, report != nullptr ? report->needs : kNeedsNothing);
+  return report != nullptr ? report->needs : kNeedsNothing;
 }
 
 platform::FileDialogSettings saveDialogSettings(const Shell& shell, const SettingsFile& settings,
@@ -77,26 +78,38 @@ Result<StreamedReportFile> streamExportFile(const Book& book, std::string_view n
   return StreamedReportFile{0, !made.value().empty() && write(made.value())};
 }
 
-// The file of this name and kind, written where the user chooses, with owner as the owner of
-// the dialogs and boxes: the main window, or the preview the file is saved from.
+// The file of this name and kind made of book, written where the user chooses, with owner as
+// the owner of the dialogs and boxes: the main window, or the preview the file is saved from.
 void writeExportFile(Shell& shell, const SettingsFile& settings, platform::Window& owner,
-                     std::string_view name, FileKind kind) {
-  if (!platform::passes(owner, exportGuard(shell.book(), name, kind))) return;
+                     const Book& book, std::string_view name, FileKind kind) {
   saveStreamedReportFile(shell, settings, owner, name, kind, [&](const WriteBytes& write) {
-    return streamExportFile(shell.book(), name, kind, shell.mainWindow, write);
+    return streamExportFile(book, name, kind, shell.mainWindow, write);
   });
+}
+
+// The same for the book as it stands, calculated for the file when "Laske" has not been run
+// since its last change.
+void writeExportFile(Shell& shell, const SettingsFile& settings, std::string_view name,
+                     FileKind kind) {
+  std::optional<Book> copy;
+  const Result<const Book*> book =
+      calculatedForCommand(shell.book(), exportNeeds(name, kind), copy);
+  if (!platform::passes(shell.mainWindow, book)) return;
+  writeExportFile(shell, settings, shell.mainWindow, *book.value(), name, kind);
 }
 
 void previewReport(Shell& shell, const SettingsFile& settings, const ReportEntry& report) {
   platform::MainWindow& window = shell.mainWindow;
-  if (!platform::passes(window, commandGuard(shell.book(), report.needs))) return;
-  const Book& book = shell.book();
+  std::optional<Book> copy;
+  const Result<const Book*> calculated = calculatedForCommand(shell.book(), report.needs, copy);
+  if (!platform::passes(window, calculated)) return;
+  const Book& book = *calculated.value();
   const std::string title = "Esikatselu: " + std::string(report.title);
   const Result<void> shown = shell.platform.printing().showPreview(
       window, title,
       [&](platform::Printing& printing) { return report.make(book, printing, window); },
       [&](platform::Window& preview) {
-        writeExportFile(shell, settings, preview, report.name, FileKind::Pdf);
+        writeExportFile(shell, settings, preview, book, report.name, FileKind::Pdf);
       });
   platform::passes(window, shown);
 }
@@ -180,13 +193,12 @@ void saveStreamedReportFile(Shell& shell, const SettingsFile& settings, platform
 }
 
 bool runExportMenuCommand(Shell& shell, const SettingsFile& settings, int command) {
-  platform::MainWindow& window = shell.mainWindow;
   if (command == ids::kCommandPdfAllReports) {
-    writeExportFile(shell, settings, window, kArchiveName, FileKind::Pdf);
+    writeExportFile(shell, settings, kArchiveName, FileKind::Pdf);
     return true;
   }
   if (command == ids::kCommandCsvReceipts) {
-    writeExportFile(shell, settings, window, "kuitit", FileKind::Csv);
+    writeExportFile(shell, settings, "kuitit", FileKind::Csv);
     return true;
   }
   if (const ReportEntry* report = reportAt(command, ids::kCommandPreviewFirst)) {
@@ -194,11 +206,11 @@ bool runExportMenuCommand(Shell& shell, const SettingsFile& settings, int comman
     return true;
   }
   if (const ReportEntry* report = reportAt(command, ids::kCommandPdfFirst)) {
-    writeExportFile(shell, settings, window, report->name, FileKind::Pdf);
+    writeExportFile(shell, settings, report->name, FileKind::Pdf);
     return true;
   }
   if (const ReportEntry* report = reportAt(command, ids::kCommandCsvFirst)) {
-    writeExportFile(shell, settings, window, report->name, FileKind::Csv);
+    writeExportFile(shell, settings, report->name, FileKind::Csv);
     return true;
   }
   return false;

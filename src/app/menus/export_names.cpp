@@ -1,10 +1,13 @@
 #include "app/menus/export_names.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "app/menus/file_commands.h"
 #include "file/path_names.h"
+#include "model/packed_date.h"
 
 namespace tilivakka {
 
@@ -72,6 +75,20 @@ std::string exportFileName(const Book& book, std::string_view report, std::strin
   name += '.';
   name += suffix;
   return name;
+}
+
+std::string newBookFileName(const BookInfo& info, BookFileContent content) {
+  std::string name = fileSafeName(info.associationName.view());
+  const std::optional<PackedDate> start = parseDate(info.periodStart.view());
+  const std::optional<PackedDate> end = parseDate(info.periodEnd.view());
+  std::vector<int> years;
+  for (const auto& date : {start, end}) {
+    if (date && (years.empty() || years.back() != dateYear(*date)))
+      years.push_back(dateYear(*date));
+  }
+  for (const int year : years) name += "-" + std::to_string(year);
+  if (content == BookFileContent::ChartOfAccounts) name += "-tilikartta";
+  return name + ".tvk";
 }
 
 std::string bookFolder(const ProgramState& state) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "file/book_file.h"
 #include "model/book.h"
 #include "session/shell.h"
 
@@ -23,6 +24,12 @@ std::string exportBaseName(const Book& book);
 /// A report file's name: exportFileName(book, "paakirja", "pdf") is
 /// "malliyhdistys-paakirja.pdf" for the book malliyhdistys.tvk.
 std::string exportFileName(const Book& book, std::string_view report, std::string_view suffix);
+
+/// The name proposed for a new book's file: its association's name made file-safe and the
+/// years of its period, "kylayhdistys-2026.tvk" (a period over two years gives
+/// "kylayhdistys-2026-2027.tvk", texts that are no dates no year); the chart of accounts alone
+/// is "kylayhdistys-2026-tilikartta.tvk".
+std::string newBookFileName(const BookInfo& info, BookFileContent content);
 
 /// The folder of the book's file, or for a new book where the file dialogs start
 /// (fileDialogFolder).

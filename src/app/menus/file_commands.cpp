@@ -1,14 +1,17 @@
 #include "app/menus/file_commands.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <set>
 
-#include "app/menus/import_menu.h"
-#include "bankimport/import_rules.h"
+#include "app/menus/export_names.h"
+#include "app/shared/book_companion.h"
+#include "app/shared/member_register_file.h"
 #include "file/backups.h"
 #include "file/file_system.h"
 #include "file/path_names.h"
+#include "members/member.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
@@ -42,16 +45,58 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
 void keepBackup(Shell& shell, const std::string& path) {
   const std::string& folder = shell.state.backupFolder;
   if (folder.empty()) return;
-  if (!keepBackupOf(path, folder, std::time(nullptr))) {
+  const std::vector<std::string> before = backupsOf(path, folder);
+  const std::time_t now = std::time(nullptr);
+  if (!keepBackupOf(path, folder, now)) {
     shell.state.unwritableCopyFolders.insert(folder);
-  } else if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
+    return;
+  }
+  if (privateFolderState(folder) == PrivateFolder::ReadableByOthers) {
     shell.state.openCopyFolders.insert(folder);
+  }
+  // The backup is the pair: the companion as it went with the version kept.
+  for (const std::string& name : backupsOf(path, folder)) {
+    if (std::find(before.begin(), before.end(), name) == before.end()) {
+      keepCompanionBackup(path, folder + "/" + name, now);
+    }
   }
 }
 
-bool writeBook(Shell& shell, const std::string& path, BookFileContent content) {
+void showMessage(Shell& shell, const std::optional<Message>& message) {
+  if (message && !message->text.empty()) platform::showRefusal(shell.mainWindow, *message);
+}
+
+// The members' register goes with the book: to a new name when it is saved as one, and to a
+// next period's book at its first save. Told of when it cannot be written; the book is saved.
+void carryMembers(Shell& shell, const std::string& path) {
+  std::optional<members::MemberRegister> carried = std::move(shell.state.pendingMembers);
+  shell.state.pendingMembers.reset();
+  const Book& book = shell.book();
+  if (!carried && !book.untitled && book.filePath != path && !sameFile(path, book.filePath)) {
+    Result<members::MemberRegister> kept = readMembersOfBook(book.filePath);
+    if (kept && !members::isEmptyRegister(kept.value())) carried = std::move(kept.value());
+  }
+  if (!carried) return;
+  if (const Result<> written = writeMembersOfBook(path, *carried); !written) {
+    platform::showRefusal(shell.mainWindow, written.refusal());
+  }
+}
+
+// The companion follows the book's file once that is in place; a companion that cannot be
+// written is told of, but the book is saved.
+bool writeBook(Shell& shell, const std::string& path, BookFileContent content,
+               bool withCompanion = true) {
   keepBackup(shell, path);
-  return writeBookFile(shell.book(), path, content);
+  std::string sha256;
+  if (!writeBookFile(shell.book(), path, content, Durability::Synced, 0666, &sha256)) return false;
+  if (withCompanion) {
+    showMessage(
+        shell, writeCompanion(shell.state.companion, shell.book(), path, sha256, changeStampNow()));
+    carryMembers(shell, path);
+    // "Muutoshistoria" shows what the save logged.
+    if (shell.state.views != nullptr) shell.state.views->bookChanged();
+  }
+  return true;
 }
 
 void tellOnce(Shell& shell, std::set<std::string>& found, std::string_view text) {
@@ -77,19 +122,22 @@ std::string chartPathBeside(const std::string& bookPath) {
 // book as it was, unsaved work and its recovery copy with it.
 bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   Book read;
-  if (const BookFileRead result = readBookFile(read, file.path); !result) {
+  std::string sha256;
+  if (const BookFileRead result = readBookFile(read, file.path, FileReading::Copied, &sha256);
+      !result) {
     platform::showRefusal(shell.mainWindow, result.refusal());
     return false;
   }
   // A book of its own for the recovery copy and the views, as "Uusi" makes one.
   read.storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(read);
-  shell.state.pendingImportRules.clear();
   takeFile(shell, file);
   Book& book = shell.book();
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
+  showMessage(shell,
+              readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow()));
   shell.state.undo.restart(book);
   return true;
 }
@@ -97,6 +145,15 @@ bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
 void installRecoveredBook(Shell& shell, Book recovered) {
   shell.state.book = std::move(recovered);
   Book& book = shell.book();
+  // The changes are logged at the next save against the book's file as it stands.
+  Book onDisk;
+  std::string sha256;
+  if (!book.untitled && readBookFile(onDisk, book.filePath, FileReading::Copied, &sha256)) {
+    showMessage(shell, readCompanion(shell.state.companion, onDisk, book.filePath, sha256,
+                                     changeStampNow()));
+  } else {
+    startCompanion(shell.state.companion, book);
+  }
   shell.state.undo.restart(book);
   if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
   shell.mainWindow.setTitle(windowTitle(book));
@@ -111,8 +168,9 @@ std::string windowTitle(const Book& book) {
 
 void newBook(Shell& shell) {
   clearBook(shell.book());
+  startCompanion(shell.state.companion, shell.book());
+  shell.state.pendingMembers.reset();
   shell.state.undo.restart(shell.book());
-  shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -181,8 +239,16 @@ void saveBookAs(Shell& shell, BookFileContent content) {
   settings.initialFolder = fileDialogFolder(shell.state);
   if (!book.untitled) {
     settings.proposedPath = chartCopy ? chartPathBeside(book.filePath) : book.filePath;
-  } else {
+  } else if (!book.proposedPath.empty()) {
     settings.proposedPath = book.proposedPath;
+  } else {
+    // A new book goes among the user's documents, unless the user has chosen a folder of books
+    // already, under a name that says whose and which period it is.
+    if (shell.state.lastBookFolder.empty() && !shell.state.documentsFolder.empty()) {
+      settings.initialFolder = shell.state.documentsFolder;
+    }
+    settings.proposedPath =
+        pathInFolder(settings.initialFolder, newBookFileName(book.info, content));
   }
   const auto chosen = shell.platform.fileDialogs().chooseFileToSave(shell.mainWindow, settings);
   if (!chosen) return;
@@ -201,7 +267,7 @@ void saveBookAs(Shell& shell, BookFileContent content) {
                                   MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
-  if (!writeBook(shell, chosen->path, content)) {
+  if (!writeBook(shell, chosen->path, content, !chartCopy)) {
     showFailure(shell, "Tiedoston tallettaminen epäonnistui!!!"_w, chosen->path);
     return;
   }
@@ -209,16 +275,10 @@ void saveBookAs(Shell& shell, BookFileContent content) {
     shell.state.lastBookFolder = folderOf(chosen->path);
     return;
   }
-  const bool firstSave = book.untitled;
   takeFile(shell, *chosen);
   book.modified = false;
   book.untitled = false;
   shell.state.undo.saved();
-  if (firstSave && !keepPendingImportRules(shell.state, chosen->path)) {
-    shell.mainWindow.messageBox("Tuonnin sääntöjä ei voitu tallettaa kirjanpidon viereen."_w,
-                                shown(rulesPathFor(chosen->path)), MessageIcon::Information,
-                                MessageButtons::Ok);
-  }
 }
 
 bool offerRecoveredBook(Shell& shell) {

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include "app/menus/file_commands.h"
+#include "app/menus/members_menu.h"
+#include "app/shared/book_companion.h"
 #include "app/shared/import_settings.h"
 #include "app/shared/member_register_file.h"
 #include "bankimport/camt_statement.h"
 #include "bankimport/csv_format_form.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
+#include "bankimport/statement_balances.h"
 #include "file/path_names.h"
 #include "members/fee_matching.h"
 #include "model/windows1252.h"
@@ -48,24 +51,24 @@ std::optional<Result<Statement>> readCsv(StatementImportWindows& windows,
   std::optional<CsvFormat> format = rememberedCsvFormat(importSettings, bytes);
   if (format) {
     Result<Statement> read = readCsvStatement(bytes, *format);
-    if (read && !read.value().rows.empty()) return read;
+    if (read && checkCsvRowsRead(read.value())) return read;
   }
   const std::optional<CsvFormat> asked =
       windows.askCsvFormat({file.title, bytes, format.value_or(proposeCsvFormat(bytes))});
   if (!asked) return std::nullopt;
   Result<Statement> read = readCsvStatement(bytes, *asked);
-  if (read) rememberCsvFormat(importSettings, bytes, *asked);
+  if (!read) return read;
+  if (const Result<void> rowsRead = checkCsvRowsRead(read.value()); !rowsRead) {
+    return Result<Statement>(rowsRead.refusal());
+  }
+  rememberCsvFormat(importSettings, bytes, *asked);
   return read;
 }
 
-std::string rulesPathOf(const Book& book) {
-  return book.untitled ? std::string() : rulesPathFor(book.filePath);
-}
-
 Result<ImportRules> rulesOf(const ProgramState& state) {
-  if (!state.book.untitled) return readImportRules(rulesPathOf(state.book));
-  if (state.pendingImportRules.empty()) return ImportRules{};
-  return parseImportRules(state.pendingImportRules);
+  const std::string& rules = state.companion.contents.rulesText;
+  if (rules.empty()) return ImportRules{};
+  return parseImportRules(rules);
 }
 
 }  // namespace
@@ -143,6 +146,7 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   if (!windows.chooseRows(list, pickAccount)) return;
 
   ImportRules learnt = rules.value();
+  const int firstNumber = book.receiptCount() + 1;
   UndoHistory::Before before = shell.state.undo.before(book);
   const Result<int> added = importChosenRows(book, list, learnt);
   if (!added) {
@@ -153,7 +157,10 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
                           "Tuo tiliote (" + std::to_string(added.value()) +
                               (added.value() == 1 ? " kuitti)" : " kuittia)"));
   rememberBankAccount(importSettings, iban, list.bankAccount());
-  shell.bookChanged();
+  // "Jäsenmaksut" proposes the account the members' money came to.
+  if (!list.statement().account.empty()) {
+    settings.write(kImportSettingsSection, kLastStatementIbanKey, list.statement().account);
+  }
   const std::size_t paymentsBefore = memberRegister.payments.size();
   members::recordPayments(memberRegister, list.chosenRows());
   if (memberRegister.payments.size() != paymentsBefore) {
@@ -162,28 +169,22 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
       platform::showRefusal(shell.mainWindow, kept.refusal());
     }
   }
-  if (book.untitled) {
-    shell.state.pendingImportRules = formatImportRules(learnt);
-  } else if (!writeImportRules(learnt, rulesPathOf(book))) {
-    // The receipts are in the book; only the suggestions of the next import are lost.
-    shell.mainWindow.messageBox(
-        std::string("Tuonnin sääntöjä ei voitu tallettaa; seuraava tuonti ei ehdota niitä."_w),
-        utf8ToWindows1252Lossy(rulesPathOf(book)), MessageIcon::Information,
-        platform::MessageButtons::Ok);
+  std::string done = importedReceiptsLine(firstNumber, added.value());
+  if (const auto closing = compareClosingBalance(book, list.statement(), list.bankAccount())) {
+    done += "\n\n" + closingBalanceLine(*closing);
   }
-}
-
-bool keepPendingImportRules(ProgramState& state, const std::string& bookPath) {
-  if (state.pendingImportRules.empty()) return true;
-  Result<ImportRules> pending = parseImportRules(state.pendingImportRules);
-  state.pendingImportRules.clear();
-  if (!pending) return true;
-  const std::string path = rulesPathFor(bookPath);
-  // A rules file already there keeps its rules; the pending ones are newer where both know a row.
-  Result<ImportRules> kept = readImportRules(path);
-  if (!kept) return false;
-  for (const ImportRule& rule : pending.value().rules()) kept.value().set(rule);
-  return writeImportRules(kept.value(), path);
+  shell.mainWindow.messageBox(done, kCaption, MessageIcon::Information,
+                              platform::MessageButtons::Ok);
+  // The rules and the statement go into the companion with the book's next save.
+  shell.state.companion.contents.rulesText = formatImportRules(learnt);
+  std::vector<Kirjaus> receipts;
+  for (int slot = firstNumber; slot <= book.receiptCount(); ++slot) {
+    receipts.push_back(book.receipts[slot]);
+  }
+  recordImport(shell.state.companion,
+               importedStatement(file->path, bytes, list.statement(), list.bankAccount()),
+               std::move(receipts), changeStampNow());
+  shell.bookChanged();
 }
 
 }  // namespace tilivakka

@@ -18,12 +18,8 @@ bool runImportMenuCommand(Shell& shell, const SettingsFile& settings,
 /// read as camt.053 or as a bank's CSV file (the columns asked the first time a header line is
 /// seen, and again when the remembered ones read no row), the list shown with the bank account
 /// remembered for the statement's account, and after "Tuo" the chosen rows added as receipts
-/// and learnt into the book's rules (`<book>.saannot`; for an untitled book kept until its
-/// first save). Nothing changes on "Peruuta" or a refusal.
+/// and learnt into the book's rules, which the companion keeps with the statement from the next
+/// save on. Nothing changes on "Peruuta" or a refusal.
 void importStatement(Shell& shell, const SettingsFile& settings, StatementImportWindows& windows);
-
-/// After the book's first save under path: the rules it was given while untitled go beside it,
-/// over the rules a file there has already. Gives false when they could not be written.
-bool keepPendingImportRules(ProgramState& state, const std::string& bookPath);
 
 }  // namespace tilivakka

@@ -12,7 +12,10 @@
 #include "app/menus/export_names.h"
 #include "app/menus/file_commands.h"
 #include "app/menus/import_menu.h"
+#include "app/menus/members_menu.h"
+#include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
+#include "app/shared/book_companion.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -87,6 +90,15 @@ void MainWindowProcedure::editReceipt(int receiptSlot) {
   window_->postCommand(ids::kCommandEditReceiptOfView);
 }
 
+void MainWindowProcedure::editReceiptOfIdentity(std::int64_t identity) {
+  const int slot = receiptSlotOfIdentity(state_.companion, state_.book, identity);
+  if (slot != 0) editReceipt(slot);
+}
+
+std::vector<ChangeLogEntry> MainWindowProcedure::changeLog() const {
+  return state_.companion.contents.log;
+}
+
 void MainWindowProcedure::startedAgain(const std::string& bookPath) {
   window_->bringToFront();
   if (bookPath.empty()) return;
@@ -107,7 +119,11 @@ void MainWindowProcedure::run(int id) {
     work();
     window.setCursor(CursorShape::Arrow);
   };
+  if (ids::isPreviewCommand(id)) lastPreview_ = id;
   switch (id) {
+    case ids::kCommandPreviewAgain:
+      if (lastPreview_ != 0) run(lastPreview_);
+      break;
     case ids::kCommandNewBook:
       if (confirmDiscard(shell)) newBook(shell);
       break;
@@ -187,6 +203,9 @@ void MainWindowProcedure::run(int id) {
     case ids::kCommandShowAccountPostings:
       showView(BookView::AccountPostings);
       break;
+    case ids::kCommandShowChangeHistory:
+      showView(BookView::ChangeHistory);
+      break;
     // A view shows the book as it was when the user chose; a record gone since is not opened.
     case ids::kCommandEditAccountOfView:
       if (accountOfView_ >= 1 && accountOfView_ <= book.accountCount()) {
@@ -210,7 +229,9 @@ void MainWindowProcedure::run(int id) {
         break;
       }
       if (runAssociationStatementCommand(shell, settings_, id) ||
-          runImportMenuCommand(shell, settings_, importWindows_, id)) {
+          runTasekirjaCommand(shell, settings_, id) ||
+          runImportMenuCommand(shell, settings_, importWindows_, id) ||
+          runMembersMenuCommand(shell, settings_, memberWindows_, id)) {
         break;
       }
       if (const ReportEntry* report = findReportByCommand(id)) {

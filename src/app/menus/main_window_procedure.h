@@ -6,6 +6,7 @@
 
 #include "app/shared/settings_file.h"
 #include "bankimport/import_windows.h"
+#include "members/member_windows.h"
 #include "session/book_views.h"
 #include "session/shell.h"
 
@@ -33,6 +34,8 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void attach(platform::MainWindow& window);
   /// The windows "Tuo tiliote..." shows its steps in; none leaves it doing nothing.
   void useImportWindows(StatementImportWindows* windows) { importWindows_ = windows; }
+  /// The windows of "Jäsenmaksut..."; none leaves the command doing nothing.
+  void useMemberWindows(members::MemberWindows* windows) { memberWindows_ = windows; }
   Shell shell() { return Shell{state_, platform_, *window_}; }
 
   void command(int id) override;
@@ -43,6 +46,8 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
 
   void editAccount(int accountSlot) override;
   void editReceipt(int receiptSlot) override;
+  void editReceiptOfIdentity(std::int64_t identity) override;
+  std::vector<ChangeLogEntry> changeLog() const override;
 
   /// A later start of the program: brings the window to the front and, for a book (an
   /// absolute path; empty for none), opens it as "Hae levyltä" would, after the question of
@@ -59,9 +64,11 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   platform::FontDescription font_;
   platform::MainWindow* window_ = nullptr;
   StatementImportWindows* importWindows_ = nullptr;
+  members::MemberWindows* memberWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
   std::deque<std::string> booksOfSecondStarts_;  // oldest first
+  int lastPreview_ = 0;  // the preview command chosen last in this session; 0 for none yet
 };
 
 }  // namespace tilivakka

@@ -1,10 +1,15 @@
 #include "app/menus/year_end_menu.h"
 
+#include <optional>
+
 #include "app/dialogs/next_period_dialog.h"
 #include "app/menus/chart_templates.h"
 #include "app/menus/file_commands.h"
-#include "bankimport/import_rules.h"
+#include "app/shared/book_companion.h"
+#include "app/shared/calculated_book.h"
+#include "app/shared/member_register_file.h"
 #include "file/path_names.h"
+#include "members/member.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
@@ -30,8 +35,10 @@ bool runYearEndMenuCommand(Shell& shell, const SettingsFile& settings, int comma
 
 void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   platform::MainWindow& window = shell.mainWindow;
-  const Book& old = shell.book();
-  if (!passes(window, commandGuard(old, kNeedBalances))) return;
+  std::optional<Book> copy;
+  const Result<const Book*> calculated = calculatedForCommand(shell.book(), kNeedBalances, copy);
+  if (!passes(window, calculated)) return;
+  const Book& old = *calculated.value();
   if (capitalAccountSlots(old).empty()) {
     window.messageBox("Tilikartassa ei ole pääomatiliä,\njolle tilikauden tulos siirrettäisiin."_w,
                       "Uusi tilikausi", platform::MessageIcon::Stop, platform::MessageButtons::Ok);
@@ -49,15 +56,23 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
       old.untitled ? std::string() : fileNameOf(old.filePath), old.info, next.info);
   next.proposedPath = folder.empty() || folder.ends_with('/') ? folder + name : folder + "/" + name;
   shell.state.lastBookFolder = folder;
-  // The bank import's rules go on to the next period, written beside its book at its first save.
-  std::string rules = shell.state.pendingImportRules;
+  // The rules and the association's details go on to the next period, written beside its book
+  // at its first save; the log and the statements stay with the old one.
+  CompanionContents carried =
+      nextPeriodCompanion(shell.state.companion, old.untitled ? std::string() : old.filePath);
+  // So do the members, their references and the counters that keep a reference from being
+  // given twice; an old book whose register cannot be read starts the new one without it.
+  std::optional<members::MemberRegister> members;
   if (!old.untitled) {
-    const Result<ImportRules> read = readImportRules(rulesPathFor(old.filePath));
-    rules = read && !read.value().rules().empty() ? formatImportRules(read.value()) : "";
+    if (Result<members::MemberRegister> kept = readMembersOfBook(old.filePath);
+        kept && !members::isEmptyRegister(kept.value())) {
+      members = members::nextPeriodRegister(kept.value());
+    }
   }
   shell.state.book = std::move(next);
+  startCompanion(shell.state.companion, shell.book(), std::move(carried));
+  shell.state.pendingMembers = std::move(members);
   shell.state.undo.restart(shell.book());
-  shell.state.pendingImportRules = std::move(rules);
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 
@@ -77,8 +92,9 @@ void newBookFromTemplate(Shell& shell) {
   // A new book as "Uusi" makes one: the recovery copy and the views see a book of their own.
   book.value().storedChanges = shell.book().storedChanges + 1;
   shell.state.book = std::move(book.value());
+  startCompanion(shell.state.companion, shell.book());
+  shell.state.pendingMembers.reset();
   shell.state.undo.restart(shell.book());
-  shell.state.pendingImportRules.clear();
   shell.mainWindow.setTitle(windowTitle(shell.book()));
 }
 

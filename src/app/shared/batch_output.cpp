@@ -90,10 +90,10 @@ int runMadeOutput(const std::string& bookPath, const std::string& output, platfo
                   const std::function<Result<bool>(Book& book)>& makeAndWrite) {
   CalculatedBook calculated = readCalculatedBook(bookPath, FileReading::Mapped);
   if (!calculated.book) {
-    platform::showRefusal(console, calculated.book.refusal());
+    platform::showRefusal(console, batchRefusal(calculated));
     return calculated.exitCode;
   }
-  platform::showRefusal(console, calculationDoneMessage());
+  // The run prints its result or its refusal; the calculation's note is neither.
   const Result<bool> written = makeAndWrite(calculated.book.value());
   if (!written) {
     platform::showRefusal(console, written.refusal());
@@ -142,7 +142,7 @@ int runCompared(const std::string& bookPath, const std::string& previousPath,
     CalculatedBook previous = readCalculatedBook(previousPath, FileReading::Mapped);
     if (!previous.book) {
       previousExitCode = previous.exitCode;
-      return previous.book.refusal();
+      return batchRefusal(previous);
     }
     return made(&previous.book.value());
   };

@@ -2,13 +2,6 @@
 
 namespace tilivakka {
 
-namespace {
-
-// No bank sends a statement this large; the limit keeps a wrong file from filling the memory.
-constexpr std::size_t kLargestStatementBytes = 256 * 1024 * 1024;
-
-}  // namespace
-
 bool readStatementFile(const std::string& path, FileBytes& bytes) {
   return readWholeFile(path, bytes, kLargestStatementBytes);
 }

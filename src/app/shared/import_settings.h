@@ -24,6 +24,9 @@ class SettingsFileImportSettings final : public ImportSettings {
   const SettingsFile& file_;
 };
 
+/// No bank sends a statement this large; the limit keeps a wrong file from filling the memory.
+inline constexpr std::size_t kLargestStatementBytes = 256 * 1024 * 1024;
+
 /// Reads the statement file whole into bytes; false when it cannot be read, is no regular file
 /// or is larger than any statement.
 bool readStatementFile(const std::string& path, FileBytes& bytes);

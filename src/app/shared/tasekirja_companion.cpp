@@ -1,9 +1,6 @@
 #include "app/shared/tasekirja_companion.h"
 
-#include <charconv>
-
 #include "companion/companion_store.h"
-#include "companion/statement_balances.h"
 #include "model/windows1252.h"
 #include "yearend/tasekirja_detail_keys.h"
 
@@ -11,30 +8,40 @@ namespace tilivakka {
 
 namespace {
 
-// A statement's day as the import writes it, "2026-12-31", or as the receipt dialog reads one.
-std::optional<PackedDate> statementDate(const std::string& text) {
-  int parts[3] = {0, 0, 0};
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  for (int i = 0; i < 3; ++i) {
-    const auto [next, error] = std::from_chars(at, end, parts[i]);
-    if (error != std::errc()) return parseDate(text);
-    at = next;
-    if (i < 2) {
-      if (at == end || *at != '-') return parseDate(text);
-      ++at;
-    }
+void addStatement(StoredTasekirja& stored, const ImportedStatement& statement) {
+  stored.importedReceipts +=
+      static_cast<int>(std::min<std::size_t>(statement.receipts.size(), 1000000));
+  if (!statement.closingBalance) return;
+  if (const std::optional<PackedDate> date = parseDate(statement.lastDate)) {
+    stored.statements.push_back({statement.account, *date, *statement.closingBalance});
   }
-  const int year = parts[0];
-  const int month = parts[1];
-  const int day = parts[2];
-  if (at != end || year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1 || day > 31) {
-    return std::nullopt;
+}
+
+// The contents keep the details as the store does, in UTF-8.
+std::map<std::string, std::string> tasekirjaKeysOf(
+    const std::map<std::string, std::string>& details) {
+  std::map<std::string, std::string> keys;
+  for (const auto& [key, value] : details) {
+    if (key.starts_with(kTasekirjaKeyPrefix)) keys.emplace(key, value);
   }
-  return packDate(day, month, year);
+  return keys;
 }
 
 }  // namespace
+
+StoredTasekirja storedTasekirjaOf(const CompanionContents& contents,
+                                  const std::vector<PendingImport>& pendingImports,
+                                  const PeriodDates& period) {
+  StoredTasekirja stored;
+  stored.details = tasekirjaDetailsFromKeys(tasekirjaKeysOf(contents.details), period);
+  for (const ImportedStatement& statement : contents.statements) addStatement(stored, statement);
+  for (const PendingImport& pending : pendingImports) {
+    ImportedStatement statement = pending.statement;
+    statement.receipts.assign(pending.receipts.size(), 0);
+    addStatement(stored, statement);
+  }
+  return stored;
+}
 
 StoredTasekirja readStoredTasekirja(const std::string& bookPath, const PeriodDates& period,
                                     std::time_t now) {
@@ -43,21 +50,29 @@ StoredTasekirja readStoredTasekirja(const std::string& bookPath, const PeriodDat
   if (bookPath.empty()) return stored;
   CompanionOpening opening =
       openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, now);
+  if (!opening.store) {
+    stored.message = opening.message;
+    return stored;
+  }
+  const Result<CompanionContents> contents = readCompanionContents(*opening.store);
+  if (!contents) {
+    stored.message = contents.refusal();
+    return stored;
+  }
+  stored = storedTasekirjaOf(contents.value(), {}, period);
   stored.message = opening.message;
-  if (!opening.store) return stored;
-  CompanionStore& store = *opening.store;
-  std::map<std::string, std::string> keys;
-  for (auto& [key, value] : store.details()) {
-    if (key.starts_with(kTasekirjaKeyPrefix)) keys.emplace(key, value);
-  }
-  stored.details = tasekirjaDetailsFromKeys(keys, period);
-  for (const StatementClosing& closing : statementClosings(store)) {
-    if (const std::optional<PackedDate> date = statementDate(closing.lastDate)) {
-      stored.statements.push_back({closing.account, *date, closing.closing});
-    }
-  }
-  stored.importedReceipts = importedReceiptCount(store);
   return stored;
+}
+
+void keepTasekirjaDetails(CompanionSession& session, const TasekirjaDetails& details,
+                          const PeriodDates& period) {
+  std::map<std::string, std::string>& kept = session.contents.details;
+  // This period's own itemisations are replaced whole; the other periods' stay theirs.
+  const std::string own = tasekirjaItemisationPrefix(period);
+  std::erase_if(kept, [&own](const auto& entry) { return entry.first.starts_with(own); });
+  for (const auto& [key, value] : tasekirjaDetailKeys(details, period)) {
+    kept[key] = value;
+  }
 }
 
 Result<void> storeTasekirjaDetails(const std::string& bookPath, const TasekirjaDetails& details,
@@ -74,7 +89,6 @@ Result<void> storeTasekirjaDetails(const std::string& bookPath, const TasekirjaD
                    utf8ToWindows1252Lossy(companionPathOf(bookPath)), MessageIcon::Stop};
   }
   const std::map<std::string, std::string> keys = tasekirjaDetailKeys(details, period);
-  // This period's own itemisations are replaced whole; the other periods' stay theirs.
   const std::string own = tasekirjaItemisationPrefix(period);
   return opening.store->transaction([&](CompanionStore& store) {
     for (const auto& [key, value] : store.details()) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <string>
@@ -153,13 +154,15 @@ class PdfDrawing : public PrintDevice {
     current_ = addFont(std::string(font.face), bold, font.height, size);
   }
 
+  int textWidth(std::string_view text) override {
+    CachedFont& font = currentFont();
+    double width = 0;
+    for (const char byte : text.substr(0, text.find('\0'))) width += character(font, byte).advance;
+    return static_cast<int>(std::ceil(width));
+  }
+
   void text(int x, int y, TextAlign align, std::string_view text) override {
-    if (current_ == nullptr) {
-      // Text before any font: cairo's own default, as the fresh context has it.
-      if (defaultFont_ == nullptr) defaultFont_ = addFont({}, false, 0, 10);
-      current_ = defaultFont_;
-    }
-    CachedFont& font = *current_;
+    CachedFont& font = currentFont();
     // The texts were C strings to cairo: nothing after a NUL was drawn.
     text = text.substr(0, text.find('\0'));
     double left = x;
@@ -243,6 +246,15 @@ class PdfDrawing : public PrintDevice {
     font->font = cairo_scaled_font_reference(cairo_get_scaled_font(cairo_));
     fonts_.push_back(std::move(font));
     return fonts_.back().get();
+  }
+
+  CachedFont& currentFont() {
+    if (current_ == nullptr) {
+      // Text before any font: cairo's own default, as the fresh context has it.
+      if (defaultFont_ == nullptr) defaultFont_ = addFont({}, false, 0, 10);
+      current_ = defaultFont_;
+    }
+    return *current_;
   }
 
   static const CachedFont::Character& character(CachedFont& font, char byte) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,25 +44,34 @@ class ClientArea final : public QWidget {
   MainWindowProcedure& procedure_;
 };
 
-QKeySequence keyOf(std::string_view shortcut) {
-  return QKeySequence(QString::fromLatin1(shortcut.data(), static_cast<int>(shortcut.size())));
+QKeySequence keyOf(std::string_view keys) {
+  return QKeySequence(QString::fromLatin1(keys.data(), static_cast<int>(keys.size())));
 }
 
-void addMenuItems(QMenu& menu, std::span<const MenuItem> items,
+// The keys of a command: an item's own shortcuts first, then the table's in its order.
+QList<QKeySequence> keysOf(int command, std::initializer_list<std::string_view> own,
+                           std::span<const CommandKey> table) {
+  QList<QKeySequence> keys;
+  for (const std::string_view key : own) {
+    if (!key.empty()) keys.append(keyOf(key));
+  }
+  for (const CommandKey& key : table) {
+    if (key.command == command) keys.append(keyOf(key.keys));
+  }
+  return keys;
+}
+
+void addMenuItems(QMenu& menu, std::span<const MenuItem> items, std::span<const CommandKey> keys,
                   const std::function<void(int)>& deliver, std::map<int, QAction*>& actions) {
   for (const MenuItem& item : items) {
     if (item.separator) {
       menu.addSeparator();
     } else if (!item.popup.empty()) {
-      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, deliver, actions);
+      addMenuItems(*menu.addMenu(toQt(item.text)), item.popup, keys, deliver, actions);
     } else {
       QAction* action = menu.addAction(toQt(item.text));
       action->setData(item.command);
-      QList<QKeySequence> keys;
-      for (const std::string_view key : {item.shortcut, item.otherShortcut}) {
-        if (!key.empty()) keys.append(keyOf(key));
-      }
-      action->setShortcuts(keys);
+      action->setShortcuts(keysOf(item.command, {item.shortcut, item.otherShortcut}, keys));
       QObject::connect(action, &QAction::triggered, action,
                        [deliver, id = item.command] { deliver(id); });
       actions[item.command] = action;
@@ -91,7 +101,7 @@ class MainWidget final : public QMainWindow {
         outerSize_(description.width, description.height) {
     setWindowTitle(toQtTitle(description.title));
     setCentralWidget(new ClientArea(procedure, description.background, this));
-    buildMenu(description.menu);
+    buildMenu(description.menu, description.keys);
     move(placeOnScreens(description));
     setFixedSize(outerSize_);
   }
@@ -127,7 +137,7 @@ class MainWidget final : public QMainWindow {
   }
 
  private:
-  void buildMenu(std::span<const MenuItem> entries) {
+  void buildMenu(std::span<const MenuItem> entries, std::span<const CommandKey> keys) {
     QMenuBar* bar = menuBar();
     // The menu belongs in the window, whose size it is part of, not in a desktop's global bar.
     bar->setNativeMenuBar(false);
@@ -140,7 +150,7 @@ class MainWidget final : public QMainWindow {
       }
       if (!entry.popup.empty()) {
         QMenu* menu = bar->addMenu(toQt(entry.text));
-        addMenuItems(*menu, entry.popup, deliver, actions_);
+        addMenuItems(*menu, entry.popup, keys, deliver, actions_);
       } else if (!entry.separator) {
         QAction* action = bar->addAction(toQt(entry.text));
         action->setData(entry.command);
@@ -148,6 +158,18 @@ class MainWidget final : public QMainWindow {
                          [deliver, id = entry.command] { deliver(id); });
         actions_[entry.command] = action;
       }
+    }
+    // A key without a menu item works in the window all the same.
+    for (const CommandKey& key : keys) {
+      if (actions_.contains(key.command)) continue;
+      auto* action = new QAction(this);
+      action->setData(key.command);
+      action->setShortcuts(keysOf(key.command, {}, keys));
+      actions_[key.command] = action;
+      action->setShortcutContext(Qt::WindowShortcut);
+      addAction(action);
+      QObject::connect(action, &QAction::triggered, action,
+                       [deliver, id = key.command] { deliver(id); });
     }
   }
 
@@ -164,7 +186,7 @@ class MainWidget final : public QMainWindow {
 
   QtMainWindow& owner_;
   QSize outerSize_;
-  std::map<int, QAction*> actions_;  // owned by their menus
+  std::map<int, QAction*> actions_;  // owned by their menus, or the window for a key alone
 };
 
 QtMainWindow::QtMainWindow(const MainWindowSpec& description, MainWindowProcedure& procedure,

@@ -114,6 +114,11 @@ void QtPrintDevice::text(int x, int y, TextAlign align, std::string_view text) {
   painter_.drawText(QPointF(left, y), qtText);
 }
 
+int QtPrintDevice::textWidth(std::string_view text) {
+  return static_cast<int>(
+      std::ceil(QFontMetricsF(painter_.font(), printer_).horizontalAdvance(toQt(text))));
+}
+
 void QtPrintDevice::line(int x1, int y1, int x2, int y2) {
   painter_.drawLine(QPoint(x1, y1), QPoint(x2, y2));
 }

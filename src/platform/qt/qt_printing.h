@@ -31,6 +31,7 @@ class QtPrintDevice final : public PrintDevice {
   bool endDocument() override;
   void selectFont(const FontDescription& font) override;
   void text(int x, int y, TextAlign align, std::string_view text) override;
+  int textWidth(std::string_view text) override;
   void line(int x1, int y1, int x2, int y2) override;
   void fillRectangle(int x, int y, int width, int height) override;
 

@@ -30,8 +30,6 @@ constexpr const char* kBook =
     "1\r\n      1     1  23585 1 Jäsenmaksu; kevät\r\n"
     "1  1000        2500           0\r\n2  3000           0        2500\r\n#\r\n";
 
-const std::string kNote = "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n";
-
 // What the program wrote to its error stream, without the report a sanitized build's leak
 // checker adds at the end.
 std::string messagesOf(const std::string& errors) {
@@ -59,15 +57,15 @@ TEST(ExportCommand, WritesEveryFileAsTheBookGivesItToAFileOrToStandardOutput) {
     const std::string output = folder.file(name + ".csv");
     const auto toFile = runProcess(TILIVAKKA_BINARY, {"--export", name, book, "--output", output});
     EXPECT_EQ(toFile.exitCode, 0) << name << ": " << toFile.errors;
-    EXPECT_EQ(toFile.output, kNote) << name;
+    // The run prints its result or its refusal, and the calculation's note is neither.
+    EXPECT_EQ(toFile.output, "") << name;
     EXPECT_EQ(TemporaryFolder::read(output), csv) << name;
 
-    // The note keeps out of the file on standard output.
     const auto toStandardOutput =
         runProcess(TILIVAKKA_BINARY, {"--export", name, book, "--output", "-"});
     EXPECT_EQ(toStandardOutput.exitCode, 0) << name;
     EXPECT_EQ(toStandardOutput.output, csv) << name;
-    EXPECT_EQ(messagesOf(toStandardOutput.errors), kNote) << name;
+    EXPECT_EQ(messagesOf(toStandardOutput.errors), "") << name;
   }
 }
 
@@ -183,7 +181,7 @@ TEST(ExportCommand, TheAssociationStatementsWriteAColumnForEachPeriod) {
       const std::string titles = result.output.substr(0, result.output.find("\r\n"));
       EXPECT_NE(titles.find("1.1.2026 - 31.12.2026"), std::string::npos) << name;
       EXPECT_EQ(titles.find("1.1.2025 - 31.12.2025") != std::string::npos, compare) << name;
-      EXPECT_EQ(messagesOf(result.errors), kNote) << name;
+      EXPECT_EQ(messagesOf(result.errors), "") << name;
     }
   }
 }

@@ -6,8 +6,12 @@
 #include <filesystem>
 
 #include "app/shared/member_register_file.h"
+#include "companion/companion_contents.h"
 #include "companion/companion_store.h"
+#include "companion/document_store.h"
+#include "documents/document_folder.h"
 #include "file/book_file.h"
+#include "file/sha256.h"
 #include "members/member.h"
 #include "support/ansi.h"
 #include "support/process.h"
@@ -28,6 +32,19 @@ const std::string kBook =
     "2000 3           0      110000     0     0 Oma pääoma\r\n"
     "3000 0           0           0     0     0 Jäsenmaksut\r\n"
     "4100 1           0           0     0     0 Sähkö\r\n"
+    "1\r\n 1 1 23585 1 Aiempi\r\n1 1000 500 0\r\n2 3000 0 500\r\n#\r\n";
+
+// The same with a sum account over the income and expenses and the result account.
+const std::string kBookWithTotals =
+    "Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n"
+    "7\r\n"
+    "1000 2       10000           0     0     0 Kassa\r\n"
+    "1910 2      100000           0     0     0 Pankkitili\r\n"
+    "2000 3           0      110000     0     0 Oma pääoma\r\n"
+    "2900 4           0           0     0     0 Tilikauden tulos\r\n"
+    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
+    "4100 1           0           0     0     0 Sähkö\r\n"
+    "9000 5           0           0  3000  4999 Tulos yhteensä\r\n"
     "1\r\n 1 1 23585 1 Aiempi\r\n1 1000 500 0\r\n2 3000 0 500\r\n#\r\n";
 
 const std::string kStatement = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -112,6 +129,44 @@ TEST_F(ImportCommand, AddsTheRowsWithRulesAndTellsWhatItAddedAndLeftOut) {
       << repeated.errors;
 }
 
+TEST_F(ImportCommand, TheNewBookHasACompanionWithTheStatementItsReceiptsAndTheRules) {
+  folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  ASSERT_EQ(run(importing(statement)).exitCode, 0);
+  auto opening = openCompanion(companionPathOf(output), CompanionAccess::ReadOnly, 0);
+  ASSERT_EQ(opening.status, CompanionStatus::Opened);
+  const CompanionContents contents = readCompanionContents(*opening.store).value();
+  ASSERT_EQ(contents.statements.size(), 1u);
+  const ImportedStatement& recorded = contents.statements[0];
+  EXPECT_EQ(recorded.fileName, "tiliote.xml");
+  EXPECT_EQ(recorded.sha256, sha256Hex(kStatement));
+  EXPECT_EQ(recorded.account, 1910);
+  EXPECT_EQ(recorded.firstDate, "5.1.2026");
+  EXPECT_EQ(recorded.lastDate, "7.1.2026");
+  ASSERT_EQ(contents.receipts.size(), 3u);
+  EXPECT_EQ(recorded.receipts, (std::vector<std::int64_t>{contents.receipts[1].identity,
+                                                          contents.receipts[2].identity}));
+  // The import, its receipts, then the statement kept as a document of each of them.
+  ASSERT_EQ(contents.log.size(), 5u);
+  EXPECT_EQ(contents.log[0].kind, ChangeKind::Import);
+  EXPECT_EQ(contents.log[1].kind, ChangeKind::ReceiptAdded);
+  EXPECT_EQ(contents.log[2].receipt, contents.receipts[2].identity);
+  EXPECT_EQ(contents.log[3].kind, ChangeKind::DocumentAttached);
+  const DocumentRecords documents = readDocumentRecords(*opening.store).value();
+  ASSERT_EQ(documents.documents.size(), 1u);
+  EXPECT_EQ(documents.documents[0].name, "tiliote.xml");
+  EXPECT_EQ(documents.documents[0].sha256, sha256Hex(kStatement));
+  EXPECT_EQ(documents.links,
+            (std::vector<DocumentLink>{{recorded.receipts[0], documents.documents[0].id},
+                                       {recorded.receipts[1], documents.documents[0].id}}));
+  EXPECT_EQ(
+      TemporaryFolder::read(documentFilePath(documentFolderOf(output), sha256Hex(kStatement))),
+      kStatement);
+  EXPECT_NE(contents.rulesText.find("4100\tSähkö Oy"), std::string::npos);
+  EXPECT_EQ(contents.bookSha256, sha256Hex(TemporaryFolder::read(output)));
+  // The command's own book gets none, and standard output none anywhere.
+  EXPECT_FALSE(std::filesystem::exists(companionPathOf(book)));
+}
+
 TEST_F(ImportCommand, RowsWithoutAnAccountStopItWithTheirListAndNoFile) {
   folder.write("omat.saannot", "3000\tMatti Meikäläinen\n");
   const auto result = run(importing(statement, {"--rules", folder.file("omat.saannot")}));
@@ -131,7 +186,10 @@ TEST_F(ImportCommand, RowsWithoutAnAccountStopItWithTheirListAndNoFile) {
 
 TEST_F(ImportCommand, ACsvStatementTakesItsColumnsFromTheCommandLineOrTheSettings) {
   const std::string csv = folder.write("tiliote.csv", kCsv);
-  const auto unknown = run(importing(csv, {"--default-account", "3000"}));
+  // A header no bank writes: nothing to propose the columns from.
+  const std::string unnamed =
+      folder.write("nimeton.csv", "A;B;C;D\n5.1.2026;25,00;Matti Meikäläinen;Jäsenmaksu\n");
+  const auto unknown = run(importing(unnamed, {"--default-account", "3000"}));
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_EQ(unknown.errors,
             "CSV-tiedoston sarakkeita ei tunneta: anna ne valitsimella --csv-columns, esimerkiksi "
@@ -156,6 +214,103 @@ TEST_F(ImportCommand, ACsvStatementTakesItsColumnsFromTheCommandLineOrTheSetting
   const auto remembered = run(importing(csv, {"--default-account", "3000"}));
   EXPECT_EQ(remembered.exitCode, 0) << remembered.errors;
   EXPECT_EQ(remembered.output, given.output);
+
+  // Nothing remembered, but a header the window recognises: its columns are proposed.
+  std::filesystem::remove(folder.file("asetukset/KOLMU.INI"));
+  std::filesystem::remove(output);
+  const auto proposed = run(importing(csv, {"--default-account", "3000"}));
+  EXPECT_EQ(proposed.exitCode, 0) << proposed.errors;
+  EXPECT_EQ(proposed.output, given.output);
+}
+
+TEST_F(ImportCommand, ColumnsThatReadNoRowOrFewAreARefusalWithNoFile) {
+  const std::string csv = folder.write("tiliote.csv", kCsv);
+  const struct Case {
+    const char* columns;
+    const char* firstProblem;
+  } cases[] = {
+      {"date=1,amount=3,party=2,message=4", "Tapahtuma 1 (rivi 2): summa"},
+      {"date=2,amount=1,party=3,message=4", "Tapahtuma 1 (rivi 2): päivämäärä"},
+  };
+  for (const Case& c : cases) {
+    const auto result =
+        run(importing(csv, {"--default-account", "3000", "--csv-columns", c.columns}));
+    EXPECT_EQ(result.exitCode, 1) << c.columns;
+    EXPECT_NE(result.errors.find(std::string("ei voi lukea näillä sarakkeilla; ensimmäinen: ") +
+                                 c.firstProblem),
+              std::string::npos)
+        << result.errors;
+    EXPECT_EQ(result.output, "") << c.columns;
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.columns;
+  }
+}
+
+// A month with its balances: the electricity bill typed by hand a day before the bank booked it,
+// and a row dated after the period.
+TEST_F(ImportCommand, LeavesOutWhatTheBookMayHaveAndChecksTheBalances) {
+  folder.write("kassa.tvk",
+               ansi("Yhdistys\r\n1.1.2026\r\n31.12.2026\r\n"
+                    "5\r\n"
+                    "1000 2       10000           0     0     0 Kassa\r\n"
+                    "1910 2      100000           0     0     0 Pankkitili\r\n"
+                    "2000 3           0      110000     0     0 Oma pääoma\r\n"
+                    "3000 0           0           0     0     0 Jäsenmaksut\r\n"
+                    "4100 1           0           0     0     0 Sähkö\r\n"
+                    "2\r\n 1 1 23590 1 Sähkölasku\r\n1 1910 0 8000\r\n2 4100 8000 0\r\n#\r\n"
+                    " 2 2 23585 1 Aiempi\r\n1 1000 500 0\r\n2 3000 0 500\r\n#\r\n"));
+  folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  const auto month = [](const char* closing) {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt><Stmt>
+<Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct>
+<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">1000.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-01-01</Dt></Dt></Bal>
+<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">)") +
+           closing + R"(</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-01-31</Dt></Dt></Bal>
+<Ntry><Amt Ccy="EUR">25.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-01-05</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Matti Meikäläinen</Nm></Dbtr></RltdPties></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">80.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2026-01-07</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Cdtr><Nm>Sähkö Oy</Nm></Cdtr></RltdPties></TxDtls></NtryDtls></Ntry>
+<Ntry><Amt Ccy="EUR">10.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2027-01-02</Dt></BookgDt>
+<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Matti Meikäläinen</Nm></Dbtr></RltdPties></TxDtls></NtryDtls></Ntry>
+</Stmt></BkToCstmrStmt></Document>
+)";
+  };
+  const std::string agreeing = folder.write("tammikuu.xml", month("945.00"));
+  const auto result = run(importing(agreeing));
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "Ohitettu, mahdollisesti jo kirjattu (kuitti 1 (6.1.2026 Sähkölasku)): Tapahtuma 2 "
+            "(rivi 8): 07.01.2026  -80,00  Sähkö Oy\n"
+            "Ohitettu, tilikauden ulkopuolella: Tapahtuma 3 (rivi 10): 02.01.2027  10,00  Matti "
+            "Meikäläinen\n");
+  EXPECT_EQ(result.output,
+            "Kuitti 3  05.01.2026  25,00  1910/3000  Matti Meikäläinen\n"
+            "Tuotu 1 kuittia.\n"
+            "Tiliotteen alkusaldo 1000,00, loppusaldo 945,00.\n"
+            "Pankkitilin alkusaldo 1.1.2026 on kirjanpidossa 1000,00: täsmää tiliotteeseen.\n"
+            "Pankkitilin saldo 31.1.2026 on kirjanpidossa 945,00: täsmää tiliotteeseen.\n");
+  EXPECT_EQ(read(output).receiptCount(), 3);
+
+  // Run again on its own output: every row is in the book or outside the period, and the book is
+  // written as it was.
+  const std::string first = TemporaryFolder::read(output);
+  const auto again =
+      run({"--import", agreeing, "--book", output, "--bank-account", "1910", "--output",
+           folder.file("toinen.tvk"), "--rules", folder.file("kassa.saannot")});
+  EXPECT_EQ(again.exitCode, 0) << again.errors;
+  EXPECT_NE(again.errors.find("Ohitettu, on jo kirjanpidossa: Tapahtuma 1"), std::string::npos)
+      << again.errors;
+  EXPECT_EQ(TemporaryFolder::read(folder.file("toinen.tvk")), first);
+
+  // The matches too, on request: the bill comes in twice, and the closing balance tells.
+  std::filesystem::remove(output);
+  const auto included = run(importing(agreeing, {"--include-matches"}));
+  EXPECT_EQ(included.exitCode, 3) << included.errors;
+  EXPECT_NE(included.output.find("Pankkitilin saldo 31.1.2026 on kirjanpidossa 865,00, "
+                                 "tiliotteessa 945,00: ero 80,00.\n"),
+            std::string::npos)
+      << included.output;
+  EXPECT_EQ(read(output).receiptCount(), 4);
 }
 
 TEST(SettingsFileImportSettings, KeepTheImportsValuesInTheirOwnSection) {
@@ -185,15 +340,18 @@ TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
     std::vector<std::string> arguments;
     std::string errors;
   } cases[] = {
-      {"no statement", importing(folder.file("puuttuu.xml")), "Tiliotetta ei voi lukea.\n"},
+      {"no statement", importing(folder.file("puuttuu.xml")),
+       "Tiliotetta ei voi lukea.\n" + folder.file("puuttuu.xml") + ": tiedostoa ei ole\n"},
       // Refused at once: no writer is waited for.
-      {"a FIFO", importing(fifo), "Tiliotetta ei voi lukea.\n"},
+      {"a FIFO", importing(fifo),
+       "Tiliotetta ei voi lukea.\n" + fifo + ": on nimetty putki (FIFO), ei tiedosto\n"},
       {"a cut statement", importing(broken),
        "Tiliote on katkennut: tiedosto loppuu kesken rivillä 6. Mitään ei tuotu.\n"},
       {"no book",
        {"--import", statement, "--book", folder.file("puuttuu.tvk"), "--bank-account", "1910",
         "--output", output},
-       "Tiedoston lukeminen epäonnistui!!!\n"},
+       "Tiedoston lukeminen epäonnistui!!!\n" + folder.file("puuttuu.tvk") +
+           ": tiedostoa ei ole\n"},
       {"bad rules", importing(statement, {"--rules", folder.file("huono.saannot")}),
        "Tiliöintisääntöjen rivi 1: tilin numero on 1000 - 9999, ja sen jälkeen sarkain.\n"},
       {"rules that are a FIFO", importing(statement, {"--rules", fifo}),
@@ -214,9 +372,32 @@ TEST_F(ImportCommand, AWrongAccountEndsItWithOneAndWrongOptionsWithUsage) {
                              "--output", output, "--default-account", "4100"});
   EXPECT_EQ(notAsset.exitCode, 1);
   EXPECT_EQ(notAsset.errors, "Tili 3000 ei ole omaisuustili; tiliote tuodaan pankkitilille.\n");
-  const auto noDefault = run(importing(statement, {"--default-account", "5000"}));
-  EXPECT_EQ(noDefault.exitCode, 1);
-  EXPECT_EQ(noDefault.errors, "Oletustiliä 5000 ei ole tilikartassa.\n");
+  // Every default account that cannot take the other side is told before the statement is
+  // read: a missing statement file does not hide it.
+  folder.write("kassa.tvk", ansi(kBookWithTotals));
+  const struct Default {
+    const char* account;
+    std::string refusal;
+  } defaults[] = {
+      {"5000", "Oletustiliä 5000 ei ole tilikartassa."},
+      {"9000",
+       "Oletustili ei kelpaa: Tili 9000 on summatili; vastatiliksi käy vain tili, jolle "
+       "kirjataan."},
+      {"2900",
+       "Oletustili ei kelpaa: Tili 2900 on tulostili; vastatiliksi käy vain tili, jolle "
+       "kirjataan."},
+      {"1910",
+       "Oletustili ei kelpaa: Tili 1910 on pankkitili, jolle tiliote tuodaan; valitse "
+       "vastatili."},
+  };
+  for (const Default& d : defaults) {
+    const auto result =
+        run(importing(folder.file("puuttuu.xml"), {"--default-account", d.account}));
+    EXPECT_EQ(result.exitCode, 64) << d.account;
+    EXPECT_EQ(result.errors, d.refusal + "\n");
+    EXPECT_FALSE(std::filesystem::exists(output)) << d.account;
+  }
+  folder.write("kassa.tvk", ansi(kBook));
 
   const struct Case {
     std::vector<std::string> arguments;
@@ -227,7 +408,7 @@ TEST_F(ImportCommand, AWrongAccountEndsItWithOneAndWrongOptionsWithUsage) {
       {{"--import", statement, book, "--bank-account", "1910", "--output", output},
        "--import tarvitsee valitsimet --book, --bank-account ja --output"},
       {{"--check", "--book", book},
-       "--book, --bank-account, --default-account, --rules ja "
+       "--book, --bank-account, --default-account, --rules, --include-matches ja "
        "--csv-* kuuluvat valitsimelle --import"},
       {importing(statement, {"--csv-columns", "date=1"}),
        "--csv-columns: Sarakkeiden määritys on väärin: summan sarake (amount, tai in ja out) "

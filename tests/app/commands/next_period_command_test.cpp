@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "app/shared/member_register_file.h"
 #include "calc/balance_calculation.h"
+#include "companion/companion_contents.h"
 #include "file/book_file.h"
 #include "support/ansi.h"
 #include "support/process.h"
@@ -50,7 +52,7 @@ TEST_F(NextPeriodCommand, WritesTheNextPeriodsBookOneYearOn) {
   const std::string output = folder.file("kirja-2027.tvk");
   const auto result = run({"--next-period", book, "--result-account", "2050", "--output", output});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+  EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "");
   const Book next = read(output);
   EXPECT_EQ(next.info.periodStart, "1.1.2027");
@@ -64,37 +66,39 @@ TEST_F(NextPeriodCommand, WritesTheNextPeriodsBookOneYearOn) {
   EXPECT_TRUE(formatBookFile(next, BookFileContent::WholeBook) == TemporaryFolder::read(output));
 }
 
-TEST_F(NextPeriodCommand, TheBankImportsRulesGoOnBesideTheNewBookUnlessItHasItsOwn) {
+TEST_F(NextPeriodCommand, TheRulesAndDetailsGoOnInTheNewBooksCompanionButNotTheLog) {
   const std::string rules = "# säännöt\n3000\tMatti Meikäläinen\n";
   folder.write("kirja-2026.saannot", rules);
   const std::string output = folder.file("kirja-2027.tvk");
   ASSERT_EQ(run({"--next-period", book, "--result-account", "2050", "--output", output}).exitCode,
             0);
-  const std::string carried = TemporaryFolder::read(folder.file("kirja-2027.saannot"));
-  EXPECT_NE(carried.find("3000\tMatti Meikäläinen"), std::string::npos) << carried;
+  auto opening = openCompanion(companionPathOf(output), CompanionAccess::ReadOnly, 0);
+  ASSERT_EQ(opening.status, CompanionStatus::Opened);
+  const CompanionContents carried = readCompanionContents(*opening.store).value();
+  EXPECT_NE(carried.rulesText.find("3000\tMatti Meikäläinen"), std::string::npos);
+  EXPECT_TRUE(carried.log.empty());
+  EXPECT_FALSE(carried.bookSha256.empty());
+  // The old book's own files are as they were, and no rules file is made.
+  EXPECT_EQ(TemporaryFolder::read(folder.file("kirja-2026.saannot")), rules);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("kirja-2027.saannot")));
+  EXPECT_FALSE(std::filesystem::exists(companionPathOf(book)));
 
-  const std::string own = folder.write("oma.saannot", "4100\tSähkö Oy\n");
-  ASSERT_EQ(
-      run({"--next-period", book, "--result-account", "2050", "--output", folder.file("oma.tvk")})
-          .exitCode,
-      0);
-  EXPECT_EQ(TemporaryFolder::read(own), "4100\tSähkö Oy\n");
-  // A book going to standard output or a device leaves no rules anywhere.
+  // A book going to standard output or a device leaves no companion anywhere.
   ASSERT_EQ(
       run({"--next-period", book, "--result-account", "2050", "--output", "/dev/null"}).exitCode,
       0);
-  EXPECT_FALSE(std::filesystem::exists("/dev/null.saannot"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/null.tilivakka"));
 }
 
 TEST_F(NextPeriodCommand, TheTextsGivenStandForThePeriodAndStandardOutputTakesTheBook) {
   const auto result = run({"--next-period", book, "--result-account", "2000", "--start", "1.7.2027",
-                           "--end", "kesäkuu 2028", "--output", "-"});
+                           "--end", "30.06.2028", "--output", "-"});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.errors, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+  EXPECT_EQ(result.errors, "");
   Book next;
   ASSERT_TRUE(parseBookFile(next, result.output));
   EXPECT_EQ(next.info.periodStart, "1.7.2027");
-  EXPECT_EQ(next.info.periodEnd, ansi("kesäkuu 2028"));
+  EXPECT_EQ(next.info.periodEnd, "30.06.2028");
   EXPECT_EQ(findAccount(next, 2000)->openingCredit, 105000);
 }
 
@@ -152,6 +156,22 @@ TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextP
       {{"--next-period", book, "--result-account", "2000", "--end", "☃", "--output", out},
        "--end: enintään 13 merkkiä, ja vain Windows-1252-merkkejä: ☃"},
       {{"--next-period", book, "--end"}, "--end tarvitsee päivämäärän"},
+      // The dates are checked as a receipt's date is, and against the calendar.
+      {{"--next-period", book, "--result-account", "2000", "--start", "kesäkuu", "--output", out},
+       "--start: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: kesäkuu"},
+      {{"--next-period", book, "--result-account", "2000", "--end", "31.2.2027", "--output", out},
+       "--end: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: 31.2.2027"},
+      {{"--next-period", book, "--result-account", "2000", "--end", "29.2.2027", "--output", out},
+       "--end: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: 29.2.2027"},
+      {{"--next-period", book, "--result-account", "2000", "--start", "1.1.2031", "--output", out},
+       "--start: päivämäärän on oltava kalenterin päivä vuosilta 1980 - 2030, esimerkiksi "
+       "31.12.2027: 1.1.2031"},
+      {{"--next-period", book, "--result-account", "2000", "--start", "1.1.2028", "--end",
+        "31.12.2027", "--output", out},
+       "--start: tilikausi ei voi alkaa valitsimen --end päivän jälkeen: 1.1.2028 - 31.12.2027"},
       {{"--check", book, "--result-account", "2000"},
        "--result-account, --start ja --end kuuluvat valitsimelle --next-period"},
       {{"--next-period", "--check", book},
@@ -175,6 +195,23 @@ TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextP
   }
   EXPECT_TRUE(TemporaryFolder::read(book) == bytes);
   EXPECT_EQ(TemporaryFolder::read(rules), "3000\tMatti\n");
+}
+
+TEST_F(NextPeriodCommand, TheMembersGoBesideTheNextBookWithoutThePayments) {
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 5000, 3000}};
+  kept.members = {{1, "Matti", "", "", 1, "10003"}};
+  kept.payments = {{1, 8239, 5000, 3000, ansi("Jäsenmaksu")}};
+  kept.lastReferenceBase = 1000;
+  ASSERT_TRUE(writeMembersOfBook(book, kept));
+  const std::string output = folder.file("kirja-2027.tvk");
+  const auto result = run({"--next-period", book, "--result-account", "2050", "--output", output});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const Result<members::MemberRegister> next = readMembersOfBook(output);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next.value().members, kept.members);
+  EXPECT_EQ(next.value().lastReferenceBase, 1000);
+  EXPECT_TRUE(next.value().payments.empty());
 }
 
 }  // namespace

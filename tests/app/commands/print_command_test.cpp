@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 #include <tuple>
+#include <variant>
 
 #include "app/shared/calculated_book.h"
 #include "app/shared/report_pdf.h"
@@ -23,6 +24,7 @@
 #include "resources/resources.h"
 #include "support/book_builder.h"
 #include "support/book_generator.h"
+#include "support/other_user.h"
 #include "support/pdf_words.h"
 #include "support/process.h"
 #include "support/shell_fixture.h"
@@ -51,13 +53,23 @@ mode_t fileTypeOf(const std::string& path) {
 }
 
 // The program run as the user nobody when the test runs as root, so that a file's permissions
-// bind it; empty when the test cannot drop to nobody.
-std::vector<std::string> asNormalUser(std::vector<std::string> arguments) {
+// bind it; else why it cannot be: no setpriv, or a build in a folder nobody may not enter (a
+// checkout in root's home folder).
+std::variant<std::vector<std::string>, std::string> asNormalUser(
+    std::vector<std::string> arguments) {
   if (::geteuid() != 0) {
     arguments.insert(arguments.begin(), TILIVAKKA_BINARY);
     return arguments;
   }
-  if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  if (::access("/usr/bin/setpriv", X_OK) != 0) {
+    return std::string("runs as root and has no setpriv to run as nobody");
+  }
+  const std::optional<int> reaches = testing::runAsNormalUser([] {
+    return ::access(TILIVAKKA_BINARY, X_OK) == 0 && ::access(TILIVAKKA_PDF_MODULE, R_OK) == 0;
+  });
+  if (reaches != 1) {
+    return std::string("nobody cannot run the program and its PDF module where the build is");
+  }
   arguments.insert(arguments.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
                                        "--clear-groups", TILIVAKKA_BINARY});
   return arguments;
@@ -112,6 +124,8 @@ TEST(PrintCommand, ARefusalLeavesNoFileBehind) {
         TILIVAKKA_BINARY, {"--print", c.report, book, "--output", folder.file("ulos.pdf")});
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << c.name << ": " << result.errors;
+    // A refusal after the calculation is the run's only word: no note of success before it.
+    EXPECT_EQ(result.output, "") << c.name;
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"}) << c.name;
   }
 }
@@ -125,7 +139,7 @@ TEST(PrintCommand, PrintsEveryReportIntoOneFileAsKaikki) {
   const auto result = runProcess(TILIVAKKA_BINARY, {"--print", "kaikki", book, "--output", pdf},
                                  {"LC_ALL=C", "LD_DEBUG=libs"});
   ASSERT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+  EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors.find("libQt6"), std::string::npos);
   // Each report of this book is one page, the association's statements after the six.
   EXPECT_EQ(testing::pdfInfoField(pdf, "Pages"), "8");
@@ -263,8 +277,6 @@ TEST(PrintCommand, WritesADeviceOrAStandardStreamAsItIs) {
       // The captured streams are unnamed files: no name to replace.
       {"/dev/stderr", "/dev/stderr", S_IFLNK, Stream::Errors},
   };
-  // The calculation's note of success keeps out of the PDF.
-  const std::string note = "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n";
   for (const Case& c : cases) {
     ASSERT_EQ(fileTypeOf(c.keeps), c.type) << c.output << ": the system has no usual " << c.keeps;
     const auto result =
@@ -277,7 +289,7 @@ TEST(PrintCommand, WritesADeviceOrAStandardStreamAsItIs) {
       EXPECT_TRUE(pdf.starts_with("%PDF-")) << c.output;
       EXPECT_TRUE(pdf.ends_with("%%EOF\n")) << c.output;
     }
-    EXPECT_TRUE((c.receives == Stream::Output ? messagesOf(result.errors) : result.output) == note)
+    EXPECT_TRUE((c.receives == Stream::Output ? messagesOf(result.errors) : result.output).empty())
         << c.output;
     if (c.receives == Stream::None) {
       EXPECT_EQ(messagesOf(result.errors), "") << c.output;
@@ -403,9 +415,9 @@ TEST(PrintCommand, LeavesAFileTheUserMayNotWriteAsItIs) {
   const std::string output = folder.write("ulos.pdf", "vanha tuloste");
   ::chmod(book.c_str(), 0644);
   ::chmod(output.c_str(), 0444);
-  const std::vector<std::string> command =
-      asNormalUser({"--print", "tilikartta", book, "--output", output});
-  if (command.empty()) GTEST_SKIP() << "runs as root and has no setpriv to run as nobody";
+  const auto asNobody = asNormalUser({"--print", "tilikartta", book, "--output", output});
+  if (const auto* why = std::get_if<std::string>(&asNobody)) GTEST_SKIP() << *why;
+  const auto& command = std::get<std::vector<std::string>>(asNobody);
   const auto result =
       runProcess(command[0], std::vector<std::string>(command.begin() + 1, command.end()));
   EXPECT_EQ(result.exitCode, 1) << result.errors;
@@ -451,8 +463,7 @@ TEST(PrintCommand, TheAssociationStatementsPrintThePreviousPeriodBeside) {
       if (compare) arguments.insert(arguments.end(), {"--compare", previous});
       const auto result = runProcess(TILIVAKKA_BINARY, arguments);
       ASSERT_EQ(result.exitCode, 0) << name << ": " << result.errors;
-      // Only the book's own calculation is told of.
-      EXPECT_EQ(result.output, "Kuittien kirjaukset on laskettu onnistuneesti tileille.\n");
+      EXPECT_EQ(result.output, "") << name;
       const auto text = testing::readPdfText(pdf);
       ASSERT_TRUE(text.has_value()) << name;
       EXPECT_EQ(text->find(title).size(), 1u) << name;

@@ -54,14 +54,27 @@ class AssociationStatementsMenu : public testing::ShellTest {
   bool printedThePreviousPeriod() { return traced("text 2303 392 right 31.12.2025"); }
 };
 
-TEST_F(AssociationStatementsMenu, TheGuardStopsTheCommandBeforeTheQuestion) {
+TEST_F(AssociationStatementsMenu, ARefusalStopsTheCommandBeforeTheQuestion) {
   for (const int command :
        {ids::kCommandAssociationIncomeStatement, ids::kCommandAssociationBalanceSheet}) {
     choose(command);
-    EXPECT_EQ(messageTexts().back(), "Saldoja ei ole laskettu\nmuutosten jälkeen!!!") << command;
+    EXPECT_EQ(messageTexts().back(), "Järjestelmään ei ole syötetty tilejä!!!") << command;
   }
   EXPECT_EQ(messageTexts().size(), 2u);
   EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(AssociationStatementsMenu, AnUncalculatedBookIsCalculatedForTheStatementAndKeepsItsFlags) {
+  calculatedBook();
+  testing::addReceipt(book(), {{1000, 500}, {3000, 0, 500}}, "Jäsenmaksu");
+  book().balancesCalculated = false;
+  ui.script.answer(MessageAnswer::No);
+  choose(ids::kCommandAssociationIncomeStatement);
+  EXPECT_EQ(lastMessage().text, kQuestion);
+  // The second fee is in the figures: 25,00 and 5,00.
+  EXPECT_TRUE(traced("startdoc Tilivakka: tuloslaskelma (yhdistys)"));
+  EXPECT_FALSE(book().balancesCalculated);
+  EXPECT_EQ(book().accounts[4].balanceCredit, 2500) << "the book's own figures stay as they were";
 }
 
 TEST_F(AssociationStatementsMenu, NoPrintsThisPeriodAlone) {
@@ -125,15 +138,20 @@ TEST_F(AssociationStatementsMenu, ARefusedPreviousBookShowsItsRefusalAndPrintsNo
   }
 }
 
-TEST_F(AssociationStatementsMenu, EachWayOutAppliesTheGuardFirst) {
+TEST_F(AssociationStatementsMenu, EachWayOutRefusesAsTheCalculationDoesBeforeAnythingElse) {
+  calculatedBook();
+  book().accounts[3].type = static_cast<std::int16_t>(AccountType::Capital);  // no result account
+  book().balancesCalculated = false;
   for (const int command :
        {ids::kCommandAssociationPreviewFirst, ids::kCommandAssociationPreviewFirst + 1,
         ids::kCommandAssociationPdfFirst, ids::kCommandAssociationPdfFirst + 1,
         ids::kCommandAssociationCsvFirst, ids::kCommandAssociationCsvFirst + 1}) {
     choose(command);
-    EXPECT_EQ(messageTexts().back(), "Saldoja ei ole laskettu\nmuutosten jälkeen!!!") << command;
+    EXPECT_EQ(messageTexts().back(),
+              "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten.")
+        << command;
   }
-  EXPECT_EQ(messageTexts().size(), 6u) << "no question, no dialog";
+  EXPECT_EQ(messageTexts().size(), 7u) << "Laske's note, then no question, no dialog";
   EXPECT_TRUE(platform.fileDialogsShown().empty());
   EXPECT_TRUE(platform.scriptPrinting().previewsShown().empty());
 }

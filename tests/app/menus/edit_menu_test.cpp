@@ -67,6 +67,9 @@ class EditMenu : public testing::ShellTest {
     reorderAccount(made, made.accountCount());
     made.receipts[1].date = packDate(10, 2, 2026);
     made.receipts[2].date = packDate(5, 1, 2026);
+    // The period of its receipts, so that the statement's rows fall in it.
+    made.info.periodStart = "1.1.2026";
+    made.info.periodEnd = "31.12.2026";
     const std::string path = folder.file("kerho.tvk");
     EXPECT_TRUE(writeBookFile(made, path, BookFileContent::WholeBook));
     Shell shell = procedure.shell();

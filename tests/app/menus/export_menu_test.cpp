@@ -177,7 +177,7 @@ TEST_F(ExportMenu, ARefusedGuardShowsWhatTulosteetShowsAndOpensNothing) {
   struct Case {
     const char* name;
     bool calculated;  // the book has accounts and no receipts
-  } books[] = {{"not calculated", false}, {"calculated without receipts", true}};
+  } books[] = {{"calculated without receipts", true}};
   addAccount(book(), 1000, AccountType::Asset, "Kassa", 100);
   addAccount(book(), 2000, AccountType::Capital, "Oma pääoma", 0, 100);
   addAccount(book(), 2900, AccountType::Result, "Tulos");
@@ -213,6 +213,42 @@ TEST_F(ExportMenu, ARefusedGuardShowsWhatTulosteetShowsAndOpensNothing) {
   EXPECT_EQ(platform.scriptPrinting().dialogsShown(), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0)
       << "nothing written, not even the settings";
+}
+
+// A saved book opened again is not calculated; each command calculates a copy for itself, as the
+// views do, and the book keeps its flags. "Tulosteet" keeps its guard.
+TEST_F(ExportMenu, WithoutLaskeEachCommandCalculatesForItselfAndRefusesAsTheCalculationDoes) {
+  bookPath = folder.write("kassa.tvk", TemporaryFolder::read(kExampleBook));
+  Shell shell = procedure.shell();
+  openBookFile(shell, bookPath);
+  ASSERT_FALSE(book().balancesCalculated);
+  for (const MenuCommand& c : kPreviews) choose(c.command);
+  EXPECT_EQ(platform.scriptPrinting().previewsShown().size(), std::size(kPreviews));
+  EXPECT_TRUE(messageTexts().empty()) << messageTexts().front();
+  platform.answerFileDialog(folder.file("kassa-paakirja.csv"));
+  choose(ids::kCommandCsvFirst + 3);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("kassa-paakirja.csv")));
+  EXPECT_FALSE(book().balancesCalculated);
+  EXPECT_FALSE(book().modified);
+  choose(ids::kCommandPrintGeneralLedger);
+  EXPECT_EQ(messageTexts().back(), "Saldoja ei ole laskettu\nmuutosten jälkeen!!!");
+
+  // Without a result account the check refuses, and says so in place of the guard.
+  book().accounts[1].type = static_cast<std::int16_t>(AccountType::Asset);
+  for (int slot = 1; slot <= book().accountCount(); ++slot) {
+    if (book().accounts[slot].hasType(AccountType::Result)) {
+      book().accounts[slot].type = static_cast<std::int16_t>(AccountType::Capital);
+    }
+  }
+  const std::size_t previews = platform.scriptPrinting().previewsShown().size();
+  for (const int command : {ids::kCommandPreviewFirst + 3, ids::kCommandPdfFirst + 3,
+                            ids::kCommandCsvFirst + 3, ids::kCommandPdfAllReports}) {
+    choose(command);
+    EXPECT_EQ(messageTexts().back(),
+              "Tiedostossa pitää olla yksi tulostili\ntämän tilikauden tulosta varten.")
+        << command;
+  }
+  EXPECT_EQ(platform.scriptPrinting().previewsShown().size(), previews);
 }
 
 TEST_F(ExportMenu, ACancelledSaveDialogWritesNothing) {
@@ -338,6 +374,21 @@ TEST_F(ExportMenu, APreviewDrawsTheReportAsItPrintsWithoutAPrintDialog) {
   EXPECT_EQ(std::vector<std::string>(previewed.begin() + 1, previewed.end()), printed)
       << "the same drawing as the print";
   EXPECT_FALSE(platform.scriptPrinting().deviceOpen());
+}
+
+TEST_F(ExportMenu, PreviewAgainShowsTheReportPreviewedLastAndNothingBeforeOne) {
+  choose(ids::kCommandPreviewAgain);
+  EXPECT_TRUE(platform.scriptPrinting().previewsShown().empty());
+  EXPECT_TRUE(messageTexts().empty()) << "no word either";
+  makeSmallBook();
+  choose(ids::kCommandPreviewFirst + 3);
+  choose(ids::kCommandPrintJournal);
+  choose(ids::kCommandPreviewAgain);
+  choose(ids::kCommandPreviewFirst + 5);
+  choose(ids::kCommandPreviewAgain);
+  EXPECT_EQ(platform.scriptPrinting().previewsShown(),
+            (std::vector<std::string>{"Esikatselu: Pääkirja", "Esikatselu: Pääkirja",
+                                      "Esikatselu: Tase", "Esikatselu: Tase"}));
 }
 
 TEST_F(ExportMenu, SavingFromThePreviewWritesTheReportsPdf) {

@@ -66,6 +66,33 @@ TEST(ExportNames, ReportFilesAreNamedAfterTheBookOrItsAssociation) {
   }
 }
 
+TEST(ExportNames, ANewBookIsNamedAfterItsAssociationAndTheYearsOfItsPeriod) {
+  struct Case {
+    const char* association;  // UTF-8
+    const char* start;
+    const char* end;
+    BookFileContent content;
+    const char* expected;
+  } cases[] = {
+      {"Kylän Kyläyhdistys ry", "1.1.2026", "31.12.2026", BookFileContent::WholeBook,
+       "kylan-kylayhdistys-ry-2026.tvk"},
+      {"Kerho", "1.7.2026", "30.6.2027", BookFileContent::WholeBook, "kerho-2026-2027.tvk"},
+      {"Kerho", "010726", "300627", BookFileContent::WholeBook, "kerho-2026-2027.tvk"},
+      {"Kerho", "alkaen", "31.12.2026", BookFileContent::WholeBook, "kerho-2026.tvk"},
+      {"Kerho", "", "", BookFileContent::WholeBook, "kerho.tvk"},
+      {"", "1.1.2026", "31.12.2026", BookFileContent::WholeBook, "kirjanpito-2026.tvk"},
+      {"Kerho", "1.1.2026", "31.12.2026", BookFileContent::ChartOfAccounts,
+       "kerho-2026-tilikartta.tvk"},
+  };
+  for (const Case& c : cases) {
+    BookInfo info;
+    info.associationName = *utf8ToWindows1252(c.association);
+    info.periodStart = c.start;
+    info.periodEnd = c.end;
+    EXPECT_EQ(newBookFileName(info, c.content), c.expected) << c.association << " " << c.start;
+  }
+}
+
 TEST(ExportNames, TheSaveDialogOpensInTheLastExportFolderElseTheBooksFolder) {
   TemporaryFolder folder;
   const std::string books = folder.file("kirjat");

@@ -20,6 +20,7 @@ using platform::MessageAnswer;
 using platform::MessageIcon;
 using testing::addAccount;
 using testing::addReceipt;
+using testing::ansi;
 using testing::TemporaryFolder;
 
 constexpr const char* kBookBytes =
@@ -94,6 +95,26 @@ TEST_F(FileCommands, AFileThatCannotBeReadLeavesTheBookAsItWas) {
   EXPECT_TRUE(book().modified);
   EXPECT_TRUE(book().untitled);
   EXPECT_EQ(window->title(), "Tilivakka-ohjelma  -  UUSI");
+}
+
+TEST_F(FileCommands, TheFirstSaveOfANewBookStartsInTheDocumentsWithANameOfItsOwn) {
+  const std::string documents = folder.file("Asiakirjat");
+  std::filesystem::create_directory(documents);
+  state.documentsFolder = documents;
+  makeChangedBook();
+  book().info.associationName = ansi("Kylän Kyläyhdistys ry");
+  book().info.periodStart = "1.1.2026";
+  book().info.periodEnd = "31.12.2026";
+  platform.answerFileDialog(std::nullopt);
+  choose(ids::kCommandSave);
+  EXPECT_EQ(platform.fileDialogsShown().back(),
+            "save " + documents + " " + documents + "/kylan-kylayhdistys-ry-2026.tvk");
+  // Once a book has come from a folder, its folder is where books are.
+  state.lastBookFolder = folder.path().string();
+  platform.answerFileDialog(std::nullopt);
+  choose(ids::kCommandSaveAs);
+  EXPECT_EQ(platform.fileDialogsShown().back(),
+            "save " + folder.path().string() + " " + folder.file("kylan-kylayhdistys-ry-2026.tvk"));
 }
 
 TEST_F(FileCommands, SavingANewBookAsksForANameAndLaterSavesWithoutAsking) {

@@ -9,6 +9,7 @@
 #include "app/shared/member_register_file.h"
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
+#include "companion/companion_contents.h"
 #include "members/member.h"
 #include "resources/resources.h"
 #include "support/shell_fixture.h"
@@ -83,8 +84,13 @@ class ImportMenu : public testing::ShellTest {
     choose(ids::kCommandImportStatement);
   }
 
-  std::string rulesText(const std::string& bookPath) {
-    return testing::TemporaryFolder::read(rulesPathFor(bookPath));
+  // The rules the book has now: in its companion from its next save on.
+  std::string rulesText() const { return state.companion.contents.rulesText; }
+
+  static std::string savedRulesText(const std::string& bookPath) {
+    auto opening = openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, 0);
+    if (!opening.store) return "(ei liitetiedostoa)";
+    return readCompanionContents(*opening.store).value().rulesText;
   }
 
   PlayedImportWindows windows;
@@ -112,12 +118,15 @@ TEST_F(ImportMenu, AddsTheChosenRowsLearnsTheirAccountsAndSuggestsThemNextTime) 
   importFile(statement);
 
   EXPECT_EQ(windows.listsShown, 1);
+  EXPECT_EQ(lastMessage().text, "Tuotiin 2 kuittia (kuitit 1-2).");
+  EXPECT_EQ(lastMessage().caption, "Tiliotteen tuonti");
   ASSERT_EQ(book().receiptCount(), 2);
   EXPECT_TRUE(book().modified);
   EXPECT_EQ(book().receipts[1].text, ansi("Matti Meikäläinen 1232"));
   EXPECT_EQ(book().receipts[2].account, (std::array<std::int16_t, 4>{1910, 4100, 0, 0}));
   EXPECT_EQ(platform.fileDialogSettings().back().fileTypePattern, "*.xml *.csv *.txt");
-  EXPECT_NE(rulesText(bookPath).find("3000\tMatti Meikäläinen\t1232"), std::string::npos);
+  EXPECT_NE(rulesText().find("3000\tMatti Meikäläinen\t1232"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(rulesPathFor(bookPath)));
   EXPECT_EQ(settings.readText("Tiliotteet", "Kansio", ""), folder.path().string());
 
   // The same statement again: the book has both rows, and the rules know both parties.
@@ -206,7 +215,8 @@ TEST_F(ImportMenu, CancelOrARefusalChangesNothing) {
 
   EXPECT_EQ(book().receiptCount(), 0);
   EXPECT_FALSE(book().modified);
-  EXPECT_FALSE(std::filesystem::exists(rulesPathFor(bookPath)));
+  EXPECT_EQ(rulesText(), "");
+  EXPECT_FALSE(std::filesystem::exists(companionPathOf(bookPath)));
   EXPECT_EQ(settings.readText("Tiliotteet", "FI2112345600000785", ""), "");
 }
 
@@ -260,9 +270,9 @@ TEST_F(ImportMenu, AsksACsvFilesColumnsOnceAndAgainWhenTheyReadNoRow) {
 }
 
 TEST_F(ImportMenu, TheRulesOfAnUntitledBookAndOfTheNextPeriodGoBesideItAtItsFirstSave) {
-  // A book saved once, its rules learnt, then closed into the next period.
-  const std::string bookPath = openBook();
+  // A book with the rules file of a version before the companion, closed into the next period.
   folder.write("kassa-2026.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
+  const std::string bookPath = openBook();
   choose(ids::kCommandCalculate);
   platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
     d.chooseLine(ids::kNextPeriodResultAccount, 0);
@@ -285,13 +295,14 @@ TEST_F(ImportMenu, TheRulesOfAnUntitledBookAndOfTheNextPeriodGoBesideItAtItsFirs
   platform.answerFileDialog(nextPath);
   choose(ids::kCommandSaveAs);
   ASSERT_FALSE(book().untitled);
-  const Result<ImportRules> carried = readImportRules(rulesPathFor(nextPath));
+  const Result<ImportRules> carried = parseImportRules(savedRulesText(nextPath));
   ASSERT_TRUE(carried);
   EXPECT_EQ(carried.value().rules().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(rulesPathFor(nextPath)));
 
   // "Uusi" forgets what an untitled book was given.
   choose(ids::kCommandNewBook);
-  EXPECT_TRUE(state.pendingImportRules.empty());
+  EXPECT_TRUE(rulesText().empty());
 }
 
 TEST_F(ImportMenu, MemoryThatRunsOutEndsTheCommandWithAMessageAndKeepsTheBook) {

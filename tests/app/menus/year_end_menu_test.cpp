@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/shared/member_register_file.h"
 #include "calc/balance_calculation.h"
 #include "file/book_file.h"
 #include "resources/resources.h"
@@ -97,6 +98,34 @@ TEST_F(YearEndMenu, TheNextPeriodOpensFromTheClosingBalancesUntitledAndUnsaved) 
   EXPECT_EQ(findAccount(reread, 2050)->openingCredit, 30000);
 }
 
+TEST_F(YearEndMenu, TheMembersGoOnToTheNextPeriodsBookWithoutTheOldPayments) {
+  const std::string oldPath = openCalculated();
+  members::MemberRegister kept;
+  kept.classes = {{1, "Varsinainen", 20000, 3000}};
+  kept.members = {{1, "Matti", "", "", 1, "10003"}};
+  kept.payments = {{1, 8239, 20000, 3000, ansi("Jäsenmaksut")}};
+  kept.lastReferenceBase = 1000;
+  kept.lastMemberId = 1;
+  ASSERT_TRUE(writeMembersOfBook(oldPath, kept));
+  platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
+    d.chooseLine(ids::kNextPeriodResultAccount, 1);
+    d.click(ids::kNextPeriodOk);
+  });
+  choose(ids::kCommandNextPeriod);
+  const std::string newPath = folder.file("kyla-2027.tvk");
+  platform.answerFileDialog(newPath);
+  choose(ids::kCommandSaveAs);
+  const Result<members::MemberRegister> next = readMembersOfBook(newPath);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next.value().members, kept.members);
+  EXPECT_EQ(next.value().classes, kept.classes);
+  EXPECT_EQ(next.value().lastReferenceBase, 1000);
+  EXPECT_TRUE(next.value().payments.empty());
+  const Result<members::MemberRegister> old = readMembersOfBook(oldPath);
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old.value().payments.size(), 1u);
+}
+
 TEST_F(YearEndMenu, TheChosenCapitalAccountIsRememberedForTheAssociation) {
   openCalculated();
   platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
@@ -141,12 +170,22 @@ TEST_F(YearEndMenu, TheChosenCapitalAccountIsRememberedForTheAssociation) {
 }
 
 TEST_F(YearEndMenu, TheNextPeriodIsRefusedOrLeftWithoutChangingTheBook) {
-  // Not calculated: the reports' guard, and no dialog.
+  // Not calculated: the dialog opens over a copy calculated for it, and the book stays as it was.
   const std::string path = folder.write("kyla.tvk", ansi(kBook));
   Shell shell = procedure.shell();
   openBookFile(shell, path);
+  platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kNextPeriodEnd), "31.12.2027");
+    d.click(ids::kNextPeriodCancel);
+  });
   choose(ids::kCommandNextPeriod);
-  EXPECT_EQ(lastMessage().text, ansi("Saldoja ei ole laskettu\nmuutosten jälkeen!!!"));
+  EXPECT_TRUE(messageTexts().empty());
+  EXPECT_FALSE(book().balancesCalculated);
+  // A book the calculation refuses: its refusal, and no dialog.
+  book().accounts[1].openingDebit += 1;
+  choose(ids::kCommandNextPeriod);
+  EXPECT_EQ(lastMessage().text, ansi("Tilien alkusaldot eivät ole tasan!\nVirhe on 0,01 mk."));
+  book().accounts[1].openingDebit -= 1;
 
   // Unsaved changes: the question "Uusi" asks, and Cancel keeps them.
   choose(ids::kCommandCalculate);
@@ -203,7 +242,8 @@ TEST_F(YearEndMenu, ANewBookFromTheShippedChartHasItsAccountsAndNothingElse) {
   // "Talleta" asks for a name, as for any new book, and never writes over the template.
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandSave);
-  EXPECT_EQ(platform.fileDialogsShown().back(), "save " + folder.path().string() + " ");
+  EXPECT_EQ(platform.fileDialogsShown().back(),
+            "save " + folder.path().string() + " " + folder.file("yhdistys-ry.tvk"));
 
   // Cancel in the Open dialog, or a file that is no book, leaves the book as it was.
   platform.answerFileDialog(std::nullopt);

@@ -54,11 +54,11 @@ TEST(TasekirjaCompanion, TheImportedStatementsGiveTheirClosingBalances) {
                     return store.execute(
                         "INSERT INTO statements(file_name, sha256, account, first_date, "
                         "last_date, opening_balance, closing_balance, imported_at, user) VALUES "
-                        "('a.xml', '', 1910, '2026-12-01', '2026-12-31', 0, 455000, 0, ''),"
-                        "('b.xml', '', 1920, '2026-12-01', '31.12.2026', 0, 100, 0, ''),"
-                        "('c.xml', '', 1910, '2026-11-01', 'ei päivä', 0, 1, 0, ''),"
-                        "('d.xml', '', 1910, '2026-11-01', '2026-11-30', 0, NULL, 0, '');"
-                        "INSERT INTO statement_receipts VALUES (1, 10), (1, 11), (2, 11);");
+                        "('a.xml', '', 1910, '1.12.2026', '31.12.2026', 0, 455000, 0, ''),"
+                        "('b.xml', '', 1920, '1.12.2026', '31.12.2026', 0, 100, 0, ''),"
+                        "('c.xml', '', 1910, '1.11.2026', 'ei päivä', 0, 1, 0, ''),"
+                        "('d.xml', '', 1910, '1.11.2026', '30.11.2026', 0, NULL, 0, '');"
+                        "INSERT INTO statement_receipts VALUES (1, 10), (1, 11), (2, 12);");
                   })
                   .ok());
   opening.store.reset();
@@ -67,7 +67,7 @@ TEST(TasekirjaCompanion, TheImportedStatementsGiveTheirClosingBalances) {
                                    {1910, packDate(31, 12, 2026), 455000},
                                    {1920, packDate(31, 12, 2026), 100},
                                }));
-  EXPECT_EQ(stored.importedReceipts, 2);
+  EXPECT_EQ(stored.importedReceipts, 3);
 }
 
 }  // namespace

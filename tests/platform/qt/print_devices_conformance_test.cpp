@@ -5,16 +5,20 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/balance_calculation.h"
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
 #include "platform/console/pdf_printing.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_test_application.h"
+#include "reports/report_catalogue.h"
+#include "support/book_builder.h"
 #include "support/pdf_words.h"
 #include "support/temporary_folder.h"
 
@@ -132,6 +136,70 @@ TEST_F(PrintDevices, PlaceTheSameTextAtTheSamePlace) {
     }
     EXPECT_NEAR(a.yMin, b.yMin, kPoints) << draw.text;
     EXPECT_NEAR(a.yMax, b.yMax, kPoints) << draw.text;
+  }
+}
+
+// A Print dialog's printing that gives one device, prepared beforehand.
+class OneDevice final : public Printing {
+ public:
+  explicit OneDevice(std::unique_ptr<PrintDevice> device) : device_(std::move(device)) {}
+  std::unique_ptr<PrintDevice> choosePrinter(Window&) override { return std::move(device_); }
+  void yieldToSystem() override {}
+
+ private:
+  std::unique_ptr<PrintDevice> device_;
+};
+
+// A text longer than its column ends before the figure beside it, on either device, and the
+// report's other texts stay whole.
+TEST_F(PrintDevices, ATextLongerThanItsColumnEndsBeforeTheFigureBesideIt) {
+  if (tilivakka::testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext is missing";
+  const std::string longText = "KESÄJUHLANARPAJAISETKAHVIOJAMYYJÄISETTUOTOTWWWW";  // one word
+  Book book;
+  book.info.associationName = "Kerho";
+  tilivakka::testing::addAccount(book, 1000, AccountType::Asset, "Kassa");
+  tilivakka::testing::addAccount(book, 2000, AccountType::Capital, "Oma pääoma");
+  tilivakka::testing::addAccount(book, 2900, AccountType::Result, "Tulos");
+  tilivakka::testing::addAccount(book, 3000, AccountType::Income, "Kahvionjamyyjäistentuotot");
+  tilivakka::testing::addReceipt(book, {{1000, 500, 0}, {3000, 0, 500}}, longText);
+  ASSERT_TRUE(calculateBalances(book));
+  const ReportEntry& ledger = *findReportByName("paakirja");
+  ConsoleWindow owner;
+
+  const std::string qtPath = folder.file("qt.pdf");
+  {
+    OneDevice printing(std::make_unique<QtPrintDevice>(pdfPrinter(qtPath)));
+    ASSERT_TRUE(ledger.make(book, printing, owner));
+  }
+  PdfPrinting batch;
+  ASSERT_TRUE(ledger.make(book, batch, owner));
+  const std::string batchPath = folder.write("batch.pdf", batch.document());
+
+  for (const std::string& path : {qtPath, batchPath}) {
+    const std::optional<PdfText> text = tilivakka::testing::readPdfText(path);
+    ASSERT_TRUE(text.has_value()) << path;
+    int cut = 0;
+    for (const PdfWord& word : text->words) {
+      if (!word.text.starts_with("KESÄJUHLAN")) continue;
+      ++cut;
+      EXPECT_LT(word.text.size(), longText.size()) << path << ": cut";
+      EXPECT_TRUE(longText.starts_with(word.text)) << path << ": " << word.text;
+      // The nearest word to the right on its line is the debit column's figure.
+      const PdfWord* next = nullptr;
+      for (const PdfWord& other : text->words) {
+        if (std::abs(other.yMin - word.yMin) < 1 && other.xMin > word.xMin &&
+            (next == nullptr || other.xMin < next->xMin)) {
+          next = &other;
+        }
+      }
+      ASSERT_NE(next, nullptr) << path;
+      EXPECT_TRUE(next->text == "5,00" || next->text == "0,00") << path << ": " << next->text;
+      // A millimetre apart, less what rounding to device units takes.
+      EXPECT_GE(next->xMin - word.xMax, 72 / 25.4 * 0.9) << path;
+    }
+    EXPECT_EQ(cut, 2) << path << ": the posting in both accounts' blocks";
+    // The account's name has room before "Alkusaldo:" and stays whole.
+    EXPECT_EQ(text->find("Kahvionjamyyjäistentuotot").size(), 1u) << path;
   }
 }
 

@@ -469,7 +469,8 @@ TEST_F(QtDialogs, TheAboutBoxShowsTheProgramIconAndEndsOnAnyCommand) {
 TEST_F(QtDialogs, AScreenReaderHearsEveryFieldByItsLabel) {
   for (const DialogTemplate* dialog :
        {&ids::receiptDialog(), &ids::accountDialog(), &ids::pickerDialog(),
-        &ids::generalInfoDialog(), &ids::nextPeriodDialog()}) {
+        &ids::generalInfoDialog(), &ids::nextPeriodDialog(), &ids::tasekirjaDialog(),
+        &ids::tasekirjaNotesDialog(), &ids::ownItemisationsDialog()}) {
     const std::vector<ControlLabel> labels = controlLabels(*dialog);
     Recorder procedure;
     run(*dialog, procedure, [&](QDialog& shown, Dialog& running) {

@@ -42,6 +42,9 @@ const ShownDialog kDialogs[] = {
     {&ids::pickerDialog(), "picker-192dpi.png"},
     {&ids::generalInfoDialog(), "general-info-192dpi.png"},
     {&ids::nextPeriodDialog(), "next-period-192dpi.png"},
+    {&ids::tasekirjaDialog(), "tasekirja-192dpi.png"},
+    {&ids::tasekirjaNotesDialog(), "tasekirja-notes-192dpi.png"},
+    {&ids::ownItemisationsDialog(), "own-itemisations-192dpi.png"},
     {&ids::aboutDialog(), "about-192dpi.png"},
 };
 

@@ -60,7 +60,16 @@ class QtMainWindows : public testing::QtWidgetTest {
  protected:
   MainWindow& create(std::span<const MenuItem> menu = resources::mainMenu(), int x = 75,
                      int y = 75) {
-    return platform.createMainWindow({"Tilivakka-ohjelma", x, y, 630, 350, kBackground, menu},
+    return platform.createMainWindow({"Tilivakka-ohjelma",
+                                      x,
+                                      y,
+                                      630,
+                                      350,
+                                      kBackground,
+                                      menu,
+                                      nullptr,
+                                      {},
+                                      resources::mainWindowKeys()},
                                      procedure);
   }
   static QMainWindow* widgetOf(MainWindow& window) {
@@ -107,10 +116,10 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
   describeMenu(*rightEnd, "", procedure, lines);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "Tie&dosto",
-                       "  Uusi command 2611",
+                       "  Uusi (Ctrl+N) command 2611",
                        "  -",
-                       "  &Hae levyltä command 2612",
-                       "  Talleta command 2613",
+                       "  &Hae levyltä (Ctrl+O) command 2612",
+                       "  Talleta (Ctrl+S) command 2613",
                        "  Talleta nimellä... command 2614",
                        "  Talleta tilikartta command 2615",
                        "  -",
@@ -126,7 +135,7 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "  -",
                        "  Lopeta command 2616",
                        "&Kirjaukset",
-                       "  Uusi kuitti command 2621",
+                       "  Uusi kuitti (Ins) command 2621",
                        "  Muuta kuittia command 2622",
                        "  -",
                        "  Numeroi kuitit command 2623",
@@ -144,6 +153,7 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "  Saldot (Ctrl+B) command 2671",
                        "  Kuittiluettelo (Ctrl+L) command 2672",
                        "  Tilin tapahtumat (Ctrl+T) command 2673",
+                       "  Muutoshistoria command 2674",
                        "&Vie",
                        "  Esikatselu",
                        "    Alkutase command 2711",
@@ -186,12 +196,39 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "    Esikatselu command 2746",
                        "    PDF-tiedostoksi... command 2748",
                        "    CSV-tiedostoksi... command 2750",
+                       "  Tasekirja... command 2740",
+                       "Tal&ous",
+                       "  Jäsenmaksut... command 2771",
                        "at the right end:",
                        "O&hjeet",
-                       "  Ohjeet command 101",
+                       "  Ohjeet (F1) command 101",
                        "  -",
                        "  Tietoja command 2701",
                    }));
+}
+
+// The keys beyond the one a menu item shows, and the one that has no item.
+TEST_F(QtMainWindows, EveryKeyOfTheTableChoosesItsCommand) {
+  QMainWindow* widget = widgetOf(create());
+  ASSERT_NE(widget, nullptr);
+  std::vector<QAction*> actions;
+  for (QMenu* menu : widget->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) actions.push_back(action);
+  }
+  for (QAction* action : widget->actions()) actions.push_back(action);
+  for (const CommandKey& key : resources::mainWindowKeys()) {
+    const QKeySequence sequence(QString::fromLatin1(key.keys.data(), int(key.keys.size())));
+    ASSERT_FALSE(sequence.isEmpty()) << key.keys;
+    std::vector<QAction*> chosen;
+    for (QAction* action : actions) {
+      if (action->shortcuts().contains(sequence)) chosen.push_back(action);
+    }
+    ASSERT_EQ(chosen.size(), 1u) << key.keys << ": one action, no clash";
+    procedure.heard.clear();
+    chosen.front()->trigger();
+    EXPECT_EQ(procedure.heard, std::vector<std::string>{"command " + std::to_string(key.command)})
+        << key.keys;
+  }
 }
 
 // The menu items a command set, their keys, and what the keys do, on the program's own

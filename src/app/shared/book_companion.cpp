@@ -1,0 +1,282 @@
+#include "app/shared/book_companion.h"
+
+#include <ctime>
+#include <filesystem>
+#include <unordered_map>
+#include <utility>
+
+#include "app/shared/batch_output.h"
+#include "bankimport/import_rules.h"
+#include "companion/companion_store.h"
+#include "companion/document_store.h"
+#include "documents/document_folder.h"
+#include "file/atomic_file.h"
+#include "file/backups.h"
+#include "file/login_name.h"
+#include "file/path_names.h"
+#include "file/regular_file.h"
+#include "file/sha256.h"
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+// A receipt as the import made it, whatever number it has been given since.
+std::string importedKey(Kirjaus receipt) {
+  receipt.receiptNumber = 0;
+  return encodeReceipt(receipt);
+}
+
+void giveNewIdentities(CompanionSession& session, const Book& book) {
+  session.identities.resize(static_cast<std::size_t>(book.receiptCount()));
+  for (auto& identity : session.identities) identity = ++session.contents.lastIdentity;
+}
+
+// The rules a book had beside it before it had a companion: read once, into the companion.
+void takeRulesFile(CompanionSession& session, const std::string& bookPath) {
+  const Result<ImportRules> rules = readImportRules(rulesPathFor(bookPath));
+  if (rules && !rules.value().rules().empty()) {
+    session.contents.rulesText = formatImportRules(rules.value());
+  }
+}
+
+}  // namespace
+
+ChangeStamp changeStampNow() {
+  return ChangeStamp{static_cast<std::int64_t>(std::time(nullptr)),
+                     utf8ToWindows1252Lossy(loginName())};
+}
+
+void startCompanion(CompanionSession& session, const Book& book, CompanionContents contents) {
+  session = CompanionSession{};
+  session.contents = std::move(contents);
+  session.saved = book;
+  giveNewIdentities(session, book);
+}
+
+std::optional<Message> readCompanion(CompanionSession& session, const Book& book,
+                                     const std::string& bookPath, const std::string& bookSha256,
+                                     const ChangeStamp& stamp, CompanionAccess access) {
+  startCompanion(session, book);
+  session.identities.clear();
+  session.contents.lastIdentity = 0;
+  const std::string path = companionPathOf(bookPath);
+  session.path = path;
+  // Only a companion that is there is migrated or set aside; none is made by reading a book.
+  CompanionOpening opening = openCompanion(path, access, static_cast<std::time_t>(stamp.time));
+  if (opening.status == CompanionStatus::Refused) session.keepAsItIs = true;
+  if (opening.status == CompanionStatus::Newer) session.keepAsItIs = true;
+  std::optional<Message> message = std::move(opening.message);
+  if (opening.store && opening.status != CompanionStatus::SetAside) {
+    Result<CompanionContents> read = readCompanionContents(*opening.store);
+    if (!read) {
+      session.keepAsItIs = true;
+      giveNewIdentities(session, book);
+      return read.refusal();
+    }
+    session.contents = std::move(read.value());
+  }
+  if (!session.contents.rulesKept) takeRulesFile(session, bookPath);
+
+  const CompanionContents& contents = session.contents;
+  const bool sameBook = contents.bookSha256 == bookSha256 &&
+                        contents.receipts.size() == static_cast<std::size_t>(book.receiptCount());
+  if (sameBook) {
+    for (const SavedReceipt& saved : contents.receipts)
+      session.identities.push_back(saved.identity);
+    return message;
+  }
+  if (contents.bookSha256.empty()) {
+    giveNewIdentities(session, book);
+    return message;
+  }
+  // Saved with another file: the receipts are matched by their fields, and what differs is
+  // logged as done outside the program.
+  Book before = book;
+  before.receipts.clear();
+  std::vector<std::int64_t> identities;
+  for (const SavedReceipt& saved : contents.receipts) {
+    before.receipts.append() = saved.receipt;
+    identities.push_back(saved.identity);
+  }
+  ChangeStamp outside{stamp.time, std::string(kOutsideUser)};
+  BookComparison comparison =
+      compareBooks(before, identities, book, session.contents.lastIdentity, outside);
+  session.identities = std::move(comparison.identities);
+  session.contents.log.push_back(ChangeLogEntry{
+      0, stamp.time, stamp.user, ChangeKind::BookChangedOutside, fileNameOf(bookPath), 0,
+      "SHA-256 " + contents.bookSha256, "SHA-256 " + bookSha256});
+  for (ChangeLogEntry& change : comparison.changes) {
+    session.contents.log.push_back(std::move(change));
+  }
+  return message;
+}
+
+std::optional<Message> writeCompanion(CompanionSession& session, const Book& book,
+                                      const std::string& bookPath, const std::string& bookSha256,
+                                      const ChangeStamp& stamp) {
+  if (session.keepAsItIs) return std::nullopt;
+  const std::string path = companionPathOf(bookPath);
+  CompanionContents contents = session.contents;
+  BookComparison comparison =
+      compareBooks(session.saved, session.identities, book, contents.lastIdentity, stamp);
+
+  std::unordered_map<std::string, std::int64_t> identityOf;
+  if (!session.imports.empty()) {
+    for (int slot = 1; slot <= book.receiptCount(); ++slot) {
+      identityOf.emplace(importedKey(book.receipts[slot]),
+                         comparison.identities[static_cast<std::size_t>(slot - 1)]);
+    }
+  }
+  for (PendingImport& pending : session.imports) {
+    ImportedStatement statement = pending.statement;
+    for (const Kirjaus& receipt : pending.receipts) {
+      const auto found = identityOf.find(importedKey(receipt));
+      if (found != identityOf.end()) statement.receipts.push_back(found->second);
+    }
+    if (!pending.receipts.empty() && statement.receipts.empty()) continue;
+    contents.statements.push_back(std::move(statement));
+    contents.log.push_back(pending.line);
+  }
+  for (ChangeLogEntry& change : comparison.changes) contents.log.push_back(std::move(change));
+  contents.bookSha256 = bookSha256;
+  contents.savedAt = stamp.time;
+  contents.receipts.clear();
+  contents.receipts.reserve(static_cast<std::size_t>(book.receiptCount()));
+  for (int slot = 1; slot <= book.receiptCount(); ++slot) {
+    contents.receipts.push_back(SavedReceipt{
+        comparison.identities[static_cast<std::size_t>(slot - 1)], book.receipts[slot]});
+  }
+
+  // Under a new name the companion goes with the book whole, every feature's tables with it;
+  // then it takes what is new as the old one would have.
+  const std::string from = session.path;
+  const bool newName = !from.empty() && from != path && !sameFile(from, path);
+  const bool copied = newName &&
+                      checkRegularFile(from, kLargestCompanionBytes) == FileCheck::Regular &&
+                      copyCompanion(from, path, static_cast<std::time_t>(stamp.time)).ok();
+  // Checked whole when the book was read; a save looks at its header only, as a check of the
+  // largest one would cost more than the save.
+  CompanionOpening opening =
+      openCompanion(path, CompanionAccess::ReadWrite, static_cast<std::time_t>(stamp.time),
+                    companionSchema(), CompanionCheck::HeaderOnly);
+  if (!opening.store || opening.store->readOnly()) {
+    return opening.message.value_or(Message{});
+  }
+  const CompanionWrite how =
+      opening.status == CompanionStatus::Opened && (session.path == path || copied)
+          ? CompanionWrite::Added
+          : CompanionWrite::Whole;
+  // The documents' records come with a copied companion; one written whole gets them from the
+  // old one. The folder goes beside the new name either way.
+  std::optional<DocumentRecords> documents;
+  if (newName && !copied) {
+    CompanionOpening old =
+        openCompanion(from, CompanionAccess::ReadOnly, static_cast<std::time_t>(stamp.time));
+    if (old.store) {
+      Result<DocumentRecords> read = readDocumentRecords(*old.store);
+      if (!read) return read.refusal();
+      documents = std::move(read.value());
+    }
+  }
+  const Result<> written = opening.store->transaction([&](CompanionStore& store) {
+    return writeCompanionContents(store, contents, how, &session.contents.receipts) &&
+           (!documents || writeDocumentRecords(store, *documents));
+  });
+  if (!written) return written.refusal();
+  std::optional<Message> carried;
+  if (newName) {
+    const Result<> folder =
+        carryDocumentFolder(documentFolderOfCompanion(from), documentFolderOf(bookPath));
+    if (!folder) carried = folder.refusal();
+  }
+  session.contents = std::move(contents);
+  session.path = path;
+  session.saved = book;
+  session.identities = std::move(comparison.identities);
+  session.imports.clear();
+  return carried ? carried : opening.message;
+}
+
+bool companionGoesBeside(const std::string& output, const std::string& inputBookPath) {
+  if (!takesCompanionFiles(output)) return false;
+  const std::string companion = companionPathOf(output);
+  const std::string inputCompanion = companionPathOf(inputBookPath);
+  return companion != inputCompanion && !sameFile(companion, inputCompanion);
+}
+
+ImportedStatement importedStatement(const std::string& path, std::string_view bytes,
+                                    const Statement& statement, std::int16_t bankAccount) {
+  ImportedStatement record;
+  record.fileName = utf8ToWindows1252Lossy(fileNameOf(path));
+  record.sha256 = sha256Hex(bytes);
+  record.account = bankAccount;
+  const auto order = [](const CalendarDate& d) { return (d.year * 13 + d.month) * 32 + d.day; };
+  const BankTransaction* first = nullptr;
+  const BankTransaction* last = nullptr;
+  for (const BankTransaction& row : statement.rows) {
+    if (!first || order(row.bookingDate) < order(first->bookingDate)) first = &row;
+    if (!last || order(row.bookingDate) > order(last->bookingDate)) last = &row;
+  }
+  if (first) record.firstDate = formatCalendarDate(first->bookingDate);
+  if (last) record.lastDate = formatCalendarDate(last->bookingDate);
+  return record;
+}
+
+void keepCompanionBackup(const std::string& bookPath, const std::string& newestBackup,
+                         std::time_t now) {
+  (void)copyCompanion(companionPathOf(bookPath), companionPathOf(newestBackup), now);
+  // A backup's companion goes when its book does.
+  const std::string folder = folderOf(newestBackup);
+  const std::string key = backupKeyOf(bookPath);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(key + "-") || !name.ends_with(".tilivakka")) continue;
+    const std::string book =
+        name.substr(0, name.size() - std::string(".tilivakka").size()) + ".tvk";
+    std::error_code missing;
+    if (!std::filesystem::exists(entry.path().parent_path() / book, missing)) {
+      std::filesystem::remove(entry.path(), missing);
+    }
+  }
+}
+
+CompanionContents nextPeriodCompanion(const CompanionSession& session,
+                                      const std::string& bookPath) {
+  CompanionContents next = nextPeriodContents(session.contents);
+  if (bookPath.empty()) return next;
+  // The details may have been written since the book was read (the tasekirja's, say).
+  CompanionOpening opening =
+      openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, std::time(nullptr));
+  if (opening.store) next.details = opening.store->details();
+  return next;
+}
+
+int receiptSlotOfIdentity(const CompanionSession& session, const Book& book,
+                          std::int64_t identity) {
+  if (identity == 0) return 0;
+  std::int64_t lastIdentity = session.contents.lastIdentity;
+  const BookComparison now =
+      compareBooks(session.saved, session.identities, book, lastIdentity, {});
+  return slotOfIdentity(now.identities, identity);
+}
+
+void recordImport(CompanionSession& session, ImportedStatement statement,
+                  std::vector<Kirjaus> receipts, const ChangeStamp& stamp) {
+  std::string after =
+      std::to_string(receipts.size()) + " kuittia tilille " + std::to_string(statement.account);
+  if (!receipts.empty()) {
+    after += ", nro " + std::to_string(receipts.front().receiptNumber) + "-" +
+             std::to_string(receipts.back().receiptNumber);
+  }
+  ChangeLogEntry line{0, stamp.time, stamp.user,      ChangeKind::Import, statement.fileName,
+                      0, {},         std::move(after)};
+  statement.importedAt = stamp.time;
+  statement.user = stamp.user;
+  session.imports.push_back(
+      PendingImport{std::move(statement), std::move(receipts), std::move(line)});
+}
+
+}  // namespace tilivakka

@@ -1,0 +1,43 @@
+#pragma once
+
+// The receipts' documents of a book as the commands reach them: the companion beside the book,
+// the folder beside it, and which receipt of the book is which identity.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "companion/companion_store.h"
+#include "documents/receipt_documents.h"
+#include "model/book.h"
+#include "model/refusal.h"
+
+namespace tilivakka {
+
+/// A book read for its documents: its receipts' identities by slot (index 0 is slot 1).
+struct BookOfDocuments {
+  Book book;
+  std::vector<std::int64_t> identities;
+  /// Why it could not be read: 2 for the book or its companion, 0 when it was.
+  int failure = 0;
+  std::optional<Refusal> refusal;
+};
+
+enum class DocumentAccess {
+  Look,  // nothing is written; a book without a companion has no documents
+  Link,  // a companion that does not know the receipts as they are gets them first
+};
+
+/// Reads the book at bookPath and its receipts' identities from its companion. With Link, a
+/// companion that does not know the book's receipts (none yet, a book never saved by this
+/// program, or one changed outside it) is written with them first, the book's file untouched,
+/// so that a link follows its receipt from then on.
+BookOfDocuments readBookOfDocuments(const std::string& bookPath, DocumentAccess access);
+
+/// The slot of the first receipt numbered number, 0 when none is.
+int slotOfReceiptNumber(const Book& book, int number);
+
+/// The receipt at slot as the documents' changes name it: "Kuitti 12".
+ReceiptOfDocuments receiptOfDocuments(const BookOfDocuments& read, int slot);
+
+}  // namespace tilivakka

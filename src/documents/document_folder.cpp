@@ -1,0 +1,179 @@
+#include "documents/document_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "file/regular_file.h"
+#include "file/sha256.h"
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Refusal refusedFile(std::string_view why, const std::string& path) {
+  return {std::string(why), utf8ToWindows1252Lossy(path), MessageIcon::Stop};
+}
+
+}  // namespace
+
+std::string documentFolderOf(const std::string& bookPath) {
+  const auto slash = bookPath.find_last_of('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const auto dot = bookPath.find_last_of('.');
+  if (dot != std::string::npos && dot > nameStart) {
+    std::string extension = bookPath.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "tvk") return bookPath.substr(0, dot) + ".tositteet";
+  }
+  return bookPath + ".tositteet";
+}
+
+std::string documentFilePath(const std::string& folder, std::string_view sha256) {
+  return folder + "/" + std::string(sha256);
+}
+
+std::string documentTypeOf(std::string_view bytes) {
+  const auto at = [&bytes](std::size_t offset, std::string_view magic) {
+    return bytes.size() >= offset + magic.size() && bytes.substr(offset, magic.size()) == magic;
+  };
+  if (at(0, "%PDF-")) return "application/pdf";
+  if (at(0, "\xFF\xD8\xFF")) return "image/jpeg";
+  if (at(0, "\x89PNG\r\n\x1A\n")) return "image/png";
+  if (at(0, "RIFF") && at(8, "WEBP")) return "image/webp";
+  if (at(4, "ftypheic") || at(4, "ftypheix") || at(4, "ftypmif1") || at(4, "ftyphevc")) {
+    return "image/heic";
+  }
+  return "application/octet-stream";
+}
+
+std::string documentFolderOfCompanion(const std::string& companionPath) {
+  constexpr std::string_view suffix = ".tilivakka";
+  if (companionPath.ends_with(suffix)) {
+    return companionPath.substr(0, companionPath.size() - suffix.size()) + ".tositteet";
+  }
+  return companionPath + ".tositteet";
+}
+
+Result<> carryDocumentFolder(const std::string& from, const std::string& to) {
+  std::error_code error;
+  if (!fs::is_directory(from, error)) return {};
+  if (sameFile(from, to)) return {};
+  fs::create_directory(to, error);
+  if (error || !fs::is_directory(to, error)) {
+    return refusedFile("Tositekansiota ei voi tehdä."_w, to);
+  }
+  for (fs::directory_iterator entry(from, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    // Only the program's own files, never a link someone put there.
+    if (name.size() != 64 || name.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        fs::symlink_status(entry->path(), error).type() != fs::file_type::regular) {
+      continue;
+    }
+    const std::string target = documentFilePath(to, name);
+    if (fs::symlink_status(target, error).type() != fs::file_type::not_found) continue;
+    fs::create_hard_link(entry->path(), target, error);
+    if (!error) continue;
+    error.clear();
+    FileBytes bytes;
+    if (!readWholeFile(entry->path().string(), bytes, kLargestDocumentBytes) ||
+        !replaceFileAtomically(target, bytes.view(), SpecialTarget::Refuse, Durability::Synced,
+                               0444)) {
+      return refusedFile("Tositteita ei voi kopioida uuteen kansioon."_w, to);
+    }
+  }
+  if (error) return refusedFile("Tositekansiota ei voi lukea."_w, from);
+  return {};
+}
+
+Result<StoredFile> storeDocumentFile(const std::string& folder, const std::string& source,
+                                     FileReading how) {
+  switch (checkRegularFile(source, kLargestDocumentBytes)) {
+    case FileCheck::Regular:
+      break;
+    case FileCheck::Missing:
+      return refusedFile("Tiedostoa ei löydy."_w, source);
+    case FileCheck::NotRegular:
+      return refusedFile("Tiedosto ei ole tavallinen tiedosto, eikä sitä voi liittää."_w, source);
+    case FileCheck::TooLarge:
+      return refusedFile("Tiedosto on liian suuri liitettäväksi (enintään 100 Mt)."_w, source);
+    case FileCheck::Unreadable:
+      return refusedFile("Tiedostoa ei voi lukea."_w, source);
+  }
+  FileBytes bytes;
+  if (!readWholeFile(source, bytes, kLargestDocumentBytes, how)) {
+    return refusedFile("Tiedostoa ei voi lukea."_w, source);
+  }
+  StoredFile stored;
+  stored.sha256 = sha256Hex(bytes.view());
+  stored.size = static_cast<std::int64_t>(bytes.view().size());
+  stored.type = documentTypeOf(bytes.view());
+  std::error_code error;
+  fs::create_directory(folder, error);
+  if (error || !fs::is_directory(folder, error)) {
+    return refusedFile("Tositekansiota ei voi tehdä."_w, folder);
+  }
+  const std::string target = documentFilePath(folder, stored.sha256);
+  // The same bytes are one file; whatever stands under the name is never written over.
+  if (fs::symlink_status(target, error).type() != fs::file_type::not_found) return stored;
+  // Read-only: a stored document never changes.
+  if (!replaceFileAtomically(target, bytes.view(), SpecialTarget::Refuse, Durability::Synced,
+                             0444)) {
+    return refusedFile("Tositekansioon ei voi kirjoittaa."_w, folder);
+  }
+  stored.created = true;
+  return stored;
+}
+
+void forgetStoredFile(const std::string& folder, const StoredFile& stored) {
+  if (!stored.created) return;
+  std::error_code error;
+  fs::remove(documentFilePath(folder, stored.sha256), error);
+}
+
+bool removeDocumentFile(const std::string& folder, std::string_view sha256) {
+  std::error_code error;
+  fs::remove(documentFilePath(folder, sha256), error);
+  return !error;
+}
+
+DocumentFileState documentFileState(const std::string& folder, std::string_view sha256) {
+  const std::string path = documentFilePath(folder, sha256);
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (status.type() == fs::file_type::not_found) return DocumentFileState::Missing;
+  // A link put in its place is not the file that was attached, wherever it leads.
+  if (status.type() != fs::file_type::regular) return DocumentFileState::Changed;
+  FileBytes bytes;
+  if (!readWholeFile(path, bytes, kLargestDocumentBytes)) return DocumentFileState::Changed;
+  return sha256Hex(bytes.view()) == sha256 ? DocumentFileState::Ok : DocumentFileState::Changed;
+}
+
+std::string_view documentStateText(DocumentFileState state) {
+  switch (state) {
+    case DocumentFileState::Ok:
+      return "";
+    case DocumentFileState::Missing:
+      return "Tiedosto puuttuu";
+    case DocumentFileState::Changed:
+      return "Tiedosto on muuttunut";
+  }
+  return "";
+}
+
+std::string_view documentStateWord(DocumentFileState state) {
+  switch (state) {
+    case DocumentFileState::Ok:
+      return "ok";
+    case DocumentFileState::Missing:
+      return "missing";
+    case DocumentFileState::Changed:
+      return "changed";
+  }
+  return "";
+}
+
+}  // namespace tilivakka

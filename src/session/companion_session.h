@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "companion/companion_contents.h"
+#include "model/book.h"
+
+namespace tilivakka {
+
+/// A statement imported since the last save, recorded in the companion at the next save with
+/// the identities the receipts made from it have by then; not at all when none of them is left
+/// (the import was undone).
+struct PendingImport {
+  ImportedStatement statement;
+  std::vector<Kirjaus> receipts;  // as the import added them
+  ChangeLogEntry line;
+};
+
+/// What the program keeps of the book's companion between reading the book and saving it.
+struct CompanionSession {
+  CompanionContents contents;  // as read, with what the run added since
+  /// The companion the contents were read from or last written to; empty for none yet.
+  std::string path;
+  /// The book as read or last saved: the next save logs what changed since.
+  Book saved;
+  std::vector<std::int64_t> identities;  // of saved's receipts, by slot
+  /// Never written: a newer version's, or one that could not be read as a companion.
+  bool keepAsItIs = false;
+  std::vector<PendingImport> imports;
+};
+
+}  // namespace tilivakka
