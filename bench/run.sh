@@ -24,7 +24,7 @@ cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_pdf tilivakka_hel
   tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
   tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark \
-  tilivakka_companion_benchmark tilivakka_undo_benchmark
+  tilivakka_companion_benchmark tilivakka_undo_benchmark tilivakka_budget_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -271,6 +271,12 @@ echo "== Association statements: the lines of both on max and wide, each beside 
 ratio "slowest association statement lines (ms)" \
   "$(awk '$2 ~ /^[0-9.]+$/ && $3 == "ms" { if ($2 > m) m = $2 } END { print m + 0 }' \
     "$build/statements.out")" below 50
+
+echo
+echo "== The budget table: its refresh after a typed amount on max and wide, without drawing"
+"$build/bench/tilivakka_budget_benchmark" | tee "$build/budget.out"
+ratio "budget refresh of wide (ms)" "$(awk '/^typedAmount\/wide/ { print $2 }' "$build/budget.out")" \
+  below 20
 
 echo
 echo "== The save of max with its companion and a change log of 1000 lines, beside the save alone"

@@ -199,6 +199,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage("--from tarvitsee talousarvion CSV-tiedoston");
       }
       line.budgetPath = arguments[++i];
+    } else if (argument == "--with-budget") {
+      line.withBudget = true;
     } else if (argument == "--date") {
       if (i + 1 >= arguments.size()) return usage("--date tarvitsee päivämäärän");
       const std::optional<PackedDate> date = parseDate(arguments[++i]);
@@ -273,6 +275,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!setBudget && !line.budgetPath.empty()) {
     return usage("--from kuuluu valitsimelle --set-budget");
+  }
+  if (line.withBudget &&
+      !(line.action == CommandLine::Action::Print && line.report == kTasekirjaName)) {
+    return usage("--with-budget kuuluu tulosteelle tasekirja");
   }
   if (line.budgetDate != 0 &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
@@ -375,11 +381,13 @@ std::string usageText() {
          "                               nollarivit jätetään pois, ellei anneta\n"
          "                               --keep-zero-lines\n"
          "  tilivakka --print tasekirja KIRJA.tvk [--compare EDELLINEN.tvk]\n"
-         "            [--keep-zero-lines] --output TIEDOSTO.pdf\n"
+         "            [--keep-zero-lines] [--with-budget] --output TIEDOSTO.pdf\n"
          "                               tasekirja allekirjoitettavaksi kirjanpidon\n"
          "                               rinnalle talletetuin tiedoin (puuttuvat\n"
          "                               kerrotaan ja jätetään täytettäviksi);\n"
-         "                               tase-erittelyt yksinään samoin\n"
+         "                               tase-erittelyt yksinään samoin;\n"
+         "                               --with-budget lisää tasekirjaan talousarvion\n"
+         "                               toteutuman tilikauden loppuun\n"
          "  tilivakka --export TULOSTE KIRJA.tvk --output TIEDOSTO.csv\n"
          "                               kirjoittaa tulosteen CSV-tiedostoksi\n"
          "                               taulukkolaskentaa varten; TULOSTE kuten yllä\n"
@@ -541,7 +549,7 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       // "Laske"'s note of success must not land in the PDF.
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);
       return runPrint(line.report, line.bookPath, line.output, console, line.comparePath,
-                      zeroLinesOf(line), line.budgetDate);
+                      zeroLinesOf(line), line.budgetDate, line.withBudget);
     }
     case CommandLine::Action::Export: {
       platform::ConsoleWindow console(writesToStandardOutput(line.output) ? stderr : stdout);

@@ -45,6 +45,7 @@ struct CommandLine {
   /// its realisation runs to (--date; 0 for the default).
   std::string budgetPath;
   PackedDate budgetDate = 0;
+  bool withBudget = false;     // --with-budget: the tasekirja with the budget's realisation
   std::string comparePath;     // --compare: the previous period's book; empty for none
   bool keepZeroLines = false;  // --keep-zero-lines: the association statements' zero lines
   std::string problem;         // what was wrong with the options, for Action::Usage

@@ -53,6 +53,9 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   std::unique_ptr<members::MemberWindows> memberWindows;
   if (options.makeMemberWindows) memberWindows = options.makeMemberWindows(window);
   procedure.useMemberWindows(memberWindows.get());
+  std::unique_ptr<budget::BudgetWindows> budgetWindows;
+  if (options.makeBudgetWindows) budgetWindows = options.makeBudgetWindows(window);
+  procedure.useBudgetWindows(budgetWindows.get());
 
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
@@ -69,6 +72,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   state.views = nullptr;
   procedure.useImportWindows(nullptr);
   procedure.useMemberWindows(nullptr);
+  procedure.useBudgetWindows(nullptr);
   return exitCode;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bankimport/import_windows.h"
+#include "budget/budget_windows.h"
 #include "members/member_windows.h"
 #include "model/book.h"
 #include "platform/platform.h"
@@ -34,6 +35,10 @@ struct StartupOptions {
   /// command doing nothing.
   std::function<std::unique_ptr<members::MemberWindows>(platform::MainWindow& mainWindow)>
       makeMemberWindows = {};
+  /// Makes the table of "Talousarvio...", once the main window exists; none leaves the command
+  /// doing nothing.
+  std::function<std::unique_ptr<budget::BudgetWindows>(platform::MainWindow& mainWindow)>
+      makeBudgetWindows = {};
   /// Starts hearing the program's later starts once the window has started: each one's book
   /// (an absolute path; empty for none) goes to the function given. None hears none.
   std::function<void(std::function<void(const std::string& bookPath)> startedAgain)>

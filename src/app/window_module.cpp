@@ -8,6 +8,7 @@
 #include "app/shared/settings_file.h"
 #include "app/startup.h"
 #include "desktop/book_view_windows.h"
+#include "desktop/budget_window.h"
 #include "desktop/import_list_window.h"
 #include "desktop/member_windows.h"
 #include "platform/console/pdf_engine.h"
@@ -51,6 +52,10 @@ TILIVAKKA_MODULE_ENTRY int tilivakkaRunWindow(char* programPath, const char* boo
   options.makeMemberWindows =
       [](platform::MainWindow& mainWindow) -> std::unique_ptr<members::MemberWindows> {
     return std::make_unique<desktop::MemberDialogs>(platform::widgetOf(mainWindow));
+  };
+  options.makeBudgetWindows =
+      [](platform::MainWindow& mainWindow) -> std::unique_ptr<budget::BudgetWindows> {
+    return std::make_unique<desktop::BudgetDialogs>(platform::widgetOf(mainWindow));
   };
   std::unique_ptr<platform::QtMessageListener> listener;
   if (secondStarts >= 0) {

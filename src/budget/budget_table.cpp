@@ -179,26 +179,24 @@ std::int64_t straightLineEstimate(std::int64_t actual, PeriodDates period, Packe
 std::vector<BudgetRow> budgetRows(const BudgetChart& chart, const BudgetColumns& columns,
                                   ZeroLines zeroLines) {
   std::vector<BudgetRow> rows;
-  std::vector<std::size_t> openGroups;  // where each open group's heading stands in rows
-  std::vector<bool> groupHolds;         // whether it keeps a line
   const std::vector<AssociationLine>& lines = chart.lines();
+  rows.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const AssociationLine& line = lines[i];
-    BudgetRow row{line.kind,
-                  line.depth,
-                  line.number,
-                  line.text,
-                  chart.spending(i),
-                  columns.budget[i],
-                  columns.actual[i],
-                  columns.budgetToDate ? std::optional((*columns.budgetToDate)[i]) : std::nullopt,
-                  columns.proposal[i],
-                  std::nullopt};
-    if (zeroLines == ZeroLines::Keep) {
-      rows.push_back(std::move(row));
-      continue;
-    }
-    switch (line.kind) {
+    rows.push_back({line.kind, line.depth, line.number, line.text, chart.spending(i),
+                    columns.budget[i], columns.actual[i],
+                    columns.budgetToDate ? std::optional((*columns.budgetToDate)[i]) : std::nullopt,
+                    columns.proposal[i], std::nullopt});
+  }
+  return zeroLines == ZeroLines::Keep ? rows : withoutZeroRows(std::move(rows));
+}
+
+std::vector<BudgetRow> withoutZeroRows(std::vector<BudgetRow> all) {
+  std::vector<BudgetRow> rows;
+  std::vector<std::size_t> openGroups;  // where each open group's heading stands in rows
+  std::vector<bool> groupHolds;         // whether it keeps a line
+  for (BudgetRow& row : all) {
+    switch (row.kind) {
       case AssociationLineKind::Heading:
         openGroups.push_back(rows.size());
         groupHolds.push_back(false);
@@ -212,29 +210,35 @@ std::vector<BudgetRow> budgetRows(const BudgetChart& chart, const BudgetColumns&
         if (!groupHolds.empty()) groupHolds.back() = true;
         rows.push_back(std::move(row));
         break;
-      case AssociationLineKind::Total:
+      case AssociationLineKind::Total: {
         if (openGroups.empty()) {
           rows.push_back(std::move(row));
           break;
         }
-        if (!groupHolds.back()) {
-          rows.resize(openGroups.back());
-        } else {
+        const bool held = groupHolds.back();
+        if (held) {
           rows.push_back(std::move(row));
+        } else {
+          rows.resize(openGroups.back());
         }
-        {
-          const bool held = groupHolds.back();
-          openGroups.pop_back();
-          groupHolds.pop_back();
-          if (held && !groupHolds.empty()) groupHolds.back() = true;
-        }
+        openGroups.pop_back();
+        groupHolds.pop_back();
+        if (held && !groupHolds.empty()) groupHolds.back() = true;
         break;
+      }
       default:
         rows.push_back(std::move(row));
         break;
     }
   }
   return rows;
+}
+
+void estimateToPeriodEnd(std::vector<BudgetRow>& rows, PeriodDates period, PackedDate date) {
+  for (BudgetRow& row : rows) {
+    row.estimate = date < period.end ? std::optional(straightLineEstimate(row.actual, period, date))
+                                     : std::nullopt;
+  }
 }
 
 Result<std::vector<BudgetRow>> budgetTable(const Book& book, const Budget& budget,
@@ -252,9 +256,7 @@ Result<std::vector<BudgetRow>> budgetTable(const Book& book, const Budget& budge
   }
   columns.proposal = chart.figures(budgetFigures(budget, BudgetAmounts::Proposal));
   std::vector<BudgetRow> rows = budgetRows(chart, columns, zeroLines);
-  if (date < period.end) {
-    for (BudgetRow& row : rows) row.estimate = straightLineEstimate(row.actual, period, date);
-  }
+  estimateToPeriodEnd(rows, period, date);
   return rows;
 }
 

@@ -105,6 +105,14 @@ struct BudgetColumns {
 std::vector<BudgetRow> budgetRows(const BudgetChart& chart, const BudgetColumns& columns,
                                   ZeroLines zeroLines);
 
+/// The rows without the account lines that have nothing in any column, and without the groups
+/// with no line left inside.
+std::vector<BudgetRow> withoutZeroRows(std::vector<BudgetRow> rows);
+
+/// Sets each row's estimate in a straight line to the period's end while date is before it;
+/// none from the end on.
+void estimateToPeriodEnd(std::vector<BudgetRow>& rows, PeriodDates period, PackedDate date);
+
 /// The book's table as of date: the budget, the realisation to date, the budget to date when
 /// the budget has months, the proposal, and before the period's end each line's estimate in a
 /// straight line (of a total, its own: it may differ by a cent from the sum of its accounts').

@@ -136,4 +136,58 @@ Result<> writeBudget(CompanionStore& store, const Budget& budget) {
   });
 }
 
+namespace {
+
+// A whole number of the carried text, none past its limit.
+std::optional<std::int64_t> numberOf(std::string_view text, std::int64_t largest) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > largest) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string carriedBudgetText(const Budget& budget, PackedDate start) {
+  std::string entries;
+  for (const AccountBudget& entry : budget.accounts) {
+    if (entry.proposal == 0) continue;
+    if (!entries.empty()) entries += ",";
+    entries += std::to_string(entry.account) + "=" + std::to_string(entry.proposal);
+  }
+  if (entries.empty()) return {};
+  return std::to_string(start) + "|" + entries;
+}
+
+std::optional<Budget> carriedBudget(std::string_view text, PackedDate start) {
+  const std::size_t bar = text.find('|');
+  if (bar == std::string_view::npos || numberOf(text.substr(0, bar), 65535) != start) {
+    return std::nullopt;
+  }
+  Budget carried;
+  text.remove_prefix(bar + 1);
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view entry = text.substr(0, comma);
+    text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const std::optional<std::int64_t> account = numberOf(entry.substr(0, equals), 32767);
+    const std::optional<std::int64_t> amount = numberOf(entry.substr(equals + 1), kMoneyMax);
+    if (!account || *account < 1 || !amount || *amount < -kMoneyMax ||
+        findAccountBudget(carried, static_cast<std::int16_t>(*account)) != nullptr) {
+      return std::nullopt;
+    }
+    budget::accountBudget(carried, static_cast<std::int16_t>(*account)).amount =
+        static_cast<Money>(*amount);
+  }
+  return carried;
+}
+
 }  // namespace tilivakka

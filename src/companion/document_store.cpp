@@ -46,6 +46,16 @@ Result<DocumentRecords> readDocumentRecords(CompanionStore& store) {
   return records;
 }
 
+std::vector<std::pair<std::int64_t, int>> documentCountsByReceipt(CompanionStore& store) {
+  std::vector<std::pair<std::int64_t, int>> counts;
+  CompanionStatement rows = store.prepare(
+      "SELECT receipt, count(*) FROM document_links GROUP BY receipt ORDER BY receipt");
+  while (rows.step() == Step::Row) {
+    counts.emplace_back(rows.integer(0), static_cast<int>(rows.integer(1)));
+  }
+  return counts;
+}
+
 std::vector<std::int64_t> storedReceiptIdentities(CompanionStore& store) {
   std::vector<std::int64_t> identities;
   CompanionStatement rows = store.prepare("SELECT identity FROM receipts ORDER BY position");

@@ -44,6 +44,10 @@ struct DocumentRecords {
 /// the program wrote (a SHA-256 that could name a path outside the folder, say).
 Result<DocumentRecords> readDocumentRecords(CompanionStore& store);
 
+/// How many documents each receipt has: (identity, count) by identity, read from the links
+/// alone, as the receipt list needs it.
+std::vector<std::pair<std::int64_t, int>> documentCountsByReceipt(CompanionStore& store);
+
 /// The identity of each receipt by its slot (index 0 is slot 1), as the companion last saw the
 /// book; empty when it keeps none.
 std::vector<std::int64_t> storedReceiptIdentities(CompanionStore& store);

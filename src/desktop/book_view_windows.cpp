@@ -1,9 +1,11 @@
 #include "desktop/book_view_windows.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,11 +13,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -335,11 +340,38 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     // The table order until a column is clicked.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     foot_ = makeLine(this, "foot");
+    withoutDocuments_ = new QCheckBox(platform::toQt("Kuitit ilman tositetta"), this);
+    withoutDocuments_->setObjectName("withoutDocuments");
+    attach_ = new QPushButton(platform::toQt("Liitä tosite..."_w), this);
+    attach_->setObjectName("attach");
+    // A file dropped on a row, or the row's own menu, attaches to that row's receipt.
+    view_->viewport()->setAcceptDrops(true);
+    view_->viewport()->installEventFilter(this);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
 
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(search_, 1);
+    tools->addWidget(withoutDocuments_);
+    tools->addWidget(attach_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(search_);
+    layout->addLayout(tools);
     layout->addWidget(view_, 1);
     layout->addWidget(foot_);
+
+    QObject::connect(withoutDocuments_, &QCheckBox::toggled, this, [this](bool only) {
+      model_.changeRows([&] { list_.setWithoutDocumentsOnly(only); });
+      showFoot();
+      keepCurrentRow(*view_, 0);
+    });
+    QObject::connect(attach_, &QPushButton::clicked, this,
+                     [this] { attachTo(view_->currentIndex().row(), {}); });
+    QObject::connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+      const int row = view_->indexAt(at).row();
+      if (row < 0) return;
+      QMenu menu(this);
+      QAction* attach = menu.addAction(platform::toQt("Liitä tosite..."_w));
+      if (menu.exec(view_->viewport()->mapToGlobal(at)) == attach) attachTo(row, {});
+    });
 
     QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
       const int current = view_->currentIndex().row();
@@ -365,6 +397,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     const int current = view_->currentIndex().row();
     model_.changeRows([this] {
       list_.setRows(receiptRows(owner_.book_));
+      list_.setDocumentCounts(owner_.requests_.documentCountsBySlot());
       list_.setSearch(search_->text().toStdString());
       if (sortColumn_ >= 0) sort();
     });
@@ -379,9 +412,37 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
 
   void showFoot() { foot_->setText(platform::toQt(list_.foot())); }
 
+  // The receipt of a shown row; nothing for no row.
+  void attachTo(int row, std::vector<std::string> files) {
+    if (row < 0 || row >= list_.rowCount()) return;
+    owner_.requests_.attachDocuments(list_.row(row).slot, std::move(files));
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != view_->viewport()) return ViewWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (!drag->mimeData()->hasUrls()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    std::vector<std::string> files;
+    for (const QUrl& url : drop->mimeData()->urls()) {
+      if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    }
+    if (files.empty()) return false;
+    drop->acceptProposedAction();
+    attachTo(view_->indexAt(drop->position().toPoint()).row(), std::move(files));
+    return true;
+  }
+
   ReceiptList list_;
   ViewTableModel model_;
   QLineEdit* search_;
+  QCheckBox* withoutDocuments_;
+  QPushButton* attach_;
   FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "file/atomic_file.h"
@@ -265,8 +267,19 @@ bool writeBookFile(const Book& book, const std::string& path, BookFileContent co
                    Durability durability, mode_t newFileMode, std::string* sha256) {
   try {
     const std::string bytes = formatBookFile(book, content);
-    if (sha256 != nullptr) *sha256 = sha256Hex(bytes);
-    return replaceFileAtomically(path, bytes, SpecialTarget::Refuse, durability, newFileMode);
+    // The sum takes a third of a save's time on its own: it runs while the file goes to disk.
+    std::thread summing;
+    if (sha256 != nullptr) {
+      try {
+        summing = std::thread([&bytes, sha256] { *sha256 = sha256Hex(bytes); });
+      } catch (const std::system_error&) {
+        *sha256 = sha256Hex(bytes);
+      }
+    }
+    const bool written =
+        replaceFileAtomically(path, bytes, SpecialTarget::Refuse, durability, newFileMode);
+    if (summing.joinable()) summing.join();
+    return written;
   } catch (const std::bad_alloc&) {
     return false;
   }

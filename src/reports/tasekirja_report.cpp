@@ -415,6 +415,10 @@ Result<PageSketch> sketchTasekirja(const TasekirjaSources& sources, TasekirjaPar
     sketchSignatures(layout, sources);
     starting("Luettelo kirjanpidoista ja tositelajeista");
     sketchBooksList(layout, sources);
+    if (sources.meetingPart) {
+      starting(sources.meetingPartTitle);
+      sources.meetingPart(sketch, pageHeightMm);
+    }
   }
   starting("Tase-erittelyt (erillinen osa, ei julkinen)");
   sketchItemisations(layout, sources, period);

@@ -4,6 +4,7 @@
 // the books and, kept apart, the itemisations of the balance sheet; one document whose pages
 // are numbered "Sivu N (M)".
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct TasekirjaSources {
   std::vector<StatementBalance> statements;  // the imported statements' closing balances
   int importedReceipts = 0;  // of the book's receipts, those made from imported statements
   AssociationStatementOptions options;
+  /// A part for the meeting after the list of books, laid out by its caller from a new page
+  /// (the budget's realisation), under this title in the contents; none for none.
+  std::string meetingPartTitle = {};
+  std::function<void(PageSketch& sketch, double pageHeightMm)> meetingPart = {};
 };
 
 /// Which document is made.

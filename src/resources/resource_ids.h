@@ -51,6 +51,7 @@ inline constexpr int kCommandAssociationCsvFirst = 2749;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
 // "Talous".
+inline constexpr int kCommandBudget = 2770;
 inline constexpr int kCommandMembers = 2771;
 // "Muokkaa".
 inline constexpr int kCommandUndo = 2761;

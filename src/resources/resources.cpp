@@ -123,7 +123,10 @@ constexpr MenuItem kYearEndMenu[] = {
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};
 
-constexpr MenuItem kFinanceMenu[] = {{"Jäsenmaksut..."_w, kCommandMembers}};
+constexpr MenuItem kFinanceMenu[] = {
+    {"Talousarvio...", kCommandBudget},
+    {"Jäsenmaksut..."_w, kCommandMembers},
+};
 
 constexpr MenuItem kMenuBar[] = {
     {"Tie&dosto", 0, kFileMenu},      {"&Kirjaukset", 0, kReceiptsMenu},

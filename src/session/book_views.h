@@ -4,6 +4,7 @@
 // it; a record is changed only in its own dialog, which they ask the program to open.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "companion/companion_contents.h"
@@ -36,6 +37,11 @@ class BookViewRequests {
   virtual void editReceiptOfIdentity(std::int64_t) {}
   /// The book's change log, oldest first: what the companion holds and what the run added.
   virtual std::vector<ChangeLogEntry> changeLog() const { return {}; }
+  /// How many documents each receipt has, by slot (index 0 is slot 1); empty for none.
+  virtual std::vector<int> documentCountsBySlot() const { return {}; }
+  /// "Liitä tosite...": the files attached to the receipt, or the user asked to choose one when
+  /// none are given; the views are told when the counts changed.
+  virtual void attachDocuments(int /*receiptSlot*/, std::vector<std::string> /*files*/) {}
 };
 
 }  // namespace tilivakka

@@ -13,13 +13,14 @@
 namespace tilivakka {
 namespace {
 
-constexpr std::array<ViewColumn, 6> kColumns = {{
+constexpr std::array<ViewColumn, 7> kColumns = {{
     {"Tosite", CellAlignment::Right},
     {"Numero", CellAlignment::Right},
     {"Päiväys"_w, CellAlignment::Left},
     {"Selitys", CellAlignment::Left},
     {"Summa", CellAlignment::Right},
     {"Tilit", CellAlignment::Left},
+    {"Tositteet", CellAlignment::Right},
 }};
 
 // The key a row without lines sorts by in the accounts column: before every account.
@@ -94,6 +95,23 @@ void ReceiptList::setSearch(std::string_view utf8) {
   refilter();
 }
 
+void ReceiptList::setDocumentCounts(std::span<const int> bySlot) {
+  for (ReceiptRow& row : rows_) {
+    const auto index = static_cast<std::size_t>(row.slot - 1);
+    row.documents = index < bySlot.size() ? bySlot[index] : 0;
+  }
+  if (sortColumn_ == ReceiptColumn::Documents) {
+    sortBy(*sortColumn_, descending_);
+  } else {
+    refilter();
+  }
+}
+
+void ReceiptList::setWithoutDocumentsOnly(bool only) {
+  withoutDocumentsOnly_ = only;
+  refilter();
+}
+
 void ReceiptList::sortBy(ReceiptColumn column, bool descending) {
   sortColumn_ = column;
   descending_ = descending;
@@ -126,17 +144,21 @@ void ReceiptList::sortBy(ReceiptColumn column, bool descending) {
     case ReceiptColumn::Accounts:
       sortByKey([this](std::size_t i) { return firstAccount(rows_[i]); });
       break;
+    case ReceiptColumn::Documents:
+      sortByKey([this](std::size_t i) { return rows_[i].documents; });
+      break;
   }
   refilter();
 }
 
 void ReceiptList::refilter() {
   shown_.clear();
-  if (terms_.empty()) {
+  if (terms_.empty() && !withoutDocumentsOnly_) {
     shown_ = order_;
     return;
   }
   for (const std::size_t i : order_) {
+    if (withoutDocumentsOnly_ && rows_[i].documents > 0) continue;
     if (matches(rows_[i], terms_)) shown_.push_back(i);
   }
 }
@@ -166,6 +188,8 @@ std::string ReceiptList::cell(int shownRow, int column) const {
       }
       return accounts;
     }
+    case ReceiptColumn::Documents:
+      return receipt.documents == 0 ? std::string() : std::to_string(receipt.documents);
   }
   return {};
 }

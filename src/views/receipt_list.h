@@ -23,6 +23,7 @@ struct ReceiptRow {
   std::int64_t total = 0;              // the debits of its lines
   std::vector<std::int16_t> accounts;  // the accounts of its lines, in line order, each once
   std::vector<std::int64_t> amounts;   // every debit and credit of its lines that is not zero
+  int documents = 0;                   // how many documents are attached to it
 
   friend bool operator==(const ReceiptRow&, const ReceiptRow&) = default;
 };
@@ -50,7 +51,7 @@ std::vector<SearchTerm> parseReceiptSearch(std::string_view utf8);
 
 bool matches(const ReceiptRow& row, const std::vector<SearchTerm>& terms);
 
-enum class ReceiptColumn { Receipt, Entry, Date, Text, Total, Accounts };
+enum class ReceiptColumn { Receipt, Entry, Date, Text, Total, Accounts, Documents };
 
 /// The rows a window shows: those that match, in the order asked, their count and total.
 class ReceiptList final : public ViewTable {
@@ -59,6 +60,10 @@ class ReceiptList final : public ViewTable {
   /// them, in table order): a refresh keeps what the user sees.
   void setRows(std::vector<ReceiptRow> rows);
   void setSearch(std::string_view utf8);
+  /// The documents of each row by its slot (index 0 is slot 1; a slot beyond them has none).
+  void setDocumentCounts(std::span<const int> bySlot);
+  /// "Kuitit ilman tositetta": only the receipts without a document.
+  void setWithoutDocumentsOnly(bool only);
   /// Sorts by the column, stably: rows equal in it keep the table order. Texts sort by their
   /// lower-case bytes, the accounts by the first account of a row (a row without lines first).
   void sortBy(ReceiptColumn column, bool descending);
@@ -83,6 +88,7 @@ class ReceiptList final : public ViewTable {
   std::vector<std::size_t> order_;           // every row, in the order asked
   std::vector<std::size_t> shown_;           // the matching rows, in that order
   std::optional<ReceiptColumn> sortColumn_;  // none: table order
+  bool withoutDocumentsOnly_ = false;
   bool descending_ = false;
 };
 

@@ -87,5 +87,22 @@ TEST(BudgetStore, RefusesRowsNoBudgetCanHold) {
   }
 }
 
+TEST(CarriedBudget, ReadsBackWhatItWroteForItsPeriodOnly) {
+  const PackedDate start = packDate(1, 1, 2027);
+  const Budget proposed{{{3000, 1, {}, 70000}, {4000, 5, {}, 0}, {4100, 0, {}, -300}}};
+  const std::string text = carriedBudgetText(proposed, start);
+  EXPECT_EQ(carriedBudget(text, start), (Budget{{{3000, 70000, {}, 0}, {4100, -300, {}, 0}}}));
+  EXPECT_EQ(carriedBudget(text, packDate(1, 1, 2028)), std::nullopt) << "a year too late";
+  EXPECT_EQ(carriedBudgetText(Budget{{{3000, 1, {}, 0}}}, start), "");
+  const std::string prefix = std::to_string(start) + "|";
+  for (const std::string& foreign :
+       {prefix + "3000", prefix + "3000=x", prefix + "0=5", prefix + "32768=5",
+        prefix + "3000=2147483648", prefix + "3000=1,3000=2", std::string("|3000=1"),
+        prefix + "=1"}) {
+    SCOPED_TRACE(foreign);
+    EXPECT_EQ(carriedBudget(foreign, start), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace tilivakka

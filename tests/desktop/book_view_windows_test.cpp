@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +60,12 @@ struct FakeRequests final : BookViewRequests {
   void editReceipt(int slot) override { receipts.push_back(slot); }
   void editReceiptOfIdentity(std::int64_t identity) override { identities.push_back(identity); }
   std::vector<ChangeLogEntry> changeLog() const override { return log; }
+  std::vector<int> documentCountsBySlot() const override { return counts; }
+  void attachDocuments(int slot, std::vector<std::string> files) override {
+    attached.emplace_back(slot, std::move(files));
+  }
+  std::vector<int> counts;
+  std::vector<std::pair<int, std::vector<std::string>>> attached;
   std::vector<int> accounts;
   std::vector<int> receipts;
   std::vector<std::int64_t> identities;
@@ -452,6 +462,48 @@ TEST_F(BookViewWindowsTest, AReceiptRowAsksForItsReceiptByDoubleClickOrEnter) {
   table.setFocus();
   pressKey(&window, Qt::Key_Enter);
   EXPECT_EQ(requests_.receipts, (std::vector<int>{4, 2}));
+}
+
+TEST_F(BookViewWindowsTest, KuittiluetteloCountsDocumentsAndAttachesByButtonMenuAndDrop) {
+  requests_.counts = {1, 0, 2};
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  const int documents = static_cast<int>(ReceiptColumn::Documents);
+  ASSERT_EQ(table.model()->columnCount(), documents + 1);
+  EXPECT_EQ(table.model()->headerData(documents, Qt::Horizontal).toString(), "Tositteet");
+  const auto column = [&table, documents] {
+    std::vector<QString> cells;
+    for (int row = 0; row < table.model()->rowCount(); ++row) {
+      cells.push_back(table.model()->index(row, documents).data().toString());
+    }
+    return cells;
+  };
+  EXPECT_EQ(column(), (std::vector<QString>{"1", "", "2", ""}));
+
+  // "Kuitit ilman tositetta": the second and fourth receipt are left.
+  child<QCheckBox>(window, "withoutDocuments").setChecked(true);
+  EXPECT_EQ(column(), (std::vector<QString>{"", ""}));
+  table.setCurrentIndex(table.model()->index(1, 0));
+  child<QPushButton>(window, "attach").click();
+  child<QCheckBox>(window, "withoutDocuments").setChecked(false);
+
+  // A file dropped on the third row.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/srv/kuitit/lasku.pdf")});
+  const QPoint at = centreOfRow(table, 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(table.viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(table.viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+
+  // The counts follow a change.
+  requests_.counts = {0, 0, 3, 1};
+  views_->bookChanged();
+  EXPECT_EQ(column(), (std::vector<QString>{"", "", "3", "1"}));
+  EXPECT_EQ(requests_.attached, (std::vector<std::pair<int, std::vector<std::string>>>{
+                                    {4, {}}, {3, {"/srv/kuitit/lasku.pdf"}}}));
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {

@@ -1,4 +1,5 @@
-// The README's pictures of the views' windows over the example book, written only when asked:
+// The README's pictures of the views' windows and the budget's table over the example book,
+// written only when asked:
 // TILIVAKKA_SCREENSHOTS=1 build/tests/tilivakka_qt_tests --gtest_filter='ViewScreenshots*'
 
 #include <gtest/gtest.h>
@@ -14,13 +15,18 @@
 #include <utility>
 #include <vector>
 
+#include "budget/budget_csv.h"
 #include "desktop/book_view_windows.h"
+#include "desktop/budget_window.h"
 #include "file/book_file.h"
 #include "platform/qt/qt_test_application.h"
 #include "support/decimal_separator_scope.h"
+#include "support/temporary_folder.h"
 
 namespace tilivakka::desktop {
 namespace {
+
+using tilivakka::testing::TemporaryFolder;
 
 struct NoRequests final : BookViewRequests {
   void editAccount(int) override {}
@@ -78,6 +84,34 @@ TEST_F(ViewScreenshots, OfTheExampleBook) {
 
   views.showAccountPostings(2);  // 1010 Pankkitili, as one ticks it against the statement
   write(*views.window(BookView::AccountPostings), "tilin-tapahtumat.png");
+}
+
+struct NoBudgetActions final : budget::BudgetActions {
+  void output(const budget::BudgetEditor&, budget::BudgetReport, budget::BudgetOutput) override {}
+};
+
+TEST_F(ViewScreenshots, OfTheBudgetTable) {
+  if (std::getenv("TILIVAKKA_SCREENSHOTS") == nullptr) {
+    GTEST_SKIP() << "TILIVAKKA_SCREENSHOTS=1 writes docs/talousarvio.png";
+  }
+  const tilivakka::testing::DecimalSeparatorScope finnish(',');
+  Book book;
+  ASSERT_TRUE(
+      readBookFile(book, std::string(TILIVAKKA_SOURCE_DIR) + "/examples/malliyhdistys.tvk"));
+  const Result<budget::Budget> budget =
+      budget::readBudgetCsv(TemporaryFolder::read(std::string(TILIVAKKA_SOURCE_DIR) +
+                                                  "/examples/malliyhdistys-talousarvio.csv"),
+                            book, "malliyhdistys-talousarvio.csv");
+  ASSERT_TRUE(budget);
+  const PeriodDates year{packDate(1, 1, 2026), packDate(31, 12, 2026)};
+  Result<budget::BudgetEditor> editor =
+      budget::BudgetEditor::open(book, budget.value(), year, packDate(30, 9, 2026));
+  ASSERT_TRUE(editor);
+  NoBudgetActions actions;
+  BudgetDialog dialog(editor.value(), actions, nullptr);
+  dialog.resize(900, 520);
+  dialog.show();
+  write(dialog, "talousarvio.png");
 }
 
 }  // namespace

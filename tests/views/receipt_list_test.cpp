@@ -201,12 +201,40 @@ TEST(ReceiptList, ARefreshKeepsTheSearchAndTheOrder) {
   EXPECT_EQ(shownSlots(list), (std::vector<int>{7, 6, 5, 1, 2, 3, 4}));
 }
 
+TEST(ReceiptList, CountsEachReceiptsDocumentsAndShowsThoseWithoutOnly) {
+  const testing::DecimalSeparatorScope comma(',');
+  ReceiptList list;
+  list.setRows(receiptRows(receiptBook()));
+  const int count = list.rowCount();
+  ASSERT_GE(count, 4);
+  // Slot 2 has two documents, slot 4 one; the counts stop short of the last slots.
+  const std::vector<int> counts = {0, 2, 0, 1};
+  list.setDocumentCounts(counts);
+  const int column = static_cast<int>(ReceiptColumn::Documents);
+  EXPECT_EQ(list.columns()[static_cast<std::size_t>(column)].title, "Tositteet");
+  EXPECT_EQ(list.cell(1, column), "2");
+  EXPECT_EQ(list.cell(0, column), "");
+  list.sortBy(ReceiptColumn::Documents, true);
+  EXPECT_EQ(list.row(0).slot, 2);
+  EXPECT_EQ(list.row(1).slot, 4);
+
+  list.setWithoutDocumentsOnly(true);
+  EXPECT_EQ(list.rowCount(), count - 2);
+  for (int row = 0; row < list.rowCount(); ++row) EXPECT_EQ(list.row(row).documents, 0);
+  // The search narrows what is left, and the refreshed rows keep the filter.
+  list.setRows(receiptRows(receiptBook()));
+  list.setDocumentCounts(counts);
+  EXPECT_EQ(list.rowCount(), count - 2);
+  list.setWithoutDocumentsOnly(false);
+  EXPECT_EQ(list.rowCount(), count);
+}
+
 TEST(ReceiptList, CellsAndTheFootOfWhatIsShown) {
   const testing::DecimalSeparatorScope comma(',');
   ReceiptList list;
   EXPECT_EQ(list.foot(), "Ei kuitteja");
   list.setRows(receiptRows(receiptBook()));
-  ASSERT_EQ(list.columns().size(), 6u);
+  ASSERT_EQ(list.columns().size(), 7u);
   EXPECT_EQ(list.columns()[0].title, "Tosite");
   EXPECT_EQ(list.columns()[2].title, ansi("Päiväys"));
   EXPECT_EQ(list.columns()[4].alignment, CellAlignment::Right);
@@ -214,13 +242,13 @@ TEST(ReceiptList, CellsAndTheFootOfWhatIsShown) {
     int row;
     std::vector<std::string> cells;
   } cases[] = {
-      {0, {"1", "1", "01.03.2026", ansi("Jäsenmaksu Äimälä"), "120,00", "1000, 3000"}},
-      {3, {"4", "4", "01.03.2026", "Palautus", "-5,00", "3000, 1000"}},
-      {4, {"77", "5", "", ansi("Öljy ÅLAND"), "120,50", "1910, 4100"}},
+      {0, {"1", "1", "01.03.2026", ansi("Jäsenmaksu Äimälä"), "120,00", "1000, 3000", ""}},
+      {3, {"4", "4", "01.03.2026", "Palautus", "-5,00", "3000, 1000", ""}},
+      {4, {"77", "5", "", ansi("Öljy ÅLAND"), "120,50", "1910, 4100", ""}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> cells;
-    for (int column = 0; column < 6; ++column) cells.push_back(list.cell(c.row, column));
+    for (int column = 0; column < 7; ++column) cells.push_back(list.cell(c.row, column));
     EXPECT_EQ(cells, c.cells) << c.row;
   }
 

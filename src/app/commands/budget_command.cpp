@@ -43,7 +43,7 @@ int runSetBudget(const std::string& bookPath, const std::string& csvPath,
     platform::showRefusal(console, read.refusal());
     return kExitRefused;
   }
-  const Result<budget::Budget> kept = readBudgetOfBook(bookPath);
+  const Result<budget::Budget> kept = readBudgetOfBook(bookPath, book.info);
   if (!kept) {
     platform::showRefusal(console, kept.refusal());
     return kExitRefused;
@@ -70,7 +70,7 @@ Result<std::string> exportBudgetCsv(const Book& book, const std::string& bookPat
   if (!period) return period.refusal();
   const Result<PackedDate> until = budgetReportDate(book, date);
   if (!until) return until.refusal();
-  const Result<budget::Budget> stored = readBudgetOfBook(bookPath);
+  const Result<budget::Budget> stored = readBudgetOfBook(bookPath, book.info);
   if (!stored) return stored.refusal();
   const Result<budget::AccountFigures> actual =
       budget::realisationTo(book, period.value(), until.value());
@@ -78,6 +78,16 @@ Result<std::string> exportBudgetCsv(const Book& book, const std::string& bookPat
   const budget::BudgetChart chart(book);
   return budget::budgetCsv(book, stored.value(), chart, actual.value(),
                            budget::periodMonths(period.value()));
+}
+
+Result<std::vector<budget::BudgetRow>> budgetRowsOfBook(const Book& book,
+                                                        const std::string& bookPath,
+                                                        PackedDate date) {
+  const Result<PeriodDates> period = budget::budgetPeriod(book.info);
+  if (!period) return period.refusal();
+  const Result<budget::Budget> stored = readBudgetOfBook(bookPath, book.info);
+  if (!stored) return stored.refusal();
+  return budget::budgetTable(book, stored.value(), period.value(), date, ZeroLines::LeaveOut);
 }
 
 int runPrintBudget(const std::string& name, const std::string& bookPath, const std::string& output,
@@ -91,10 +101,8 @@ int runPrintBudget(const std::string& name, const std::string& bookPath, const s
         if (!period) return period.refusal();
         const Result<PackedDate> until = budgetReportDate(book, date);
         if (!until) return until.refusal();
-        const Result<budget::Budget> stored = readBudgetOfBook(bookPath);
-        if (!stored) return stored.refusal();
-        const Result<std::vector<budget::BudgetRow>> rows = budget::budgetTable(
-            book, stored.value(), period.value(), until.value(), ZeroLines::LeaveOut);
+        const Result<std::vector<budget::BudgetRow>> rows =
+            budgetRowsOfBook(book, bookPath, until.value());
         if (!rows) return rows.refusal();
         platform::PdfPrinting printing(write);
         if (const Result<void> printed = budget::printBudgetReport(book, rows.value(), report,

@@ -2,6 +2,7 @@
 
 #include "app/shared/batch_output.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/budget_file.h"
 #include "app/shared/member_register_file.h"
 #include "file/book_file.h"
 #include "file/file_system.h"
@@ -30,7 +31,8 @@ int runNextPeriod(const NextPeriodOptions& options, platform::Window& console) {
   if (exitCode != 0 || !written || !companionGoesBeside(options.output, options.bookPath)) {
     return exitCode;
   }
-  // The next period's companion starts with what carries on: the rules and the details.
+  // The next period's companion starts with what carries on: the rules, the details and the
+  // proposal as the new budget.
   Book old;
   std::string oldSha256;
   const ChangeStamp stamp = changeStampNow();
@@ -40,7 +42,9 @@ int runNextPeriod(const NextPeriodOptions& options, platform::Window& console) {
                         CompanionAccess::ReadOnly);
   }
   CompanionSession next;
-  startCompanion(next, *written, nextPeriodContents(companion.contents));
+  CompanionContents carried = nextPeriodContents(companion.contents);
+  carryProposal(carried.details, options.bookPath, old.info, written->info);
+  startCompanion(next, *written, std::move(carried));
   if (const auto message =
           writeCompanion(next, *written, options.output, sha256Hex(bytes), stamp)) {
     platform::showRefusal(console, *message);

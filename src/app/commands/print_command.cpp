@@ -11,6 +11,7 @@
 #include "app/shared/report_archive.h"
 #include "app/shared/report_pdf.h"
 #include "app/shared/tasekirja_companion.h"
+#include "budget/budget_report.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
@@ -38,7 +39,7 @@ void tell(std::FILE* errors, const std::string& windows1252) {
 // are missing is told, and printed all the same: the treasurer fills those in by hand.
 int runTasekirja(TasekirjaPart part, const std::string& bookPath, const std::string& output,
                  platform::Window& console, const std::string& previousPath,
-                 const AssociationStatementOptions& options) {
+                 const AssociationStatementOptions& options, bool withBudget) {
   const unsigned needs = associationReports().front().needs;
   return runComparedBatchOutput(
       bookPath, previousPath, output, console, needs,
@@ -63,8 +64,21 @@ int runTasekirja(TasekirjaPart part, const std::string& bookPath, const std::str
           if (!list.empty()) tell(stderr, "Tasekirjasta puuttuvat tiedot: " + list);
         }
         platform::PdfPrinting printing(write);
-        const TasekirjaSources sources{
+        TasekirjaSources sources{
             book, previous, stored.details, stored.statements, stored.importedReceipts, options};
+        std::vector<budget::BudgetRow> budgetRows;
+        if (withBudget) {
+          Result<std::vector<budget::BudgetRow>> rows =
+              budgetRowsOfBook(book, bookPath, period.value().end);
+          if (!rows) return rows.refusal();
+          budgetRows = std::move(rows.value());
+          sources.meetingPartTitle =
+              budget::budgetReportTitle(budget::BudgetReport::Realisation, period.value().end);
+          sources.meetingPart = [&budgetRows, &period](PageSketch& sketch, double height) {
+            budget::sketchBudgetReport(sketch, budgetRows, budget::BudgetReport::Realisation,
+                                       period.value().end, height);
+          };
+        }
         if (const Result<void> printed = printTasekirja(sources, part, printing, owner); !printed) {
           return printed.refusal();
         }
@@ -86,13 +100,13 @@ bool takesPreviousBook(const std::string& name) {
 
 int runPrint(const std::string& reportName, const std::string& bookPath, const std::string& output,
              platform::Window& console, const std::string& previousPath,
-             const AssociationStatementOptions& options, PackedDate budgetDate) {
+             const AssociationStatementOptions& options, PackedDate budgetDate, bool withBudget) {
   if (!isReportName(reportName)) return 1;
   if (isBudgetReportName(reportName)) {
     return runPrintBudget(reportName, bookPath, output, console, budgetDate);
   }
   if (const std::optional<TasekirjaPart> part = tasekirjaPartOf(reportName)) {
-    return runTasekirja(*part, bookPath, output, console, previousPath, options);
+    return runTasekirja(*part, bookPath, output, console, previousPath, options, withBudget);
   }
   if (reportName == kArchiveName) {
     // The archive applies every report's guard itself, in its own order.

@@ -37,9 +37,11 @@ bool takesPreviousBook(const std::string& name);
 /// document is printed with lines to fill in by hand (exit 0); period texts that are no dates
 /// refuse it (exit 1).
 /// talousarvio and talousarvioehdotus are the budget's reports as of budgetDate
-/// (app/commands/budget_command.h).
+/// (app/commands/budget_command.h); withBudget adds the budget's realisation to the period's
+/// end to the tasekirja, after its list of books.
 int runPrint(const std::string& report, const std::string& bookPath, const std::string& output,
              platform::Window& console, const std::string& previousPath = {},
-             const AssociationStatementOptions& options = {}, PackedDate budgetDate = 0);
+             const AssociationStatementOptions& options = {}, PackedDate budgetDate = 0,
+             bool withBudget = false);
 
 }  // namespace tilivakka

@@ -7,6 +7,7 @@
 #include "app/dialogs/about_box.h"
 #include "app/dialogs/general_info_dialog.h"
 #include "app/menus/association_statements_menu.h"
+#include "app/menus/budget_menu.h"
 #include "app/menus/edit_menu.h"
 #include "app/menus/export_menu.h"
 #include "app/menus/export_names.h"
@@ -16,6 +17,7 @@
 #include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/document_companion.h"
 #include "calc/balance_calculation.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -93,6 +95,28 @@ void MainWindowProcedure::editReceipt(int receiptSlot) {
 void MainWindowProcedure::editReceiptOfIdentity(std::int64_t identity) {
   const int slot = receiptSlotOfIdentity(state_.companion, state_.book, identity);
   if (slot != 0) editReceipt(slot);
+}
+
+std::vector<int> MainWindowProcedure::documentCountsBySlot() const {
+  return documentCountsOf(state_.companion, state_.book, documentCounts_);
+}
+
+void MainWindowProcedure::attachDocuments(int receiptSlot, std::vector<std::string> files) {
+  if (files.empty()) {
+    platform::FileDialogSettings settings;
+    settings.initialFolder = fileDialogFolder(state_);
+    const auto chosen = platform_.fileDialogs().chooseFileToOpen(*window_, settings);
+    if (!chosen) return;
+    files.push_back(chosen->path);
+  }
+  const Result<AttachOutcome> outcome =
+      attachInWindow(state_.companion, state_.book, receiptSlot, files);
+  if (!outcome) {
+    platform::showRefusal(*window_, outcome.refusal());
+    return;
+  }
+  // Attaching changes no receipt, so it is no step of Kumoa and leaves the book as saved.
+  if (state_.views != nullptr) state_.views->bookChanged();
 }
 
 std::vector<ChangeLogEntry> MainWindowProcedure::changeLog() const {
@@ -231,6 +255,7 @@ void MainWindowProcedure::run(int id) {
       if (runAssociationStatementCommand(shell, settings_, id) ||
           runTasekirjaCommand(shell, settings_, id) ||
           runImportMenuCommand(shell, settings_, importWindows_, id) ||
+          runBudgetMenuCommand(shell, settings_, budgetWindows_, id) ||
           runMembersMenuCommand(shell, settings_, memberWindows_, id)) {
         break;
       }

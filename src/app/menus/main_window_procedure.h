@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "app/shared/document_companion.h"
 #include "app/shared/settings_file.h"
 #include "bankimport/import_windows.h"
+#include "budget/budget_windows.h"
 #include "members/member_windows.h"
 #include "session/book_views.h"
 #include "session/shell.h"
@@ -36,6 +38,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void useImportWindows(StatementImportWindows* windows) { importWindows_ = windows; }
   /// The windows of "Jäsenmaksut..."; none leaves the command doing nothing.
   void useMemberWindows(members::MemberWindows* windows) { memberWindows_ = windows; }
+  void useBudgetWindows(budget::BudgetWindows* windows) { budgetWindows_ = windows; }
   Shell shell() { return Shell{state_, platform_, *window_}; }
 
   void command(int id) override;
@@ -47,6 +50,8 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void editAccount(int accountSlot) override;
   void editReceipt(int receiptSlot) override;
   void editReceiptOfIdentity(std::int64_t identity) override;
+  std::vector<int> documentCountsBySlot() const override;
+  void attachDocuments(int receiptSlot, std::vector<std::string> files) override;
   std::vector<ChangeLogEntry> changeLog() const override;
 
   /// A later start of the program: brings the window to the front and, for a book (an
@@ -65,8 +70,10 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   platform::MainWindow* window_ = nullptr;
   StatementImportWindows* importWindows_ = nullptr;
   members::MemberWindows* memberWindows_ = nullptr;
+  budget::BudgetWindows* budgetWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
+  mutable DocumentCountCache documentCounts_;
   std::deque<std::string> booksOfSecondStarts_;  // oldest first
   int lastPreview_ = 0;  // the preview command chosen last in this session; 0 for none yet
 };

@@ -6,6 +6,7 @@
 #include "app/menus/chart_templates.h"
 #include "app/menus/file_commands.h"
 #include "app/shared/book_companion.h"
+#include "app/shared/budget_file.h"
 #include "app/shared/calculated_book.h"
 #include "app/shared/member_register_file.h"
 #include "file/path_names.h"
@@ -60,6 +61,8 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   // at its first save; the log and the statements stay with the old one.
   CompanionContents carried =
       nextPeriodCompanion(shell.state.companion, old.untitled ? std::string() : old.filePath);
+  // The proposal typed for the next period becomes its budget.
+  carryProposal(carried.details, old.untitled ? std::string() : old.filePath, old.info, next.info);
   // So do the members, their references and the counters that keep a reference from being
   // given twice; an old book whose register cannot be read starts the new one without it.
   std::optional<members::MemberRegister> members;

@@ -16,12 +16,18 @@ Refusal unopened(const CompanionOpening& opening, const std::string& path) {
 
 }  // namespace
 
-Result<budget::Budget> readBudgetOfBook(const std::string& bookPath) {
+Result<budget::Budget> readBudgetOfBook(const std::string& bookPath, const BookInfo& info) {
   const std::string path = companionPathOf(bookPath);
   CompanionOpening opening = openCompanion(path, CompanionAccess::ReadOnly, std::time(nullptr));
   if (opening.status == CompanionStatus::Missing) return budget::Budget{};
   if (!opening.store) return unopened(opening, path);
-  return readBudget(*opening.store);
+  Result<budget::Budget> kept = readBudget(*opening.store);
+  if (!kept || !kept.value().accounts.empty()) return kept;
+  const std::optional<PackedDate> start = parseDate(info.periodStart.view());
+  const std::optional<std::string> carried = opening.store->detail(kCarriedBudgetKey);
+  if (!start || !carried) return kept;
+  if (std::optional<budget::Budget> proposal = carriedBudget(*carried, *start)) return *proposal;
+  return kept;
 }
 
 Result<> writeBudgetOfBook(const std::string& bookPath, const budget::Budget& budget) {
@@ -29,6 +35,17 @@ Result<> writeBudgetOfBook(const std::string& bookPath, const budget::Budget& bu
   CompanionOpening opening = openCompanion(path, CompanionAccess::ReadWrite, std::time(nullptr));
   if (!opening.store) return unopened(opening, path);
   return writeBudget(*opening.store, budget);
+}
+
+void carryProposal(std::map<std::string, std::string>& details, const std::string& oldBookPath,
+                   const BookInfo& oldInfo, const BookInfo& next) {
+  details.erase(std::string(kCarriedBudgetKey));
+  const std::optional<PackedDate> start = parseDate(next.periodStart.view());
+  if (oldBookPath.empty() || !start) return;
+  const Result<budget::Budget> old = readBudgetOfBook(oldBookPath, oldInfo);
+  if (!old) return;
+  std::string text = carriedBudgetText(old.value(), *start);
+  if (!text.empty()) details[std::string(kCarriedBudgetKey)] = std::move(text);
 }
 
 PackedDate localDateOf(std::time_t now) {

@@ -1,6 +1,13 @@
 #include "app/shared/document_companion.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "app/shared/book_companion.h"
+#include "companion/book_changes.h"
+#include "companion/document_store.h"
+#include "documents/document_folder.h"
 #include "file/book_file.h"
 #include "model/windows1252.h"
 
@@ -47,6 +54,86 @@ BookOfDocuments readBookOfDocuments(const std::string& bookPath, DocumentAccess 
   }
   read.identities = std::move(session.identities);
   return read;
+}
+
+namespace {
+
+// The identities of book's receipts now; one above lastIdentity is a receipt not saved yet.
+std::vector<std::int64_t> identitiesNow(const CompanionSession& session, const Book& book) {
+  const auto saved = session.saved.receipts.all();
+  const auto now = book.receipts.all();
+  if (session.identities.size() == now.size() &&
+      std::equal(saved.begin(), saved.end(), now.begin(), now.end())) {
+    return session.identities;
+  }
+  std::int64_t lastIdentity = session.contents.lastIdentity;
+  return compareBooks(session.saved, session.identities, book, lastIdentity, {}).identities;
+}
+
+}  // namespace
+
+std::vector<int> documentCountsOf(const CompanionSession& session, const Book& book,
+                                  DocumentCountCache& cache) {
+  if (session.path.empty()) return {};
+  std::error_code error;
+  const auto time = std::filesystem::last_write_time(session.path, error);
+  if (error) return {};
+  const auto size = std::filesystem::file_size(session.path, error);
+  if (error) return {};
+  const std::int64_t stamp =
+      static_cast<std::int64_t>(time.time_since_epoch().count()) ^ static_cast<std::int64_t>(size);
+  if (cache.path != session.path || cache.stamp != stamp) {
+    cache = DocumentCountCache{session.path, stamp, {}, 0, {}};
+    // Checked whole when the book was read.
+    CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
+                                             companionSchema(), CompanionCheck::HeaderOnly);
+    if (opening.store) cache.counts = documentCountsByReceipt(*opening.store);
+  }
+  if (cache.counts.empty()) return {};
+  if (cache.bookChanges == book.storedChanges &&
+      cache.bySlot.size() == static_cast<std::size_t>(book.receiptCount())) {
+    return cache.bySlot;
+  }
+  std::vector<int> bySlot;
+  bySlot.reserve(static_cast<std::size_t>(book.receiptCount()));
+  for (const std::int64_t identity : identitiesNow(session, book)) {
+    const auto found = std::lower_bound(cache.counts.begin(), cache.counts.end(), identity,
+                                        [](const std::pair<std::int64_t, int>& count,
+                                           std::int64_t id) { return count.first < id; });
+    bySlot.push_back(found != cache.counts.end() && found->first == identity ? found->second : 0);
+  }
+  cache.bookChanges = book.storedChanges;
+  cache.bySlot = bySlot;
+  return bySlot;
+}
+
+Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book, int slot,
+                                     std::span<const std::string> files) {
+  const Refusal saveFirst{
+      std::string("Talleta kirjanpito ennen kuin liität tositteen tähän kuittiin."_w),
+      std::string("Liitä tosite"_w), MessageIcon::Information};
+  if (book.untitled || session.path.empty() || session.keepAsItIs || slot < 1 ||
+      slot > book.receiptCount() ||
+      session.contents.receipts.size() != static_cast<std::size_t>(session.saved.receiptCount())) {
+    return saveFirst;
+  }
+  const std::vector<std::int64_t> identities = identitiesNow(session, book);
+  const std::int64_t identity = identities[static_cast<std::size_t>(slot - 1)];
+  if (identity == 0 || identity > session.contents.lastIdentity) return saveFirst;
+  CompanionOpening opening =
+      openCompanion(session.path, CompanionAccess::Existing, std::time(nullptr));
+  if (!opening.store || opening.store->readOnly()) {
+    return opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi kirjoittaa."_w),
+                                            utf8ToWindows1252Lossy(session.path),
+                                            MessageIcon::Stop});
+  }
+  LoggedChanges logged;
+  Result<AttachOutcome> outcome =
+      attachDocuments(*opening.store, documentFolderOf(book.filePath),
+                      {identity, "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)},
+                      files, changeStampNow(), &logged);
+  for (ChangeLogEntry& line : logged) session.contents.log.push_back(std::move(line));
+  return outcome;
 }
 
 int slotOfReceiptNumber(const Book& book, int number) {

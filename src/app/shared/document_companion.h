@@ -11,6 +11,7 @@
 #include "documents/receipt_documents.h"
 #include "model/book.h"
 #include "model/refusal.h"
+#include "session/companion_session.h"
 
 namespace tilivakka {
 
@@ -33,6 +34,27 @@ enum class DocumentAccess {
 /// program, or one changed outside it) is written with them first, the book's file untouched,
 /// so that a link follows its receipt from then on.
 BookOfDocuments readBookOfDocuments(const std::string& bookPath, DocumentAccess access);
+
+/// The documents' counts as last read from a companion, read again only when the file changed.
+struct DocumentCountCache {
+  std::string path;
+  std::int64_t stamp = -1;                           // the file's time and size when read
+  std::vector<std::pair<std::int64_t, int>> counts;  // by identity
+  /// The counts by slot for the book at its storedChanges, until either changes.
+  std::uint64_t bookChanges = 0;
+  std::vector<int> bySlot;
+};
+
+/// How many documents each receipt of book (as it is now, matched to the saved one as the next
+/// save will match it) has, by slot; empty for a book whose companion keeps none.
+std::vector<int> documentCountsOf(const CompanionSession& session, const Book& book,
+                                  DocumentCountCache& cache);
+
+/// Attaches files to the receipt at slot of the book open in the window, its lines added to the
+/// session's log. Refused, saying so, for a book not saved yet and for a receipt added since
+/// the last save: it has no identity to link to until the save gives it one.
+Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book, int slot,
+                                     std::span<const std::string> files);
 
 /// The slot of the first receipt numbered number, 0 when none is.
 int slotOfReceiptNumber(const Book& book, int number);

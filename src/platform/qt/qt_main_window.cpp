@@ -102,8 +102,12 @@ class MainWidget final : public QMainWindow {
     setWindowTitle(toQtTitle(description.title));
     setCentralWidget(new ClientArea(procedure, description.background, this));
     buildMenu(description.menu, description.keys);
+    // A menu bar that is wider than the window would hide its last menus behind an extension
+    // button (where the old system wrapped it onto a second row), so the window grows to show
+    // every menu.
+    menuBarWidth_ = menuBar()->sizeHint().width();
     move(placeOnScreens(description));
-    setFixedSize(outerSize_);
+    setFixedSize(outerSize_.expandedTo(QSize(menuBarWidth_, 0)));
   }
 
   /// The menu item of a command; none when the menu has no such item.
@@ -178,7 +182,7 @@ class MainWidget final : public QMainWindow {
   // manager takes the window), so the widget is sized to what is left whenever it moves.
   void fitFrame() {
     const QSize frame = frameGeometry().size() - size();
-    const QSize inner = outerSize_ - frame;
+    const QSize inner = (outerSize_ - frame).expandedTo(QSize(menuBarWidth_, 0));
     if (inner != size() || minimumSize() != inner || maximumSize() != inner) {
       setFixedSize(inner);
     }
@@ -186,6 +190,7 @@ class MainWidget final : public QMainWindow {
 
   QtMainWindow& owner_;
   QSize outerSize_;
+  int menuBarWidth_ = 0;
   std::map<int, QAction*> actions_;  // owned by their menus, or the window for a key alone
 };
 

@@ -44,7 +44,7 @@ TEST_F(BudgetCommand, KeepsTheFileBesideTheBookAndExportsItWithTheRealisationToT
   const testing::ProcessResult set = run({"--set-budget", book, "--from", file});
   ASSERT_EQ(set.exitCode, 0) << set.errors;
   EXPECT_EQ(TemporaryFolder::read(book), bookBytes) << "the book is not rewritten";
-  const Result<budget::Budget> kept = readBudgetOfBook(book);
+  const Result<budget::Budget> kept = readBudgetOfBook(book, testing::budgetBook().info);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept.value(),
             (budget::Budget{{{3000, 60000, {}, 0}, {3100, 0, {}, 9900}, {4000, 24000, {}, 5000}}}));
@@ -66,7 +66,7 @@ TEST_F(BudgetCommand, KeepsTheFileBesideTheBookAndExportsItWithTheRealisationToT
     // What the export writes, the command reads back as it was.
     const std::string again = csv("takaisin.csv", exported.output);
     ASSERT_EQ(run({"--set-budget", book, "--from", again}).exitCode, 0);
-    EXPECT_EQ(readBudgetOfBook(book).value(), kept.value());
+    EXPECT_EQ(readBudgetOfBook(book, testing::budgetBook().info).value(), kept.value());
   }
 }
 
@@ -94,6 +94,46 @@ TEST_F(BudgetCommand, PrintsBothReportsAsOfTheDate) {
     for (const testing::PdfWord& word : text->words) words += word.text + " ";
     EXPECT_NE(words.find(c.title), std::string::npos) << words;
   }
+}
+
+TEST_F(BudgetCommand, TheNextPeriodStartsWithTheProposalAsItsBudgetOnce) {
+  ASSERT_TRUE(writeBudgetOfBook(
+      book, budget::Budget{{{3000, 60000, {}, 70000}, {4000, 1, {}, 0}, {4100, 0, {}, 9000}}}));
+  const std::string next = folder.file("kassa-2027.tvk");
+  const testing::ProcessResult made =
+      run({"--next-period", book, "--result-account", "2000", "--output", next});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  Book nextBook;
+  ASSERT_TRUE(readBookFile(nextBook, next));
+  const budget::Budget carried{{{3000, 70000, {}, 0}, {4100, 9000, {}, 0}}};
+  EXPECT_EQ(readBudgetOfBook(next, nextBook.info).value(), carried);
+  // Once the new period keeps a budget of its own, the carried one is gone.
+  ASSERT_TRUE(writeBudgetOfBook(next, budget::Budget{{{3100, 5, {}, 0}}}));
+  EXPECT_EQ(readBudgetOfBook(next, nextBook.info).value(), (budget::Budget{{{3100, 5, {}, 0}}}));
+  // The period after it carries nothing of the old proposal.
+  const std::string after = folder.file("kassa-2028.tvk");
+  ASSERT_EQ(run({"--next-period", next, "--result-account", "2000", "--output", after}).exitCode,
+            0);
+  Book afterBook;
+  ASSERT_TRUE(readBookFile(afterBook, after));
+  EXPECT_TRUE(readBudgetOfBook(after, afterBook.info).value().accounts.empty());
+}
+
+TEST_F(BudgetCommand, TheTasekirjaTakesTheRealisationOnlyWhenAsked) {
+  ASSERT_TRUE(writeBudgetOfBook(book, budget::Budget{{{3000, 60000, {}, 0}}}));
+  for (const bool withBudget : {false, true}) {
+    SCOPED_TRACE(withBudget);
+    const std::string pdf = folder.file("tasekirja.pdf");
+    std::vector<std::string> arguments{"--print", "tasekirja", book, "--output", pdf};
+    if (withBudget) arguments.push_back("--with-budget");
+    const testing::ProcessResult printed = run(arguments);
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors;
+    const std::optional<testing::PdfText> text = testing::readPdfText(pdf);
+    ASSERT_TRUE(text);
+    // The contents name the part, and its page heads it.
+    EXPECT_EQ(text->find("toteutuma").size(), withBudget ? 2u : 0u);
+  }
+  EXPECT_EQ(run({"--print", "tase", book, "--with-budget", "--output", "-"}).exitCode, 64);
 }
 
 TEST_F(BudgetCommand, ARefusedFileChangesNothing) {

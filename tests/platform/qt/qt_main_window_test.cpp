@@ -198,6 +198,7 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "    CSV-tiedostoksi... command 2750",
                        "  Tasekirja... command 2740",
                        "Tal&ous",
+                       "  Talousarvio... command 2770",
                        "  Jäsenmaksut... command 2771",
                        "at the right end:",
                        "O&hjeet",
@@ -305,6 +306,23 @@ TEST_F(QtMainWindows, TheEditMenuNamesItsStepsAndItsKeysUndoAndRedo) {
     EXPECT_EQ(first(), key.first) << key.items;
     EXPECT_EQ(items(), key.items);
   }
+}
+
+// Every menu of the program stands in the bar, none behind its extension button: a menu bar
+// wider than the window widens it.
+TEST_F(QtMainWindows, TheWindowIsWideEnoughToShowEveryMenu) {
+  QMainWindow* widget = widgetOf(create(resources::mainMenu()));
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+  QMenuBar* bar = widget->menuBar();
+  ASSERT_GE(bar->actions().size(), 10);
+  for (QAction* menu : bar->actions()) {
+    const QRect place = bar->actionGeometry(menu);
+    EXPECT_FALSE(place.isEmpty()) << menu->text().toStdString();
+    EXPECT_LE(place.right(), bar->width()) << menu->text().toStdString();
+  }
+  EXPECT_GE(widget->frameGeometry().width(), 630);
+  EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
 }
 
 TEST_F(QtMainWindows, TheWindowHasItsFixedSizeFrameIncludedItsPlaceAndBackground) {
