@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/commands/attachment_commands.h"
+#include "app/commands/audit_command.h"
 #include "app/commands/budget_command.h"
 #include "app/commands/check_command.h"
 #include "app/commands/companion_commands.h"
@@ -68,6 +69,23 @@ std::string wholePath(const std::string& path) {
   if (error) return path;
   const std::u8string text = whole.lexically_normal().generic_u8string();
   return std::string(text.begin(), text.end());
+}
+
+// "500", "500,00" or "500.5" in cents, whatever the locale's separator; -1 for anything else.
+std::int64_t roundLimitOf(const std::string& text) {
+  const std::size_t point = text.find_first_of(",.");
+  const std::string whole = text.substr(0, point);
+  const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+  const auto digits = [](const std::string& part) {
+    return part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (whole.empty() || whole.size() > 8 || decimals.size() > 2 || !digits(whole) ||
+      !digits(decimals) || (point != std::string::npos && decimals.empty())) {
+    return -1;
+  }
+  std::int64_t cents = std::stoll(whole) * 100;
+  if (!decimals.empty()) cents += std::stoll(decimals) * (decimals.size() == 1 ? 10 : 1);
+  return cents;
 }
 
 AssociationStatementOptions zeroLinesOf(const CommandLine& line) {
@@ -178,6 +196,35 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage(attach ? "--attach tarvitsee liitettävät tiedostot"
                             : "--detach tarvitsee tositteen nimen");
       }
+    } else if (argument == "--audit") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::Audit;
+    } else if (argument == "--after") {
+      if (i + 1 >= arguments.size()) return usage("--after tarvitsee päivämäärän");
+      const std::optional<PackedDate> date = parseDate(arguments[++i]);
+      if (!date) return usage("--after: päivämäärä kuten 31.12.2026: " + arguments[i]);
+      line.auditAfter = *date;
+      line.auditOptionGiven = true;
+    } else if (argument == "--round-limit") {
+      if (i + 1 >= arguments.size()) return usage("--round-limit tarvitsee summan");
+      const std::string& text = arguments[++i];
+      const std::int64_t cents = roundLimitOf(text);
+      if (cents < 0 || !fitsMoney(cents)) {
+        return usage("--round-limit: summa kuten 500,00: " + text);
+      }
+      line.roundLimit = cents;
+      line.auditOptionGiven = true;
+    } else if (argument == "--sample") {
+      if (i + 1 >= arguments.size()) return usage("--sample tarvitsee kuittien määrän");
+      const std::string& number = arguments[++i];
+      const bool digits = !number.empty() && number.size() <= 5 &&
+                          number.find_first_not_of("0123456789") == std::string::npos;
+      const int value = digits ? std::stoi(number) : 0;
+      if (value < 1 || value > 32767) {
+        return usage("--sample: kuittien määrän on oltava 1 - 32767: " + number);
+      }
+      line.sampleSize = value;
+      line.auditOptionGiven = true;
     } else if (argument == "--attachments") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action = CommandLine::Action::Attachments;
@@ -327,6 +374,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!linking && line.receiptNumber != 0) {
     return usage("--receipt kuuluu valitsimille --attach ja --detach");
   }
+  const bool audit = line.action == CommandLine::Action::Audit;
+  if (audit && line.bookPath.empty()) return usage("--audit tarvitsee kirjanpitotiedoston");
+  if (!audit && line.auditOptionGiven) {
+    return usage("--after, --round-limit ja --sample kuuluvat valitsimelle --audit");
+  }
   if (line.action == CommandLine::Action::Attachments && line.bookPath.empty()) {
     return usage("--attachments tarvitsee kirjanpitotiedoston");
   }
@@ -345,7 +397,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       !nextPeriod && !import && !exportRules && !feeRequests && !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
-  if (!line.comparePath.empty() &&
+  if (!line.comparePath.empty() && !audit &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
     return usage(
@@ -448,6 +500,15 @@ std::string usageText() {
          "  tilivakka --reference PERUSOSA\n"
          "                               tulostaa jäsenen viitenumeron perusosasta (3 - 19\n"
          "                               numeroa): kotimaisen viitteen ja RF-viitteen\n"
+         "  tilivakka --audit KIRJA.tvk [--compare EDELLINEN.tvk] [--after PVM]\n"
+         "            [--round-limit SUMMA] [--sample N]\n"
+         "                               tilintarkastajan tarkastukset ja otos sarkaimin\n"
+         "                               eroteltuina: tarkastus, kohde, havainto; muutokset\n"
+         "                               päivän PVM (oletus tilikauden loppu) jälkeen,\n"
+         "                               tasasummat rajasta SUMMA (oletus 500,00) ylöspäin,\n"
+         "                               otoksessa N kuittia (oletus 20); paluuarvo 0 kun\n"
+         "                               mitään ei löytynyt, 1 kun löytyi, 2 kun tiedostoa\n"
+         "                               ei voi lukea\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -601,6 +662,11 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       const AttachmentOptions options{line.documents, line.bookPath, line.receiptNumber};
       return line.action == CommandLine::Action::Attach ? runAttach(options, console)
                                                         : runDetach(options, console);
+    }
+    case CommandLine::Action::Audit: {
+      platform::ConsoleWindow console(stderr);
+      return runAudit(line.bookPath, line.comparePath,
+                      {line.auditAfter, line.roundLimit, line.sampleSize}, console, stdout);
     }
     case CommandLine::Action::Attachments: {
       platform::ConsoleWindow console(stderr);

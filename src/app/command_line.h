@@ -27,6 +27,7 @@ struct CommandLine {
     Attach,
     Detach,
     Attachments,
+    Audit,
     Help,
     Version,
     Usage
@@ -68,6 +69,12 @@ struct CommandLine {
   /// --attach: the files; --detach: the document's name; both with --book and --receipt.
   std::vector<std::string> documents;
   int receiptNumber = 0;
+  /// --audit: the day after which the log's changes are listed (0: the period's end), the
+  /// round sums' limit in cents and the sample's size.
+  PackedDate auditAfter = 0;
+  std::int64_t roundLimit = 50000;
+  int sampleSize = 20;
+  bool auditOptionGiven = false;  // --after, --round-limit or --sample
 };
 
 /// Reads the arguments after the program's name.

@@ -5,16 +5,21 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -353,10 +358,53 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     tools->addWidget(search_, 1);
     tools->addWidget(withoutDocuments_);
     tools->addWidget(attach_);
+    // The selected receipt's documents beside the list: the files, one shown.
+    documents_ = new QListWidget(this);
+    documents_->setObjectName("documents");
+    preview_ = new QLabel(this);
+    preview_->setObjectName("preview");
+    preview_->setAlignment(Qt::AlignCenter);
+    // The picture follows the pane's size, never the other way round.
+    preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    preview_->setMinimumSize(160, 60);
+    documents_->setMinimumHeight(40);
+    open_ = new QPushButton(platform::toQt("Avaa"), this);
+    open_->setObjectName("open");
+    detach_ = new QPushButton(platform::toQt("Poista liitos"), this);
+    detach_->setObjectName("detach");
+    auto* documentButtons = new QHBoxLayout;
+    documentButtons->addWidget(open_);
+    documentButtons->addWidget(detach_);
+    auto* pane = new QVBoxLayout;
+    pane->addWidget(documents_);
+    pane->addWidget(preview_, 1);
+    pane->addLayout(documentButtons);
+    auto* body = new QHBoxLayout;
+    body->addWidget(view_, 3);
+    body->addLayout(pane, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
-    layout->addWidget(view_, 1);
+    layout->addLayout(body, 1);
     layout->addWidget(foot_);
+
+    QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                     [this] { showDocuments(); });
+    QObject::connect(documents_, &QListWidget::currentRowChanged, this,
+                     [this](int row) { showPreview(row); });
+    QObject::connect(open_, &QPushButton::clicked, this, [this] {
+      const int row = documents_->currentRow();
+      if (row < 0 || row >= static_cast<int>(shownDocuments_.size())) return;
+      QDesktopServices::openUrl(QUrl::fromLocalFile(
+          QString::fromStdString(shownDocuments_[static_cast<std::size_t>(row)].path)));
+    });
+    QObject::connect(detach_, &QPushButton::clicked, this, [this] {
+      const int row = documents_->currentRow();
+      const int receipt = view_->currentIndex().row();
+      if (row < 0 || row >= static_cast<int>(shownDocuments_.size()) || receipt < 0) return;
+      owner_.requests_.detachDocument(list_.row(receipt).slot,
+                                      shownDocuments_[static_cast<std::size_t>(row)].id);
+    });
 
     QObject::connect(withoutDocuments_, &QCheckBox::toggled, this, [this](bool only) {
       model_.changeRows([&] { list_.setWithoutDocumentsOnly(only); });
@@ -404,6 +452,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     showFoot();
     view_->fitColumns();
     keepCurrentRow(*view_, current);
+    showDocuments();
   }
 
   void sort() {
@@ -411,6 +460,43 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   }
 
   void showFoot() { foot_->setText(platform::toQt(list_.foot())); }
+
+  void showDocuments() {
+    const int row = view_->currentIndex().row();
+    shownDocuments_ = row < 0 || row >= list_.rowCount()
+                          ? std::vector<ShownDocument>{}
+                          : owner_.requests_.documentsOf(list_.row(row).slot);
+    documents_->clear();
+    for (const ShownDocument& document : shownDocuments_) {
+      QString text = QString::fromStdString(document.name);
+      if (!document.state.empty()) text += " (" + platform::toQt(document.state) + ")";
+      documents_->addItem(text);
+    }
+    if (!shownDocuments_.empty()) documents_->setCurrentRow(0);
+    showPreview(documents_->currentRow());
+  }
+
+  // An image scaled to fit; any other file by its name and type.
+  void showPreview(int row) {
+    const bool chosen = row >= 0 && row < static_cast<int>(shownDocuments_.size());
+    open_->setEnabled(chosen);
+    detach_->setEnabled(chosen);
+    preview_->clear();
+    if (!chosen) return;
+    const ShownDocument& document = shownDocuments_[static_cast<std::size_t>(row)];
+    QImage image;
+    if (document.state.empty() && document.type.starts_with("image/")) {
+      const std::string bytes = owner_.requests_.documentBytes(document);
+      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                         static_cast<int>(bytes.size()));
+    }
+    if (image.isNull()) {
+      preview_->setText(QString::fromStdString(document.name + "\n" + document.type));
+      return;
+    }
+    preview_->setPixmap(QPixmap::fromImage(image).scaled(preview_->size(), Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation));
+  }
 
   // The receipt of a shown row; nothing for no row.
   void attachTo(int row, std::vector<std::string> files) {
@@ -443,6 +529,11 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   QLineEdit* search_;
   QCheckBox* withoutDocuments_;
   QPushButton* attach_;
+  QListWidget* documents_;
+  QLabel* preview_;
+  QPushButton* open_;
+  QPushButton* detach_;
+  std::vector<ShownDocument> shownDocuments_;
   FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;

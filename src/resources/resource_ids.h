@@ -126,6 +126,7 @@ inline constexpr int kTasekirjaStore = 3320;
 inline constexpr int kTasekirjaClose = 3321;
 inline constexpr int kTasekirjaNotes = 3322;
 inline constexpr int kTasekirjaOwnItemisations = 3323;
+inline constexpr int kTasekirjaWithBudget = 3324;
 
 // The tasekirja's further notes, "Muut liitetiedot".
 inline constexpr int kNotesList = 3341;

@@ -220,6 +220,8 @@ constexpr ControlTemplate kTasekirjaControls[] = {
     {kTasekirjaBooksKeptAt, ControlKind::Edit, "", 85, 186, 217, 12, kBorder | kTabStop, 100},
     {kNoControlId, ControlKind::StaticText, "Nollarivit:", 3, 205, 77, 8, kAlignRight},
     {kTasekirjaZeroLines, ControlKind::DropDownList, "", 85, 203, 90, 60, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Talousarvio:", 182, 205, 50, 8, kAlignRight},
+    {kTasekirjaWithBudget, ControlKind::DropDownList, "", 237, 203, 65, 60, kTabStop},
     {kNoControlId, ControlKind::StaticText, "Tarkistukset:", 85, 221, 100, 8},
     {kTasekirjaFindings, ControlKind::ListBox, "", 85, 231, 217, 44,
      kBorder | kTabStop | kVerticalScroll},

@@ -28,6 +28,16 @@ class BookViews {
 
 /// What a view asks of the program: a record opened in its dialog in change mode, as the picker
 /// opens it, once the running command has ended.
+/// A document of a receipt as the views show it.
+struct ShownDocument {
+  std::int64_t id = 0;
+  std::string name;   // its original name, UTF-8
+  std::string type;   // "image/jpeg", "application/pdf", ...
+  std::string state;  // "", "Tiedosto puuttuu" or "Tiedosto on muuttunut" (Windows-1252)
+  std::string path;   // its file in the folder beside the book
+  friend bool operator==(const ShownDocument&, const ShownDocument&) = default;
+};
+
 class BookViewRequests {
  public:
   virtual ~BookViewRequests() = default;
@@ -42,6 +52,12 @@ class BookViewRequests {
   /// "Liitä tosite...": the files attached to the receipt, or the user asked to choose one when
   /// none are given; the views are told when the counts changed.
   virtual void attachDocuments(int /*receiptSlot*/, std::vector<std::string> /*files*/) {}
+  /// The documents of the receipt, each with the state of its file.
+  virtual std::vector<ShownDocument> documentsOf(int /*receiptSlot*/) const { return {}; }
+  /// The bytes of a document's file, read as every outside file is; empty when it cannot be.
+  virtual std::string documentBytes(const ShownDocument& /*document*/) const { return {}; }
+  /// "Poista liitos": the link removed, the file kept; the views are told.
+  virtual void detachDocument(int /*receiptSlot*/, std::int64_t /*document*/) {}
 };
 
 }  // namespace tilivakka

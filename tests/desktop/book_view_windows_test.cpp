@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QUrl>
@@ -64,8 +68,20 @@ struct FakeRequests final : BookViewRequests {
   void attachDocuments(int slot, std::vector<std::string> files) override {
     attached.emplace_back(slot, std::move(files));
   }
+  std::vector<ShownDocument> documentsOf(int slot) const override {
+    return slot == 1 ? documents : std::vector<ShownDocument>{};
+  }
+  std::string documentBytes(const ShownDocument& document) const override {
+    return document.id == 1 ? image : std::string();
+  }
+  void detachDocument(int slot, std::int64_t document) override {
+    detached.emplace_back(slot, document);
+  }
   std::vector<int> counts;
   std::vector<std::pair<int, std::vector<std::string>>> attached;
+  std::vector<ShownDocument> documents;
+  std::string image;
+  std::vector<std::pair<int, std::int64_t>> detached;
   std::vector<int> accounts;
   std::vector<int> receipts;
   std::vector<std::int64_t> identities;
@@ -504,6 +520,45 @@ TEST_F(BookViewWindowsTest, KuittiluetteloCountsDocumentsAndAttachesByButtonMenu
   EXPECT_EQ(column(), (std::vector<QString>{"", "", "3", "1"}));
   EXPECT_EQ(requests_.attached, (std::vector<std::pair<int, std::vector<std::string>>>{
                                     {4, {}}, {3, {"/srv/kuitit/lasku.pdf"}}}));
+}
+
+TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsShownScaled) {
+  QImage red(400, 200, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(red.save(&buffer, "PNG"));
+  requests_.image = png.toStdString();
+  requests_.documents = {
+      {1, "kuitti.png", "image/png", "", "/srv/kassa.tositteet/aa"},
+      {2, "lasku.pdf", "application/pdf", std::string("Tiedosto puuttuu"), "/srv/bb"},
+  };
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  auto& documents = child<QListWidget>(window, "documents");
+  auto& preview = child<QLabel>(window, "preview");
+  table.setCurrentIndex(table.model()->index(0, 0));
+  ASSERT_EQ(documents.count(), 2);
+  EXPECT_EQ(documents.item(0)->text(), "kuitti.png");
+  EXPECT_EQ(documents.item(1)->text(), "lasku.pdf (Tiedosto puuttuu)");
+  // The image fits the pane, its sides in proportion.
+  const QPixmap shownImage = preview.pixmap();
+  ASSERT_FALSE(shownImage.isNull());
+  EXPECT_LE(shownImage.width(), preview.width());
+  EXPECT_LE(shownImage.height(), preview.height());
+  EXPECT_NEAR(shownImage.width(), 2 * shownImage.height(), 2);
+
+  documents.setCurrentRow(1);
+  EXPECT_TRUE(preview.pixmap().isNull());
+  EXPECT_TRUE(preview.text().startsWith("lasku.pdf"));
+  child<QPushButton>(window, "detach").click();
+  EXPECT_EQ(requests_.detached, (std::vector<std::pair<int, std::int64_t>>{{1, 2}}));
+
+  // A receipt without documents leaves nothing to open or remove.
+  table.setCurrentIndex(table.model()->index(1, 0));
+  EXPECT_EQ(documents.count(), 0);
+  EXPECT_FALSE(child<QPushButton>(window, "detach").isEnabled());
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {

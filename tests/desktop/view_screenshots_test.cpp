@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
+#include <QTableView>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -27,6 +31,11 @@ namespace tilivakka::desktop {
 namespace {
 
 using tilivakka::testing::TemporaryFolder;
+
+// GCC 12 warns of a bound it imagines in a literal added to a string here.
+std::string sourceFile(const std::string& relative) {
+  return (std::filesystem::path(TILIVAKKA_SOURCE_DIR) / relative).string();
+}
 
 struct NoRequests final : BookViewRequests {
   void editAccount(int) override {}
@@ -49,7 +58,7 @@ QImage withPalette(const QImage& image) {
 }
 
 void write(QWidget& window, const char* name) {
-  const std::string path = std::string(TILIVAKKA_SOURCE_DIR) + "/docs/" + name;
+  const std::string path = sourceFile(std::string("docs/") + name);
   QApplication::processEvents();
   const QImage image = withPalette(window.grab().toImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG", 0)) << path;
@@ -64,8 +73,7 @@ TEST_F(ViewScreenshots, OfTheExampleBook) {
   }
   const tilivakka::testing::DecimalSeparatorScope finnish(',');
   Book book;
-  ASSERT_TRUE(
-      readBookFile(book, std::string(TILIVAKKA_SOURCE_DIR) + "/examples/malliyhdistys.tvk"));
+  ASSERT_TRUE(readBookFile(book, sourceFile("examples/malliyhdistys.tvk")));
   NoRequests requests;
   const auto size = [](std::string_view section, std::string_view key, int fallback) {
     if (key == "Width") return section == "Saldot" ? 900 : 720;
@@ -86,6 +94,79 @@ TEST_F(ViewScreenshots, OfTheExampleBook) {
   write(*views.window(BookView::AccountPostings), "tilin-tapahtumat.png");
 }
 
+// Receipts with their documents: a scanned receipt drawn here, an invoice, one file missing.
+struct DocumentRequests final : BookViewRequests {
+  void editAccount(int) override {}
+  void editReceipt(int) override {}
+  std::vector<int> documentCountsBySlot() const override {
+    std::vector<int> counts(40, 1);
+    counts[3] = 0;
+    counts[6] = 2;
+    counts[9] = 0;
+    return counts;
+  }
+  std::vector<ShownDocument> documentsOf(int slot) const override {
+    if (slot != 7) return {};
+    std::vector<ShownDocument> shown(2);
+    shown[0].id = 1;
+    shown[0].name = "kuitti-sahko.jpg";
+    shown[0].type = "image/jpeg";
+    shown[1].id = 2;
+    shown[1].name = "lasku-2026-03.pdf";
+    shown[1].type = "application/pdf";
+    shown[1].state = "Tiedosto puuttuu";
+    return shown;
+  }
+  std::string documentBytes(const ShownDocument&) const override {
+    QImage receipt(300, 420, QImage::Format_RGB32);
+    receipt.fill(QColor(250, 248, 240));
+    QPainter painter(&receipt);
+    painter.setPen(Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 20, 300, 30), Qt::AlignCenter, "Sähkö Oy");
+    font.setPixelSize(14);
+    painter.setFont(font);
+    const char* lines[] = {"Lasku 2026-03", "Sähkö 1.-31.3.", "Perusmaksu", "", "Yhteensä"};
+    const char* amounts[] = {"", "84,20", "12,40", "", "96,60 €"};
+    for (int i = 0; i < 5; ++i) {
+      painter.drawText(QRect(30, 90 + i * 28, 150, 24), Qt::AlignLeft, QString::fromUtf8(lines[i]));
+      painter.drawText(QRect(150, 90 + i * 28, 120, 24), Qt::AlignRight,
+                       QString::fromUtf8(amounts[i]));
+    }
+    painter.drawLine(30, 90 + 4 * 28 - 4, 270, 90 + 4 * 28 - 4);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    receipt.save(&buffer, "JPEG");
+    return bytes.toStdString();
+  }
+};
+
+TEST_F(ViewScreenshots, OfTheReceiptListWithItsDocuments) {
+  if (std::getenv("TILIVAKKA_SCREENSHOTS") == nullptr) {
+    GTEST_SKIP() << "TILIVAKKA_SCREENSHOTS=1 writes docs/kuittiluettelo-tositteet.png";
+  }
+  const tilivakka::testing::DecimalSeparatorScope finnish(',');
+  Book book;
+  ASSERT_TRUE(readBookFile(book, sourceFile("examples/malliyhdistys.tvk")));
+  DocumentRequests requests;
+  const auto size = [](std::string_view, std::string_view key, int fallback) {
+    if (key == "Width") return 960;
+    if (key == "Height") return 440;
+    return fallback;
+  };
+  BookViewWindows views(book, requests, nullptr, {size, [](auto, auto, auto) {}});
+  views.show(BookView::ReceiptList);
+  QWidget& list = *views.window(BookView::ReceiptList);
+  auto* table = list.findChild<QTableView*>("table");
+  ASSERT_NE(table, nullptr);
+  table->setCurrentIndex(table->model()->index(6, 0));
+  write(list, "kuittiluettelo-tositteet.png");
+}
+
 struct NoBudgetActions final : budget::BudgetActions {
   void output(const budget::BudgetEditor&, budget::BudgetReport, budget::BudgetOutput) override {}
 };
@@ -96,12 +177,10 @@ TEST_F(ViewScreenshots, OfTheBudgetTable) {
   }
   const tilivakka::testing::DecimalSeparatorScope finnish(',');
   Book book;
-  ASSERT_TRUE(
-      readBookFile(book, std::string(TILIVAKKA_SOURCE_DIR) + "/examples/malliyhdistys.tvk"));
-  const Result<budget::Budget> budget =
-      budget::readBudgetCsv(TemporaryFolder::read(std::string(TILIVAKKA_SOURCE_DIR) +
-                                                  "/examples/malliyhdistys-talousarvio.csv"),
-                            book, "malliyhdistys-talousarvio.csv");
+  ASSERT_TRUE(readBookFile(book, sourceFile("examples/malliyhdistys.tvk")));
+  const Result<budget::Budget> budget = budget::readBudgetCsv(
+      TemporaryFolder::read(sourceFile("examples/malliyhdistys-talousarvio.csv")), book,
+      "malliyhdistys-talousarvio.csv");
   ASSERT_TRUE(budget);
   const PeriodDates year{packDate(1, 1, 2026), packDate(31, 12, 2026)};
   Result<budget::BudgetEditor> editor =

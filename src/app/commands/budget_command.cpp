@@ -80,16 +80,6 @@ Result<std::string> exportBudgetCsv(const Book& book, const std::string& bookPat
                            budget::periodMonths(period.value()));
 }
 
-Result<std::vector<budget::BudgetRow>> budgetRowsOfBook(const Book& book,
-                                                        const std::string& bookPath,
-                                                        PackedDate date) {
-  const Result<PeriodDates> period = budget::budgetPeriod(book.info);
-  if (!period) return period.refusal();
-  const Result<budget::Budget> stored = readBudgetOfBook(bookPath, book.info);
-  if (!stored) return stored.refusal();
-  return budget::budgetTable(book, stored.value(), period.value(), date, ZeroLines::LeaveOut);
-}
-
 int runPrintBudget(const std::string& name, const std::string& bookPath, const std::string& output,
                    platform::Window& console, PackedDate date) {
   const budget::BudgetReport report =

@@ -35,12 +35,6 @@ Result<PackedDate> budgetReportDate(const Book& book, PackedDate date);
 /// the form `--set-budget` reads, the realisation to date beside it.
 Result<std::string> exportBudgetCsv(const Book& book, const std::string& bookPath, PackedDate date);
 
-/// The budget of the calculated book at bookPath beside its realisation to date, zero lines left
-/// out, as its reports print it; refused as budgetTable and the companion refuse.
-Result<std::vector<budget::BudgetRow>> budgetRowsOfBook(const Book& book,
-                                                        const std::string& bookPath,
-                                                        PackedDate date);
-
 /// `tilivakka --print talousarvio|talousarvioehdotus BOOK [--date D] --output F.pdf`: the
 /// report of the calculated book's budget as of date (budgetReportDate), written as runPrint
 /// writes a PDF and with its exit codes.

@@ -8,10 +8,11 @@
 
 #include "app/commands/budget_command.h"
 #include "app/shared/batch_output.h"
+#include "app/shared/budget_file.h"
 #include "app/shared/report_archive.h"
 #include "app/shared/report_pdf.h"
 #include "app/shared/tasekirja_companion.h"
-#include "budget/budget_report.h"
+#include "budget/budget_table.h"
 #include "file/path_names.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
@@ -72,12 +73,7 @@ int runTasekirja(TasekirjaPart part, const std::string& bookPath, const std::str
               budgetRowsOfBook(book, bookPath, period.value().end);
           if (!rows) return rows.refusal();
           budgetRows = std::move(rows.value());
-          sources.meetingPartTitle =
-              budget::budgetReportTitle(budget::BudgetReport::Realisation, period.value().end);
-          sources.meetingPart = [&budgetRows, &period](PageSketch& sketch, double height) {
-            budget::sketchBudgetReport(sketch, budgetRows, budget::BudgetReport::Realisation,
-                                       period.value().end, height);
-          };
+          addBudgetPart(sources, budgetRows, period.value().end);
         }
         if (const Result<void> printed = printTasekirja(sources, part, printing, owner); !printed) {
           return printed.refusal();

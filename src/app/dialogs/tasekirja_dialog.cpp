@@ -220,6 +220,10 @@ class TasekirjaProcedure final : public platform::DialogProcedure {
     dialog.addListLine(ids::kTasekirjaZeroLines, "Jätetään pois"_w);
     dialog.addListLine(ids::kTasekirjaZeroLines, "Tulostetaan");
     dialog.setSelection(ids::kTasekirjaZeroLines, zeroLines_ == ZeroLines::Keep ? 1 : 0);
+    dialog.clearList(ids::kTasekirjaWithBudget);
+    dialog.addListLine(ids::kTasekirjaWithBudget, "Ei");
+    dialog.addListLine(ids::kTasekirjaWithBudget, "Mukana");
+    dialog.setSelection(ids::kTasekirjaWithBudget, 0);
     dialog.clearList(ids::kTasekirjaFindings);
     if (findings_.empty()) dialog.addListLine(ids::kTasekirjaFindings, "Ei huomautettavaa.");
     for (const YearEndFinding& finding : findings_) {
@@ -332,7 +336,8 @@ class TasekirjaProcedure final : public platform::DialogProcedure {
     details.booksKeptAt = withoutBlanksAround(dialog.text(ids::kTasekirjaBooksKeptAt));
     const ZeroLines zeroLines =
         dialog.selection(ids::kTasekirjaZeroLines) == 1 ? ZeroLines::Keep : ZeroLines::LeaveOut;
-    chosen = TasekirjaChosen{std::move(details), zeroLines, way};
+    chosen = TasekirjaChosen{std::move(details), zeroLines, way,
+                             dialog.selection(ids::kTasekirjaWithBudget) == 1};
     dialog.end(1);
   }
 

@@ -24,6 +24,8 @@ struct TasekirjaChosen {
   TasekirjaDetails details;
   ZeroLines zeroLines = ZeroLines::LeaveOut;
   std::optional<TasekirjaWay> way;  // none for "Talleta": only the details to keep
+  bool withBudget = false;          // "Talousarvio: Mukana": the budget's realisation after the
+                                    // list of books, for the meeting
 };
 
 /// Runs "Tasekirja" over owner with these details and the checks' findings ("Ei
@@ -31,7 +33,8 @@ struct TasekirjaChosen {
 /// typed in and "Lisää"; "Poista" takes the selected one out), the auditor's kind and name, the
 /// size class, the average personnel (a whole number, or empty for not given; anything else is
 /// refused over the dialog, which stays open), the commitments (the first note), where the books
-/// are kept and whether the zero lines are kept. "Liitetiedot..." opens "Muut liitetiedot" for
+/// are kept, whether the zero lines are kept and whether the budget's realisation goes with it
+/// ("Talousarvio": "Ei" first). "Liitetiedot..." opens "Muut liitetiedot" for
 /// the notes after the first (a heading and a text, "Lisää" and "Poista"); "Erittelyt..." opens
 /// "Omat erittelyt" over the balance sheet's accounts as computed (their itemisations without
 /// the treasurer's lines), where lines typed for an account replace its computed ones and

@@ -19,6 +19,8 @@
 #include "app/shared/book_companion.h"
 #include "app/shared/document_companion.h"
 #include "calc/balance_calculation.h"
+#include "documents/document_folder.h"
+#include "file/atomic_file.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "platform/mul_div.h"
@@ -116,6 +118,30 @@ void MainWindowProcedure::attachDocuments(int receiptSlot, std::vector<std::stri
     return;
   }
   // Attaching changes no receipt, so it is no step of Kumoa and leaves the book as saved.
+  if (state_.views != nullptr) state_.views->bookChanged();
+}
+
+std::vector<ShownDocument> MainWindowProcedure::documentsOf(int receiptSlot) const {
+  const std::string folder = documentFolderOf(state_.book.filePath);
+  std::vector<ShownDocument> shown;
+  for (const DocumentRecord& record :
+       documentsInWindow(state_.companion, state_.book, receiptSlot)) {
+    shown.push_back({record.id, record.name, record.type,
+                     std::string(documentStateText(documentFileState(folder, record.sha256))),
+                     documentFilePath(folder, record.sha256)});
+  }
+  return shown;
+}
+
+std::string MainWindowProcedure::documentBytes(const ShownDocument& document) const {
+  FileBytes bytes;
+  if (!readWholeFile(document.path, bytes, kLargestDocumentBytes)) return {};
+  return std::string(bytes.view());
+}
+
+void MainWindowProcedure::detachDocument(int receiptSlot, std::int64_t document) {
+  const Result<bool> removed = detachInWindow(state_.companion, state_.book, receiptSlot, document);
+  if (!removed) platform::showRefusal(*window_, removed.refusal());
   if (state_.views != nullptr) state_.views->bookChanged();
 }
 

@@ -52,6 +52,9 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void editReceiptOfIdentity(std::int64_t identity) override;
   std::vector<int> documentCountsBySlot() const override;
   void attachDocuments(int receiptSlot, std::vector<std::string> files) override;
+  std::vector<ShownDocument> documentsOf(int receiptSlot) const override;
+  std::string documentBytes(const ShownDocument& document) const override;
+  void detachDocument(int receiptSlot, std::int64_t document) override;
   std::vector<ChangeLogEntry> changeLog() const override;
 
   /// A later start of the program: brings the window to the front and, for a book (an

@@ -6,8 +6,11 @@
 #include "app/dialogs/tasekirja_dialog.h"
 #include "app/menus/association_statements_menu.h"
 #include "app/menus/export_menu.h"
+#include "app/shared/budget_file.h"
 #include "app/shared/tasekirja_companion.h"
+#include "budget/budget_table.h"
 #include "model/command_guard.h"
+#include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
 #include "reports/association_catalogue.h"
 #include "reports/tasekirja_report.h"
@@ -70,12 +73,26 @@ bool runTasekirjaCommand(Shell& shell, const SettingsFile& settings, int command
   }
   if (!chosen->way) return true;
 
-  const TasekirjaSources sources{book,
-                                 previous,
-                                 chosen->details,
-                                 stored.statements,
-                                 stored.importedReceipts,
-                                 {chosen->zeroLines}};
+  TasekirjaSources sources{book,
+                           previous,
+                           chosen->details,
+                           stored.statements,
+                           stored.importedReceipts,
+                           {chosen->zeroLines}};
+  std::vector<budget::BudgetRow> budgetRows;
+  if (chosen->withBudget) {
+    if (book.untitled) {
+      window.messageBox(
+          "Talleta kirjanpito ensin: talousarvio pidetään sen rinnalla omassa tiedostossaan."_w,
+          "Tasekirja", platform::MessageIcon::Stop, platform::MessageButtons::Ok);
+      return true;
+    }
+    Result<std::vector<budget::BudgetRow>> rows =
+        budgetRowsOfBook(book, book.filePath, period.value().end);
+    if (!platform::passes(window, rows)) return true;
+    budgetRows = std::move(rows.value());
+    addBudgetPart(sources, budgetRows, period.value().end);
+  }
   switch (*chosen->way) {
     case TasekirjaWay::Print:
       window.setCursor(platform::CursorShape::Wait);

@@ -1,8 +1,11 @@
 #include "app/shared/budget_file.h"
 
+#include "budget/budget_report.h"
+#include "budget/budget_table.h"
 #include "companion/budget_store.h"
 #include "companion/companion_store.h"
 #include "model/windows1252.h"
+#include "reports/tasekirja_report.h"
 
 namespace tilivakka {
 
@@ -46,6 +49,25 @@ void carryProposal(std::map<std::string, std::string>& details, const std::strin
   if (!old) return;
   std::string text = carriedBudgetText(old.value(), *start);
   if (!text.empty()) details[std::string(kCarriedBudgetKey)] = std::move(text);
+}
+
+Result<std::vector<budget::BudgetRow>> budgetRowsOfBook(const Book& book,
+                                                        const std::string& bookPath,
+                                                        PackedDate date) {
+  const Result<PeriodDates> period = budget::budgetPeriod(book.info);
+  if (!period) return period.refusal();
+  const Result<budget::Budget> stored = readBudgetOfBook(bookPath, book.info);
+  if (!stored) return stored.refusal();
+  return budget::budgetTable(book, stored.value(), period.value(), date, ZeroLines::LeaveOut);
+}
+
+void addBudgetPart(TasekirjaSources& sources, const std::vector<budget::BudgetRow>& rows,
+                   PackedDate periodEnd) {
+  sources.meetingPartTitle =
+      budget::budgetReportTitle(budget::BudgetReport::Realisation, periodEnd);
+  sources.meetingPart = [&rows, periodEnd](PageSketch& sketch, double height) {
+    budget::sketchBudgetReport(sketch, rows, budget::BudgetReport::Realisation, periodEnd, height);
+  };
 }
 
 PackedDate localDateOf(std::time_t now) {

@@ -136,6 +136,44 @@ Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book
   return outcome;
 }
 
+std::vector<DocumentRecord> documentsInWindow(const CompanionSession& session, const Book& book,
+                                              int slot) {
+  if (session.path.empty() || slot < 1 || slot > book.receiptCount()) return {};
+  std::error_code error;
+  if (!std::filesystem::exists(session.path, error)) return {};
+  CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
+                                           companionSchema(), CompanionCheck::HeaderOnly);
+  if (!opening.store) return {};
+  const Result<DocumentRecords> records = readDocumentRecords(*opening.store);
+  if (!records) return {};
+  const std::vector<std::int64_t> identities = identitiesNow(session, book);
+  return documentsOfReceipt(records.value(), identities[static_cast<std::size_t>(slot - 1)]);
+}
+
+Result<bool> detachInWindow(CompanionSession& session, const Book& book, int slot,
+                            std::int64_t document) {
+  for (const DocumentRecord& record : documentsInWindow(session, book, slot)) {
+    if (record.id != document) continue;
+    CompanionOpening opening =
+        openCompanion(session.path, CompanionAccess::Existing, std::time(nullptr));
+    if (!opening.store || opening.store->readOnly()) {
+      return opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi kirjoittaa."_w),
+                                              utf8ToWindows1252Lossy(session.path),
+                                              MessageIcon::Stop});
+    }
+    const std::vector<std::int64_t> identities = identitiesNow(session, book);
+    LoggedChanges logged;
+    Result<bool> removed =
+        detachDocument(*opening.store,
+                       {identities[static_cast<std::size_t>(slot - 1)],
+                        "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)},
+                       record, changeStampNow(), &logged);
+    for (ChangeLogEntry& line : logged) session.contents.log.push_back(std::move(line));
+    return removed;
+  }
+  return false;
+}
+
 int slotOfReceiptNumber(const Book& book, int number) {
   for (int slot = 1; slot <= book.receiptCount(); ++slot) {
     if (book.receipts[slot].receiptNumber == number) return slot;

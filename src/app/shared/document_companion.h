@@ -56,6 +56,16 @@ std::vector<int> documentCountsOf(const CompanionSession& session, const Book& b
 Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book, int slot,
                                      std::span<const std::string> files);
 
+/// The documents of the receipt at slot of the book open in the window, by id, with the
+/// states of their files.
+std::vector<DocumentRecord> documentsInWindow(const CompanionSession& session, const Book& book,
+                                              int slot);
+
+/// Removes the link of the document from the receipt at slot, its line added to the session's
+/// log; the file stays.
+Result<bool> detachInWindow(CompanionSession& session, const Book& book, int slot,
+                            std::int64_t document);
+
 /// The slot of the first receipt numbered number, 0 when none is.
 int slotOfReceiptNumber(const Book& book, int number);
 

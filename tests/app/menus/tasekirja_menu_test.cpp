@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shared/budget_file.h"
 #include "app/shared/tasekirja_companion.h"
 #include "file/book_file.h"
 #include "resources/resource_ids.h"
@@ -195,6 +196,21 @@ TEST_F(TasekirjaMenu, ThePreviewShowsTheTasekirjaWithTheZeroLinesChosen) {
     EXPECT_EQ(platform.scriptPrinting().previewsShown().back(), "Esikatselu: Tasekirja");
     // The unused account prints only when the zero lines are kept.
     EXPECT_EQ(traced("left Lahjoitukset"), zeroLines == 1) << zeroLines;
+  }
+}
+
+TEST_F(TasekirjaMenu, TheBudgetsRealisationGoesWithItOnlyWhenChosen) {
+  savedBook();
+  ASSERT_TRUE(writeBudgetOfBook(bookPath, budget::Budget{{{3000, 4000, {}, 0}}}));
+  for (const int withBudget : {0, 1}) {
+    ui.script.answer(MessageAnswer::No);
+    platform.expectDialog(ids::kTasekirjaDialog, [withBudget](DialogDriver& d) {
+      EXPECT_EQ(d.listLines(ids::kTasekirjaWithBudget), (std::vector<std::string>{"Ei", "Mukana"}));
+      if (withBudget == 1) d.chooseLine(ids::kTasekirjaWithBudget, 1);
+      d.click(ids::kTasekirjaPreview);
+    });
+    choose(ids::kCommandTasekirja);
+    EXPECT_EQ(traced("left Talousarvion toteutuma 31.12.2026"), withBudget == 1) << withBudget;
   }
 }
 
