@@ -24,7 +24,8 @@ cmake --build "$build" -j "$jobs" --target tilivakka tilivakka_pdf tilivakka_hel
   tilivakka_generate_books \
   tilivakka_book_benchmark tilivakka_measure_process tilivakka_receipt_benchmark \
   tilivakka_views_benchmark tilivakka_year_end_benchmark tilivakka_statements_benchmark \
-  tilivakka_companion_benchmark tilivakka_undo_benchmark tilivakka_budget_benchmark
+  tilivakka_companion_benchmark tilivakka_undo_benchmark tilivakka_budget_benchmark \
+  tilivakka_documents_benchmark
 
 echo "== Books"
 "$build/bench/tilivakka_generate_books" "$books"
@@ -283,6 +284,14 @@ echo "== The save of max with its companion and a change log of 1000 lines, besi
 "$build/bench/tilivakka_companion_benchmark" "$build/saves" | tee "$build/companion.out"
 ratio "save with companion / save" \
   "$(awk '$1 == "save" && $3 == "companion" { print $6 }' "$build/companion.out")" below 1.5
+
+echo
+echo "== The receipt list of max with 32767 documents, and attaching a 20 MB PDF"
+"$build/bench/tilivakka_documents_benchmark" "$build/documents" | tee "$build/documents.out"
+ratio "receipt list with documents / without" \
+  "$(awk '$1 == "ratio" && $2 == "with" { print $5 }' "$build/documents.out")" below 1.2
+ratio "attach of a 20 MB PDF, own work (s)" \
+  "$(awk '/^attach of a 20 MB PDF/ { print $7 }' "$build/documents.out")" below 0.3
 
 echo
 if [ "$missed" -eq 0 ]; then

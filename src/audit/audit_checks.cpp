@@ -59,13 +59,15 @@ void checkReceipts(const Book& book, Findings& out) {
       const Tili* account = findAccount(book, line.account);
       std::string problem;
       if (account == nullptr) {
-        problem = std::string("Rivin tiliä "_w) + std::to_string(line.account) + " ei ole tilikartassa.";
+        problem =
+            std::string("Rivin tiliä "_w) + std::to_string(line.account) + " ei ole tilikartassa.";
       } else if (account->hasType(AccountType::Sum)) {
         problem = std::string("Rivi on summatilillä "_w) + std::to_string(line.account) + ".";
       } else if (account->hasType(AccountType::Result)) {
         problem = std::string("Rivi on tulostilillä "_w) + std::to_string(line.account) + ".";
       }
-      if (!problem.empty()) out.push_back({AuditCheck::LineAccount, receiptPlace(receipt), problem});
+      if (!problem.empty())
+        out.push_back({AuditCheck::LineAccount, receiptPlace(receipt), problem});
     }
   }
 }
@@ -83,13 +85,13 @@ void checkNumbering(const Book& book, Findings& out) {
     const int number = receipt.receiptNumber;
     if (i > 0 && byNumber[i - 1]->receiptNumber == number) {
       out.push_back({AuditCheck::Numbering, receiptPlace(receipt),
-                     "Numero " + std::to_string(number) + std::string(" on käytetty useammin kuin kerran."_w)});
+                     "Numero " + std::to_string(number) +
+                         std::string(" on käytetty useammin kuin kerran."_w)});
     } else if (number > expected) {
       out.push_back({AuditCheck::Numbering, receiptPlace(receipt),
-                     number == expected + 1
-                         ? "Numero " + std::to_string(expected) + " puuttuu."
-                         : "Numerot " + std::to_string(expected) + "-" +
-                               std::to_string(number - 1) + " puuttuvat."});
+                     number == expected + 1 ? "Numero " + std::to_string(expected) + " puuttuu."
+                                            : "Numerot " + std::to_string(expected) + "-" +
+                                                  std::to_string(number - 1) + " puuttuvat."});
     }
     expected = std::max(expected, number + 1);
     if (receipt.date == 0) continue;
@@ -196,9 +198,9 @@ void checkNegativeDays(const Book& book, Findings& out) {
     for (const auto& [day, change] : days) {
       balance += change;
       if (balance >= 0) continue;
-      out.push_back({AuditCheck::NegativeBalance, accountPlace(account),
-                     "Saldo on alle nollan " + formatDate(day) + ": " + formatMoney(balance) +
-                         "."});
+      out.push_back(
+          {AuditCheck::NegativeBalance, accountPlace(account),
+           "Saldo on alle nollan " + formatDate(day) + ": " + formatMoney(balance) + "."});
       break;
     }
   }
@@ -231,7 +233,8 @@ void checkDocuments(const AuditInputs& in, Findings& out) {
                         ? AuditFinding{AuditCheck::DocumentMissing, receiptPlace(book.receipts[r]),
                                        "Tosite " + name + " puuttuu kansiosta."}
                         : AuditFinding{AuditCheck::DocumentChanged, receiptPlace(book.receipts[r]),
-                                       "Tosite " + name + std::string(" on muuttunut liittämisen jälkeen."_w)});
+                                       "Tosite " + name +
+                                           std::string(" on muuttunut liittämisen jälkeen."_w)});
     }
   }
 }
@@ -287,19 +290,32 @@ void checkAmounts(const AuditInputs& in, Findings& out) {
 
 std::string_view auditCheckName(AuditCheck check) {
   switch (check) {
-    case AuditCheck::Opening: return "Alkusaldot";
-    case AuditCheck::Unbalanced: return "Kuitin tasapaino";
-    case AuditCheck::LineAccount: return "Kuitin tilit";
-    case AuditCheck::Numbering: return "Kuittien numerointi";
-    case AuditCheck::Period: return "Tilikausi";
-    case AuditCheck::BankStatement: return "Pankkitili ja tiliotteet";
-    case AuditCheck::NegativeBalance: return "Omaisuustili alle nollan";
-    case AuditCheck::NoDocument: return "Kuitti ilman tositetta";
-    case AuditCheck::DocumentMissing: return "Tosite puuttuu";
-    case AuditCheck::DocumentChanged: return "Tosite muuttunut";
-    case AuditCheck::ChangedAfter: return "Muutokset jälkeen"_w;
-    case AuditCheck::RoundSum: return "Tasasummat";
-    case AuditCheck::PossibleDouble: return "Mahdolliset kaksoiskirjaukset";
+    case AuditCheck::Opening:
+      return "Alkusaldot";
+    case AuditCheck::Unbalanced:
+      return "Kuitin tasapaino";
+    case AuditCheck::LineAccount:
+      return "Kuitin tilit";
+    case AuditCheck::Numbering:
+      return "Kuittien numerointi";
+    case AuditCheck::Period:
+      return "Tilikausi";
+    case AuditCheck::BankStatement:
+      return "Pankkitili ja tiliotteet";
+    case AuditCheck::NegativeBalance:
+      return "Omaisuustili alle nollan";
+    case AuditCheck::NoDocument:
+      return "Kuitti ilman tositetta";
+    case AuditCheck::DocumentMissing:
+      return "Tosite puuttuu";
+    case AuditCheck::DocumentChanged:
+      return "Tosite muuttunut";
+    case AuditCheck::ChangedAfter:
+      return "Muutokset jälkeen"_w;
+    case AuditCheck::RoundSum:
+      return "Tasasummat";
+    case AuditCheck::PossibleDouble:
+      return "Mahdolliset kaksoiskirjaukset";
   }
   return {};
 }

@@ -14,6 +14,7 @@
 #include "platform/print_device.h"
 #include "platform/window.h"
 #include "reports/page_sketch.h"
+#include "yearend/period_texts.h"
 
 namespace tilivakka {
 
@@ -46,14 +47,6 @@ struct AssociationLine {
   std::optional<std::int64_t> previous;
 
   friend bool operator==(const AssociationLine&, const AssociationLine&) = default;
-};
-
-/// A book's period texts, Windows-1252: "1.1.2026" and "31.12.2026".
-struct PeriodTexts {
-  std::string start;
-  std::string end;
-
-  friend bool operator==(const PeriodTexts&, const PeriodTexts&) = default;
 };
 
 /// A statement as printed: its title, the periods of its figure columns and its lines in order.

@@ -1,6 +1,7 @@
 #include "session/recovery_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "file/book_file.h"
 #include "file/file_system.h"
 #include "file/path_names.h"
+#include "session/recovery_companion.h"
 #include "session/shell.h"
 
 namespace tilivakka {
@@ -118,7 +120,7 @@ bool RecoveryFile::couldNotWrite() {
   return claimFailed_ || everFailed_;
 }
 
-void RecoveryFile::follow(const Book& book) {
+void RecoveryFile::follow(const Book& book, std::string_view companionPart) {
   if (!book.modified) {
     if (mayExist_) remove();
     return;
@@ -131,10 +133,14 @@ void RecoveryFile::follow(const Book& book) {
       failed_ = false;
       upToDate_ = false;
     }
-    if (upToDate_ && asked_ == book.storedChanges && askedOwner_ == owner) return;
+    if (upToDate_ && asked_ == book.storedChanges && askedOwner_ == owner &&
+        askedCompanion_ == companionPart) {
+      return;
+    }
     // Assigning into the same snapshot reuses its tables: a copy in memory, no allocation.
     pending_.book = book;
     pending_.owner = owner;
+    pending_.companion = companionPart;
     hasPending_ = true;
   }
   if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
@@ -143,6 +149,7 @@ void RecoveryFile::follow(const Book& book) {
   upToDate_ = true;
   asked_ = book.storedChanges;
   askedOwner_ = owner;
+  askedCompanion_ = companionPart;
 }
 
 void RecoveryFile::writeLoop() {
@@ -174,6 +181,18 @@ void RecoveryFile::write(const Snapshot& snapshot) {
   }
   // Nobody may read the copy who may not read the book.
   const mode_t mode = snapshot.owner.empty() ? 0600 : copyModeOfFile(snapshot.owner);
+  // The companion's part before the book: a crash in between leaves it newer than the book,
+  // and the statements of receipts the book does not hold are left out at the save.
+  if (written && snapshot.companion.empty() && companionOnDisk_) {
+    written = removeFile(companionPath()) || !nameIsTaken(companionPath());
+    companionOnDisk_ = !written;
+  } else if (written && !snapshot.companion.empty() &&
+             (!companionOnDisk_ || snapshot.companion != writtenCompanion_)) {
+    written = replaceFileAtomically(companionPath(), snapshot.companion, SpecialTarget::Refuse,
+                                    Durability::CacheOnly, mode);
+    companionOnDisk_ = written;
+    writtenCompanion_ = written ? snapshot.companion : std::string();
+  }
   written = written && writeBookFile(snapshot.book, bookPath(), BookFileContent::WholeBook,
                                      Durability::CacheOnly, mode);
   if (!written) {
@@ -196,9 +215,12 @@ void RecoveryFile::remove() {
     if (id_) {
       removeFile(bookPath());
       removeFile(ownerPath());
+      removeFile(companionPath());
     }
     ownerOnDisk_ = false;
     writtenOwner_.clear();
+    companionOnDisk_ = false;
+    writtenCompanion_.clear();
     failed_ = false;
   }
   mayExist_ = false;
@@ -235,6 +257,7 @@ bool RecoveryFile::leftOver() {
     if (fd < 0) continue;
     if (!nameIsTaken(pathOf(id, ".tvk"))) {
       removeFile(pathOf(id, ".polku"));
+      removeFile(pathOf(id, ".liite"));
       removeFile(pathOf(id, ".lukko"));
     }
     releaseLock(fd);
@@ -256,7 +279,7 @@ bool RecoveryFile::leftOver() {
   return false;
 }
 
-bool RecoveryFile::recover(Book& book) {
+bool RecoveryFile::recover(Book& book, CompanionPart* companionPart) {
   if (!leftOverId_) return false;
   if (!readBookFile(book, leftOverPath()).ok()) return false;
   FileBytes owner;
@@ -264,6 +287,19 @@ bool RecoveryFile::recover(Book& book) {
   if (readWholeFile(pathOf(*leftOverId_, ".polku"), owner, kLargestOwnerFile)) {
     path = std::string(owner.view());
   }
+  // Read as the book is, though only this user may add files to the folder.
+  CompanionPart part;
+  const std::string partPath = pathOf(*leftOverId_, ".liite");
+  const bool partThere = nameIsTaken(partPath);
+  if (partThere) {
+    FileBytes bytes;
+    if (readWholeFile(partPath, bytes, kLargestBookFileBytes * 4)) {
+      part.bytes = std::string(bytes.view());
+    } else {
+      part.unreadable = true;
+    }
+  }
+  if (companionPart != nullptr) *companionPart = part;
   book.filePath = path;
   book.untitled = path.empty();
   book.fileTitle = path.empty() ? "UUSI" : fileNameOf(path);
@@ -281,12 +317,17 @@ bool RecoveryFile::recover(Book& book) {
   askedOwner_ = path;
   ownerOnDisk_ = true;
   writtenOwner_ = path;
+  // An unreadable part is replaced at the next write, as if none had been written.
+  askedCompanion_ = part.bytes;
+  companionOnDisk_ = partThere;
+  writtenCompanion_ = part.bytes;
+  if (part.unreadable) upToDate_ = false;
   return true;
 }
 
 void RecoveryFile::dropLeftOver() {
   if (!leftOverId_) return;
-  for (const char* extension : {".tvk", ".polku", ".lukko"}) {
+  for (const char* extension : {".tvk", ".polku", ".liite", ".lukko"}) {
     removeFile(pathOf(*leftOverId_, extension));
   }
   releaseLock(leftOverFd_);
@@ -303,7 +344,9 @@ void RecoveryFile::keepLeftOver() {
 }
 
 void Shell::keepRecoveryCopy() {
-  if (state.recovery != nullptr) state.recovery->follow(state.book);
+  if (state.recovery != nullptr) {
+    state.recovery->follow(state.book, pendingCompanionBytes(state.companion));
+  }
 }
 
 }  // namespace tilivakka

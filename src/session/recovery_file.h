@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "model/book.h"
@@ -18,12 +19,13 @@ std::string defaultStateFolder();
 
 /// A copy of the book while it has unsaved changes, so that a crash of the program loses none
 /// of them: "palautus-ID.tvk", a book file like any other, and "palautus-ID.polku", the path of
-/// the book it belongs to (empty for a new book). Each running program has a copy of its own,
-/// locked through "palautus-ID.lukko" while it runs, so that no other start offers or removes
-/// the work of a program that still runs; the system drops the lock however the program ends.
-/// The copy is written beside the user's work, by a thread of its own: the user waits only for
-/// the book to be copied in memory, never for the disk. A copy that cannot be written never
-/// stops the work; couldNotWrite() says so.
+/// the book it belongs to (empty for a new book), and beside them "palautus-ID.liite", what the
+/// book's companion would get at its next save (none when it would get nothing). Each running
+/// program has a copy of its own, locked through "palautus-ID.lukko" while it runs, so that no
+/// other start offers or removes the work of a program that still runs; the system drops the lock
+/// however the program ends. The copy is written beside the user's work, by a thread of its own:
+/// the user waits only for the book to be copied in memory, never for the disk. A copy that cannot
+/// be written never stops the work; couldNotWrite() says so.
 class RecoveryFile {
  public:
   /// The copies live in folder, which is made (0700) at the first write and used only while it
@@ -38,11 +40,12 @@ class RecoveryFile {
   /// This run's copy and its owner's path; empty until the first write claims them.
   std::string bookPath() const { return id_ ? pathOf(*id_, ".tvk") : std::string(); }
   std::string ownerPath() const { return id_ ? pathOf(*id_, ".polku") : std::string(); }
+  std::string companionPath() const { return id_ ? pathOf(*id_, ".liite") : std::string(); }
 
   /// Brings the copy in line with the book: written when a change was stored since the last
   /// write and there are unsaved changes, removed once there are none. Costs nothing when the
-  /// copy is up to date.
-  void follow(const Book& book);
+  /// copy is up to date. companionPart goes with it (recovery_companion.h); empty for none.
+  void follow(const Book& book, std::string_view companionPart = {});
 
   /// Waits until the copy on disk is the one the last follow asked for.
   void flush();
@@ -65,8 +68,13 @@ class RecoveryFile {
 
   /// Reads the left-over copy into book, as that run had it: its file path and title (a new book
   /// when it had none) and unsaved; false when it cannot be read as a book. From here on the
-  /// copy is this run's own.
-  bool recover(Book& book);
+  /// copy is this run's own. companionPart, when given, gets the companion's part: none (empty),
+  /// its bytes, or unreadable.
+  struct CompanionPart {
+    std::string bytes;
+    bool unreadable = false;
+  };
+  bool recover(Book& book, CompanionPart* companionPart = nullptr);
   /// Removes the left-over copy, as the user chose not to have it back.
   void dropLeftOver();
   /// Leaves the left-over copy where it is for a later start, and passes it over in this run.
@@ -75,7 +83,8 @@ class RecoveryFile {
  private:
   struct Snapshot {
     Book book;
-    std::string owner;  // what palautus.polku holds
+    std::string owner;      // what palautus.polku holds
+    std::string companion;  // what palautus.liite holds; empty for no file
   };
   void writeLoop();
   void write(const Snapshot& snapshot);
@@ -100,6 +109,7 @@ class RecoveryFile {
   bool upToDate_ = false;    // the last snapshot handed over holds the book at asked_
   std::uint64_t asked_ = 0;  // the book's storedChanges in that snapshot
   std::string askedOwner_;
+  std::string askedCompanion_;
   std::thread writer_;
 
   // Shared, under mutex_.
@@ -117,6 +127,8 @@ class RecoveryFile {
   Snapshot writingSnapshot_;
   bool ownerOnDisk_ = false;  // palautus.polku holds writtenOwner_
   std::string writtenOwner_;
+  bool companionOnDisk_ = false;  // palautus.liite holds writtenCompanion_
+  std::string writtenCompanion_;
 };
 
 }  // namespace tilivakka

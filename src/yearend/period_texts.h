@@ -9,7 +9,8 @@
 
 namespace tilivakka {
 
-/// The next period's start and end texts, prefilled from the old ones (Windows-1252).
+/// A period's start and end texts as the book holds them, Windows-1252: "1.1.2026" and
+/// "31.12.2026".
 struct PeriodTexts {
   std::string start;
   std::string end;

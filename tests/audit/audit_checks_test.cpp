@@ -64,8 +64,8 @@ struct Audited {
         {1, "tammikuu.xml", "", 1910, "1.1.2026", "31.1.2026", 100000, 107000, 0, "", {}},
         {2, "helmikuu.xml", "", 1910, "1.2.2026", "28.2.2026", 107000, 107000, 0, "", {}},
     };
-    companion.log.push_back({1, localTime(10, 1, 2026), "rahastonhoitaja",
-                             ChangeKind::ReceiptAdded, "Kuitti 1", 1, "", ""});
+    companion.log.push_back({1, localTime(10, 1, 2026), "rahastonhoitaja", ChangeKind::ReceiptAdded,
+                             "Kuitti 1", 1, "", ""});
   }
 
   // Every receipt its own document, all of them there as attached.
@@ -80,8 +80,8 @@ struct Audited {
         continue;
       }
       const std::string sha(64, static_cast<char>('a' + slot));
-      documents.documents.push_back({slot, sha, "tosite" + std::to_string(slot) + ".pdf",
-                                     "application/pdf", 10, 0});
+      documents.documents.push_back(
+          {slot, sha, "tosite" + std::to_string(slot) + ".pdf", "application/pdf", 10, 0});
       documents.links.push_back({slot, slot});
       if (const auto state = states.find(slot); state != states.end()) {
         inputs.documentFiles[sha] = state->second;
@@ -133,23 +133,24 @@ TEST(AuditChecks, EveryPlantedFindingIsFoundAndNothingElse) {
 
   const AuditInputs& inputs =
       planted.ready({{1, DocumentFileState::Missing}, {3, DocumentFileState::Changed}}, {6});
-  EXPECT_EQ(places(auditBook(inputs)), (std::vector<std::string>{
-                                           "Alkusaldot | Tili 1900 Kassa",
-                                           "Alkusaldot | Tili 2000 Oma pääoma",
-                                           "Kuitin tasapaino | Kuitti 4 01.03.2026 Vuokra",
-                                           "Kuitin tasapaino | Kuitti 5 01.03.2026 Vuokra",
-                                           "Kuitin tilit | Kuitti 7 20.03.2026 Summatili",
-                                           "Kuittien numerointi | Kuitti 10 05.01.2027 Myöhässä",
-                                           "Tilikausi | Kuitti 10 05.01.2027 Myöhässä",
-                                           "Pankkitili ja tiliotteet | Tiliote helmikuu.xml (tili 1910)",
-                                           "Omaisuustili alle nollan | Tili 1900 Kassa",
-                                           "Kuitti ilman tositetta | Kuitti 6 15.03.2026 Avustus",
-                                           "Tosite puuttuu | Kuitti 1 10.01.2026 Jäsenmaksut",
-                                           "Tosite muuttunut | Kuitti 3 25.01.2026 Käteisnosto",
-                                           "Muutokset jälkeen | Kuitti 3",
-                                           "Tasasummat | Kuitti 6 15.03.2026 Avustus",
-                                           "Mahdolliset kaksoiskirjaukset | Kuitti 5 01.03.2026 Vuokra",
-                                       }));
+  EXPECT_EQ(places(auditBook(inputs)),
+            (std::vector<std::string>{
+                "Alkusaldot | Tili 1900 Kassa",
+                "Alkusaldot | Tili 2000 Oma pääoma",
+                "Kuitin tasapaino | Kuitti 4 01.03.2026 Vuokra",
+                "Kuitin tasapaino | Kuitti 5 01.03.2026 Vuokra",
+                "Kuitin tilit | Kuitti 7 20.03.2026 Summatili",
+                "Kuittien numerointi | Kuitti 10 05.01.2027 Myöhässä",
+                "Tilikausi | Kuitti 10 05.01.2027 Myöhässä",
+                "Pankkitili ja tiliotteet | Tiliote helmikuu.xml (tili 1910)",
+                "Omaisuustili alle nollan | Tili 1900 Kassa",
+                "Kuitti ilman tositetta | Kuitti 6 15.03.2026 Avustus",
+                "Tosite puuttuu | Kuitti 1 10.01.2026 Jäsenmaksut",
+                "Tosite muuttunut | Kuitti 3 25.01.2026 Käteisnosto",
+                "Muutokset jälkeen | Kuitti 3",
+                "Tasasummat | Kuitti 6 15.03.2026 Avustus",
+                "Mahdolliset kaksoiskirjaukset | Kuitti 5 01.03.2026 Vuokra",
+            }));
 }
 
 TEST(AuditChecks, TheFindingsSayWhatIsWrong) {
@@ -221,9 +222,9 @@ TEST(AuditChecks, ALineOnAnAccountNoReceiptMayUse) {
   for (const AuditFinding& f : auditBook(book.ready())) {
     if (f.check == AuditCheck::LineAccount) texts.push_back(windows1252ToUtf8(f.text));
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"Rivi on summatilillä 9000.",
-                                             "Rivi on tulostilillä 2900.",
-                                             "Rivin tiliä 5555 ei ole tilikartassa."}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"Rivi on summatilillä 9000.", "Rivi on tulostilillä 2900.",
+                                      "Rivin tiliä 5555 ei ole tilikartassa."}));
 }
 
 TEST(AuditChecks, PeriodTextsThatAreNoDatesAreTheFinding) {

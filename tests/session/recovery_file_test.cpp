@@ -292,5 +292,55 @@ TEST(RecoveryFile, RecoversTheBookAsItsRunHadIt) {
   EXPECT_FALSE(recovered.balancesCalculated);
 }
 
+TEST(RecoveryFile, TheCompanionPartFollowsTheCopyAndGoesWithIt) {
+  TemporaryFolder folder;
+  Book book;
+  addAccount(book, 1000, AccountType::Asset, "Kassa", 100);
+  markChanged(book);
+  const auto part = [](const RecoveryFile& run) {
+    return std::filesystem::exists(run.companionPath()) ? TemporaryFolder::read(run.companionPath())
+                                                        : std::string("(ei)");
+  };
+  std::string leftPart;
+  {
+    RecoveryFile earlierRun(folder.path().string());
+    earlierRun.follow(book, "säännöt 1");
+    earlierRun.flush();
+    EXPECT_EQ(part(earlierRun), "säännöt 1");
+    // The part alone changed (rules learnt with no receipt) is written too.
+    earlierRun.follow(book, "säännöt 2");
+    earlierRun.flush();
+    EXPECT_EQ(part(earlierRun), "säännöt 2");
+    markChanged(book);
+    earlierRun.follow(book, "");
+    earlierRun.flush();
+    EXPECT_EQ(part(earlierRun), "(ei)");
+    markChanged(book);
+    earlierRun.follow(book, "säännöt 3");
+    earlierRun.flush();
+    leftPart = earlierRun.companionPath();
+  }
+  {
+    RecoveryFile thisRun(folder.path().string());
+    ASSERT_TRUE(thisRun.leftOver());
+    Book recovered;
+    RecoveryFile::CompanionPart recoveredPart;
+    ASSERT_TRUE(thisRun.recover(recovered, &recoveredPart));
+    EXPECT_EQ(recoveredPart.bytes, "säännöt 3");
+    EXPECT_FALSE(recoveredPart.unreadable);
+    thisRun.remove();
+    EXPECT_FALSE(std::filesystem::exists(leftPart));
+
+    // "Ei" at the question drops the part with the copy.
+    thisRun.follow(recovered, "säännöt 4");
+    thisRun.flush();
+    leftPart = thisRun.companionPath();
+  }
+  RecoveryFile lastRun(folder.path().string());
+  ASSERT_TRUE(lastRun.leftOver());
+  lastRun.dropLeftOver();
+  EXPECT_FALSE(std::filesystem::exists(leftPart));
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -14,6 +14,7 @@
 #include "members/member.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
+#include "session/recovery_companion.h"
 #include "session/recovery_file.h"
 
 namespace tilivakka {
@@ -142,7 +143,8 @@ bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   return true;
 }
 
-void installRecoveredBook(Shell& shell, Book recovered) {
+void installRecoveredBook(Shell& shell, Book recovered,
+                          const RecoveryFile::CompanionPart& companionPart) {
   shell.state.book = std::move(recovered);
   Book& book = shell.book();
   // The changes are logged at the next save against the book's file as it stands.
@@ -153,6 +155,15 @@ void installRecoveredBook(Shell& shell, Book recovered) {
                                      changeStampNow()));
   } else {
     startCompanion(shell.state.companion, book);
+  }
+  // What the companion was to get at the save that never came: the next save writes it.
+  if (companionPart.unreadable ||
+      (!companionPart.bytes.empty() &&
+       !restorePendingCompanion(companionPart.bytes, shell.state.companion))) {
+    shell.mainWindow.messageBox(
+        "Palautustiedoston liitetiedostoa ei voi lukea.\nKirjanpito palautetaan ilman "
+        "viimeisen talletuksen jälkeen opittuja tuontisääntöjä ja tuotuja tiliotteita."_w,
+        shown(shell.state.recovery->companionPath()), MessageIcon::Information, MessageButtons::Ok);
   }
   shell.state.undo.restart(book);
   if (!book.untitled) shell.state.lastBookFolder = folderOf(book.filePath);
@@ -288,7 +299,8 @@ bool offerRecoveredBook(Shell& shell) {
   while (recovery->leftOver()) {
     Book recovered;
     recovered.storedChanges = shell.book().storedChanges + 1;
-    if (!recovery->recover(recovered)) {
+    RecoveryFile::CompanionPart companionPart;
+    if (!recovery->recover(recovered, &companionPart)) {
       // It may be the only trace of someone's work: kept for whoever can read it, told once.
       if (!toldUnreadable) {
         shell.mainWindow.messageBox(
@@ -306,7 +318,7 @@ bool offerRecoveredBook(Shell& shell) {
       recovery->dropLeftOver();
       continue;
     }
-    installRecoveredBook(shell, std::move(recovered));
+    installRecoveredBook(shell, std::move(recovered), companionPart);
     return true;
   }
   return false;

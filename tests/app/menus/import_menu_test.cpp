@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <new>
 
 #include "app/menus/year_end_menu.h"
@@ -12,6 +13,7 @@
 #include "companion/companion_contents.h"
 #include "members/member.h"
 #include "resources/resources.h"
+#include "session/recovery_file.h"
 #include "support/shell_fixture.h"
 
 namespace tilivakka {
@@ -303,6 +305,90 @@ TEST_F(ImportMenu, TheRulesOfAnUntitledBookAndOfTheNextPeriodGoBesideItAtItsFirs
   // "Uusi" forgets what an untitled book was given.
   choose(ids::kCommandNewBook);
   EXPECT_TRUE(rulesText().empty());
+}
+
+// A crash after an import, and the next start's recovery: the rules learnt and the statement
+// come back with the receipts unless the copy's companion part cannot be read.
+TEST_F(ImportMenu, TheRecoveryCopyBringsBackTheRulesAndTheStatementImportedSinceTheSave) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& part)> damage;
+    bool back;  // the rules and the statement come back
+    bool told;  // the part could not be read
+  };
+  const Case cases[] = {
+      {"as written", [](const std::string&) {}, true, false},
+      {"an earlier version's copy: none", [](const std::string& p) { std::filesystem::remove(p); },
+       false, false},
+      {"not a part", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "katkennut"; },
+       false, true},
+      {"cut short",
+       [](const std::string& p) {
+         std::filesystem::resize_file(p, std::filesystem::file_size(p) - 3);
+       },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stateFolder = folder.file(std::string("tila-") + c.name);
+    const std::string bookPath = openBook();
+    std::string partPath;
+    {
+      RecoveryFile crashed(stateFolder);
+      state.recovery = &crashed;
+      windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+        EXPECT_TRUE(list.setAccountText(0, "3000"));
+        EXPECT_TRUE(list.setAccount(1, 4100));
+        return true;
+      };
+      importFile(folder.write("tammikuu.xml", kStatement));
+      ASSERT_EQ(book().receiptCount(), 2);
+      crashed.flush();
+      partPath = crashed.companionPath();
+      ASSERT_TRUE(std::filesystem::exists(partPath));
+      state.recovery = nullptr;
+    }  // the crash: the copy stays behind, its lock let go
+    c.damage(partPath);
+
+    // The next start.
+    Shell shell = procedure.shell();
+    newBook(shell);
+    ASSERT_TRUE(rulesText().empty());
+    RecoveryFile next(stateFolder);
+    state.recovery = &next;
+    const std::size_t shownBefore = messageTexts().size();
+    ui.script.answer(MessageAnswer::Yes);
+    ASSERT_TRUE(offerRecoveredBook(shell));
+    EXPECT_EQ(book().receiptCount(), 2);
+    std::vector<std::string> told = messageTexts();
+    told.erase(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(shownBefore));
+    ASSERT_EQ(told.size(), c.told ? 2u : 1u);
+    if (c.told) {
+      EXPECT_EQ(told[1],
+                "Palautustiedoston liitetiedostoa ei voi lukea.\nKirjanpito palautetaan ilman "
+                "viimeisen talletuksen jälkeen opittuja tuontisääntöjä ja tuotuja tiliotteita.");
+      EXPECT_EQ(lastMessage().caption, partPath);
+    }
+    EXPECT_EQ(rulesText().find("3000\tMatti Meikäläinen\t1232") != std::string::npos, c.back);
+
+    // Its save writes them into the companion, and the copy has done its work.
+    choose(ids::kCommandSave);
+    EXPECT_EQ(savedRulesText(bookPath).find("3000\tMatti Meikäläinen") != std::string::npos,
+              c.back);
+    auto opening = openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, 0);
+    ASSERT_TRUE(opening.store);
+    const CompanionContents saved = readCompanionContents(*opening.store).value();
+    ASSERT_EQ(saved.statements.size(), c.back ? 1u : 0u);
+    if (c.back) {
+      EXPECT_EQ(saved.statements[0].fileName, "tammikuu.xml");
+      EXPECT_EQ(saved.statements[0].account, 1910);
+      EXPECT_EQ(saved.statements[0].receipts.size(), 2u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(partPath));
+    state.recovery = nullptr;
+    std::filesystem::remove(bookPath);
+    std::filesystem::remove(companionPathOf(bookPath));
+  }
 }
 
 TEST_F(ImportMenu, MemoryThatRunsOutEndsTheCommandWithAMessageAndKeepsTheBook) {
