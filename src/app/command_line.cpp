@@ -63,9 +63,13 @@ void writeTo(std::FILE* stream, const std::string& text) {
 // The book as the Open dialog would give it: the whole path.
 std::string wholePath(const std::string& path) {
   if (path.empty()) return path;
+  // As UTF-8 both ways: a plain string would pass through Windows' ANSI code page.
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(path, error);
-  return error ? path : whole.lexically_normal().string();
+  const std::filesystem::path whole = std::filesystem::absolute(
+      std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+  if (error) return path;
+  const std::u8string text = whole.lexically_normal().generic_u8string();
+  return std::string(text.begin(), text.end());
 }
 
 // "500", "500,00" or "500.5" in cents, whatever the locale's separator; -1 for anything else.

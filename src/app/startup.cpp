@@ -1,14 +1,11 @@
 #include "app/startup.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "app/menus/file_commands.h"
 #include "app/menus/main_window_procedure.h"
 #include "file/user_folders.h"
 #include "model/money.h"
 #include "model/windows1252.h"
+#include "platform/loadable_module.h"
 #include "resources/icon.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
@@ -85,17 +82,13 @@ std::string defaultDocumentsFolder() {
 }
 
 std::string programDirectoryOfThisProcess() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string whole(path, static_cast<std::size_t>(length));
-  const auto slash = whole.find_last_of('/');
-  return slash == std::string::npos ? std::string() : whole.substr(0, slash);
+  return platform::programDirectory();
 }
 
 std::vector<std::string> pdfModulePaths() {
   const std::string folder = programDirectoryOfThisProcess();
-  return {folder + "/libtilivakka_pdf.so", folder + "/" TILIVAKKA_INSTALLED_PDF_MODULE};
+  return {folder + "/" + platform::moduleFileName("tilivakka_pdf"),
+          folder + "/" TILIVAKKA_INSTALLED_PDF_MODULE};
 }
 
 }  // namespace tilivakka

@@ -12,15 +12,14 @@
 #include "desktop/import_list_window.h"
 #include "desktop/member_windows.h"
 #include "platform/console/pdf_engine.h"
+#include "platform/loadable_module.h"
 #include "platform/qt/qt_message_listener.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
 #include "session/recovery_file.h"
 
-extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* programPath,
-                                                                         const char* bookPath,
-                                                                         int secondStarts,
-                                                                         int review) {
+TILIVAKKA_MODULE_ENTRY int tilivakkaRunWindow(char* programPath, const char* bookPath,
+                                              int secondStarts, int review) {
   using namespace tilivakka;
   // The module has the program's libraries of its own, so it tells its own copy where the PDF
   // device is.

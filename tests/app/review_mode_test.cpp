@@ -53,15 +53,24 @@ TEST_F(ReviewMode, EveryChangingCommandIsRefusedAndNothingIsWritten) {
   const std::string companionBytes = TemporaryFolder::read(companionPathOf(bookPath));
   // Kumoa and Tee uudelleen stay greyed: nothing can be changed to undo.
   const int changing[] = {
-      ids::kCommandNewBook,           ids::kCommandSave,
-      ids::kCommandSaveAs,            ids::kCommandSaveChart,
-      ids::kCommandNewReceipt,        ids::kCommandChangeReceipt,
-      ids::kCommandRenumberReceipts,  ids::kCommandNewAccount,
-      ids::kCommandChangeAccount,     ids::kCommandGeneralInfo,
-      ids::kCommandTasekirja,         ids::kCommandNextPeriod,
-      ids::kCommandNewFromTemplate,   ids::kCommandImportStatement,
-      ids::kCommandBudget,            ids::kCommandMembers,
-      ids::kCommandEditAccountOfView, ids::kCommandEditReceiptOfView,
+      ids::kCommandNewBook,
+      ids::kCommandSave,
+      ids::kCommandSaveAs,
+      ids::kCommandSaveChart,
+      ids::kCommandNewReceipt,
+      ids::kCommandChangeReceipt,
+      ids::kCommandRenumberReceipts,
+      ids::kCommandNewAccount,
+      ids::kCommandChangeAccount,
+      ids::kCommandGeneralInfo,
+      ids::kCommandTasekirja,
+      ids::kCommandNextPeriod,
+      ids::kCommandNewFromTemplate,
+      ids::kCommandImportStatement,
+      ids::kCommandBudget,
+      ids::kCommandMembers,
+      ids::kCommandEditAccountOfView,
+      ids::kCommandEditReceiptOfView,
   };
   std::string title;
   platform.setSession([&](ScriptMainWindow& window) {
@@ -75,8 +84,7 @@ TEST_F(ReviewMode, EveryChangingCommandIsRefusedAndNothingIsWritten) {
     }
     // Looking still works: the balances are calculated in memory.
     window.chooseMenuCommand(ids::kCommandCalculate);
-    EXPECT_EQ(ui.messageTexts().back(),
-              "Kuittien kirjaukset on laskettu onnistuneesti tileille.");
+    EXPECT_EQ(ui.messageTexts().back(), "Kuittien kirjaukset on laskettu onnistuneesti tileille.");
     window.chooseMenuCommand(ids::kCommandQuit);
   });
   StartupOptions options{bookPath, settingsPath, folder.path().string(), folder.file("tila")};
@@ -90,9 +98,9 @@ TEST_F(ReviewMode, EveryChangingCommandIsRefusedAndNothingIsWritten) {
 
 TEST(ReviewModeCommands, OnlyTheLookingCommandsAreAllowed) {
   for (const int command :
-       {ids::kCommandOpenBook, ids::kCommandQuit, ids::kCommandCalculate,
-        ids::kCommandPrintJournal, ids::kCommandShowChangeHistory, ids::kCommandPdfAllReports,
-        ids::kCommandCsvReceipts, ids::kCommandHelp, ids::kCommandAbout}) {
+       {ids::kCommandOpenBook, ids::kCommandQuit, ids::kCommandCalculate, ids::kCommandPrintJournal,
+        ids::kCommandShowChangeHistory, ids::kCommandPdfAllReports, ids::kCommandCsvReceipts,
+        ids::kCommandHelp, ids::kCommandAbout}) {
     EXPECT_TRUE(allowedInReview(command)) << command;
   }
   for (const int command : {ids::kCommandSave, ids::kCommandNewReceipt, ids::kCommandTasekirja,

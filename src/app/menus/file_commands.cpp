@@ -1,7 +1,5 @@
 #include "app/menus/file_commands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +9,7 @@
 #include "app/shared/book_companion.h"
 #include "app/shared/member_register_file.h"
 #include "file/backups.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 #include "members/member.h"
 #include "model/windows1252.h"
@@ -329,11 +328,11 @@ bool offerRecoveredBook(Shell& shell) {
 
 std::string fileDialogFolder(const ProgramState& state) {
   if (!state.lastBookFolder.empty()) return state.lastBookFolder;
-  if (!state.programDirectory.empty() && ::access(state.programDirectory.c_str(), W_OK) == 0) {
+  if (!state.programDirectory.empty() && mayWrite(state.programDirectory)) {
     return state.programDirectory;
   }
-  const char* home = std::getenv("HOME");
-  return home != nullptr ? home : "/";
+  const std::string home = userHomeFolder();
+  return !home.empty() ? home : "/";
 }
 
 }  // namespace tilivakka
