@@ -79,9 +79,9 @@ Result<void> printAuditReport(const Book& book, const std::vector<AuditFinding>&
   std::unique_ptr<platform::PrintDevice> device = printing.choosePrinter(owner);
   if (!device || !device->startDocument("Tarkastus")) return printFailed();
   Pages pages(*device, book);
-  bool ok = pages.row("Tilikausi " + book.info.periodStart.str() + " - " +
-                      book.info.periodEnd.str()) &&
-            pages.row(made);
+  bool ok =
+      pages.row("Tilikausi " + book.info.periodStart.str() + " - " + book.info.periodEnd.str()) &&
+      pages.row(made);
   pages.gap();
   ok = ok && pages.row(findings.empty() ? std::string("Tarkastuksissa ei havaittu mitään."_w)
                                         : std::string("Havainnot"),
