@@ -370,10 +370,13 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     documents_->setMinimumHeight(40);
     open_ = new QPushButton(platform::toQt("Avaa"), this);
     open_->setObjectName("open");
+    saveCopy_ = new QPushButton(platform::toQt("Tallenna kopio..."), this);
+    saveCopy_->setObjectName("saveCopy");
     detach_ = new QPushButton(platform::toQt("Poista liitos"), this);
     detach_->setObjectName("detach");
     auto* documentButtons = new QHBoxLayout;
     documentButtons->addWidget(open_);
+    documentButtons->addWidget(saveCopy_);
     documentButtons->addWidget(detach_);
     auto* pane = new QVBoxLayout;
     pane->addWidget(documents_);
@@ -397,6 +400,11 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
       if (row < 0 || row >= static_cast<int>(shownDocuments_.size())) return;
       QDesktopServices::openUrl(QUrl::fromLocalFile(
           QString::fromStdString(shownDocuments_[static_cast<std::size_t>(row)].path)));
+    });
+    QObject::connect(saveCopy_, &QPushButton::clicked, this, [this] {
+      const int row = documents_->currentRow();
+      if (row < 0 || row >= static_cast<int>(shownDocuments_.size())) return;
+      owner_.requests_.saveDocumentCopy(shownDocuments_[static_cast<std::size_t>(row)]);
     });
     QObject::connect(detach_, &QPushButton::clicked, this, [this] {
       const int row = documents_->currentRow();
@@ -480,6 +488,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   void showPreview(int row) {
     const bool chosen = row >= 0 && row < static_cast<int>(shownDocuments_.size());
     open_->setEnabled(chosen);
+    saveCopy_->setEnabled(chosen);
     detach_->setEnabled(chosen);
     preview_->clear();
     if (!chosen) return;
@@ -532,6 +541,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   QListWidget* documents_;
   QLabel* preview_;
   QPushButton* open_;
+  QPushButton* saveCopy_;
   QPushButton* detach_;
   std::vector<ShownDocument> shownDocuments_;
   FittedTable* view_;

@@ -77,11 +77,13 @@ struct FakeRequests final : BookViewRequests {
   void detachDocument(int slot, std::int64_t document) override {
     detached.emplace_back(slot, document);
   }
+  void saveDocumentCopy(const ShownDocument& document) override { copied.push_back(document.id); }
   std::vector<int> counts;
   std::vector<std::pair<int, std::vector<std::string>>> attached;
   std::vector<ShownDocument> documents;
   std::string image;
   std::vector<std::pair<int, std::int64_t>> detached;
+  std::vector<std::int64_t> copied;
   std::vector<int> accounts;
   std::vector<int> receipts;
   std::vector<std::int64_t> identities;
@@ -531,8 +533,8 @@ TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsSho
   ASSERT_TRUE(red.save(&buffer, "PNG"));
   requests_.image = png.toStdString();
   requests_.documents = {
-      {1, "kuitti.png", "image/png", "", "/srv/kassa.tositteet/aa"},
-      {2, "lasku.pdf", "application/pdf", std::string("Tiedosto puuttuu"), "/srv/bb"},
+      {1, "kuitti.png", "image/png", "", "/srv/kassa.tositteet/aa", "aa"},
+      {2, "lasku.pdf", "application/pdf", std::string("Tiedosto puuttuu"), "/srv/bb", "bb"},
   };
   QWidget& window = shown(BookView::ReceiptList);
   auto& table = child<QTableView>(window, "table");
@@ -552,12 +554,15 @@ TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsSho
   documents.setCurrentRow(1);
   EXPECT_TRUE(preview.pixmap().isNull());
   EXPECT_TRUE(preview.text().startsWith("lasku.pdf"));
+  child<QPushButton>(window, "saveCopy").click();
+  EXPECT_EQ(requests_.copied, (std::vector<std::int64_t>{2}));
   child<QPushButton>(window, "detach").click();
   EXPECT_EQ(requests_.detached, (std::vector<std::pair<int, std::int64_t>>{{1, 2}}));
 
-  // A receipt without documents leaves nothing to open or remove.
+  // A receipt without documents leaves nothing to open, copy or remove.
   table.setCurrentIndex(table.model()->index(1, 0));
   EXPECT_EQ(documents.count(), 0);
+  EXPECT_FALSE(child<QPushButton>(window, "saveCopy").isEnabled());
   EXPECT_FALSE(child<QPushButton>(window, "detach").isEnabled());
 }
 
