@@ -7,6 +7,7 @@
 
 #include "app/commands/attachment_commands.h"
 #include "app/commands/audit_command.h"
+#include "app/commands/audit_pack_command.h"
 #include "app/commands/budget_command.h"
 #include "app/commands/check_command.h"
 #include "app/commands/companion_commands.h"
@@ -192,9 +193,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage(attach ? "--attach tarvitsee liitettävät tiedostot"
                             : "--detach tarvitsee tositteen nimen");
       }
-    } else if (argument == "--audit") {
+    } else if (argument == "--audit" || argument == "--audit-pack") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
-      line.action = CommandLine::Action::Audit;
+      line.action =
+          argument == "--audit" ? CommandLine::Action::Audit : CommandLine::Action::AuditPack;
     } else if (argument == "--after") {
       if (i + 1 >= arguments.size()) return usage("--after tarvitsee päivämäärän");
       const std::optional<PackedDate> date = parseDate(arguments[++i]);
@@ -370,10 +372,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (!linking && line.receiptNumber != 0) {
     return usage("--receipt kuuluu valitsimille --attach ja --detach");
   }
-  const bool audit = line.action == CommandLine::Action::Audit;
-  if (audit && line.bookPath.empty()) return usage("--audit tarvitsee kirjanpitotiedoston");
+  const bool auditPack = line.action == CommandLine::Action::AuditPack;
+  const bool audit = line.action == CommandLine::Action::Audit || auditPack;
+  if (line.action == CommandLine::Action::Audit && line.bookPath.empty()) {
+    return usage("--audit tarvitsee kirjanpitotiedoston");
+  }
+  if (auditPack && (line.bookPath.empty() || line.output.empty())) {
+    return usage("--audit-pack tarvitsee kirjanpitotiedoston ja valitsimen --output");
+  }
   if (!audit && line.auditOptionGiven) {
-    return usage("--after, --round-limit ja --sample kuuluvat valitsimelle --audit");
+    return usage(
+        "--after, --round-limit ja --sample kuuluvat valitsimille --audit ja --audit-pack");
   }
   if (line.action == CommandLine::Action::Attachments && line.bookPath.empty()) {
     return usage("--attachments tarvitsee kirjanpitotiedoston");
@@ -390,7 +399,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (!columns) return usage("--csv-columns: " + windows1252ToUtf8(columns.refusal().text));
   }
   if (line.action != CommandLine::Action::Print && line.action != CommandLine::Action::Export &&
-      !nextPeriod && !import && !exportRules && !feeRequests && !line.output.empty()) {
+      !nextPeriod && !import && !exportRules && !feeRequests && !auditPack &&
+      !line.output.empty()) {
     return usage("--output kuuluu valitsimille --print ja --export");
   }
   if (!line.comparePath.empty() && !audit &&
@@ -505,6 +515,11 @@ std::string usageText() {
          "                               otoksessa N kuittia (oletus 20); paluuarvo 0 kun\n"
          "                               mitään ei löytynyt, 1 kun löytyi, 2 kun tiedostoa\n"
          "                               ei voi lukea\n"
+         "  tilivakka --audit-pack KIRJA.tvk [--compare EDELLINEN.tvk] --output KANSIO\n"
+         "                               tarkastusaineisto uuteen tai tyhjään kansioon:\n"
+         "                               kirjanpito ja liitetiedosto, tulosteet PDF- ja\n"
+         "                               CSV-tiedostoina, tositteet kuiteittain,\n"
+         "                               tarkastus.csv ja SHA256SUMS (sha256sum -c)\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -663,6 +678,11 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
       platform::ConsoleWindow console(stderr);
       return runAudit(line.bookPath, line.comparePath,
                       {line.auditAfter, line.roundLimit, line.sampleSize}, console, stdout);
+    }
+    case CommandLine::Action::AuditPack: {
+      platform::ConsoleWindow console(stderr);
+      return runAuditPack(line.bookPath, line.comparePath, line.output,
+                          {line.auditAfter, line.roundLimit, line.sampleSize}, console);
     }
     case CommandLine::Action::Attachments: {
       platform::ConsoleWindow console(stderr);

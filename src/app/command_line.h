@@ -28,6 +28,7 @@ struct CommandLine {
     Detach,
     Attachments,
     Audit,
+    AuditPack,
     Help,
     Version,
     Usage

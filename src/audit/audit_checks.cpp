@@ -251,7 +251,8 @@ std::string localTimeText(std::int64_t seconds) {
 void checkLateChanges(const AuditInputs& in, Findings& out) {
   if (in.companion == nullptr) return;
   for (const ChangeLogEntry& entry : in.companion->log) {
-    if (entry.time <= in.changesAfter) continue;
+    // The pack's own line changes nothing, and a second pack would otherwise list the first.
+    if (entry.time <= in.changesAfter || entry.kind == ChangeKind::AuditPack) continue;
     out.push_back({AuditCheck::ChangedAfter, entry.subject,
                    std::string(changeKindText(entry.kind)) + " " + localTimeText(entry.time) +
                        " (" + entry.user + ")."});

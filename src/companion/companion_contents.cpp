@@ -30,6 +30,7 @@ constexpr std::array kKinds{
              "Kirjanpitoa muutettu ohjelman ulkopuolella"_w},
     KindName{ChangeKind::DocumentAttached, "document-attached", "Tosite liitetty"_w},
     KindName{ChangeKind::DocumentRemoved, "document-removed", "Tosite poistettu"_w},
+    KindName{ChangeKind::AuditPack, "audit-pack", "Tarkastusaineisto tehty"_w},
 };
 
 // Little-endian, whatever the machine, so that a companion reads the same anywhere.

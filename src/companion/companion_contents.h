@@ -47,6 +47,7 @@ enum class ChangeKind {
   BookChangedOutside,  // the book's file is not the one the companion saw saved
   DocumentAttached,    // a receipt's document (companion/document_store.h)
   DocumentRemoved,     // a link removed, or a loose document deleted
+  AuditPack,           // the auditor's pack was made of the book as saved
 };
 
 /// The kind as the companion stores it ("receipt-changed"); nullopt for one it does not know.

@@ -31,7 +31,11 @@ class PdfFile {
   explicit PdfFile(PdfOutput output)
       : output_(std::move(output)),
         surface_(cairo_pdf_surface_create_for_stream(write, this, kPageWidthMm * kPointsPerMm,
-                                                     kPageHeightMm * kPointsPerMm)) {}
+                                                     kPageHeightMm * kPointsPerMm)) {
+    // No creation time (cairo leaves the date out for a text that is none): the same book
+    // gives the same file, so that a manifest of an auditor's pack proves it unchanged.
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, "");
+  }
   // A surface destroyed unfinished still writes its end; a document given up gets none of it.
   ~PdfFile() {
     output_ = nullptr;

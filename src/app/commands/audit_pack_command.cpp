@@ -1,0 +1,238 @@
+#include "app/commands/audit_pack_command.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "app/commands/export_command.h"
+#include "app/commands/print_command.h"
+#include "app/shared/batch_output.h"
+#include "app/shared/book_companion.h"
+#include "audit/audit_table.h"
+#include "companion/companion_store.h"
+#include "companion/document_store.h"
+#include "documents/document_folder.h"
+#include "documents/receipt_documents.h"
+#include "export/csv_writer.h"
+#include "file/atomic_file.h"
+#include "file/book_file.h"
+#include "file/sha256.h"
+#include "model/money.h"
+#include "model/windows1252.h"
+
+namespace tilivakka {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExitRefused = 1;
+constexpr int kExitUnreadable = 2;
+
+int refuse(platform::Window& console, std::string text, const std::string& path, int code) {
+  platform::showRefusal(console,
+                        Refusal{std::move(text), utf8ToWindows1252Lossy(path), MessageIcon::Stop});
+  return code;
+}
+
+// A new folder, or one with nothing in it: a pack never mixes with files of another.
+bool readyFolder(const std::string& folder) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(folder, error);
+  if (status.type() == fs::file_type::not_found) return fs::create_directory(folder, error);
+  return status.type() == fs::file_type::directory && fs::is_empty(folder, error) && !error;
+}
+
+bool copyFile(const std::string& from, const std::string& to, std::size_t largest) {
+  FileBytes bytes;
+  if (!readWholeFile(from, bytes, largest)) return false;
+  return replaceFileAtomically(to, bytes.view());
+}
+
+// A name from outside as one part of a path in the pack: no folder, no hidden file.
+std::string safeName(std::string name) {
+  for (char& c : name) {
+    if (c == '/' || c == '\\' || c == '\0' || c == ':') c = '_';
+  }
+  if (name.empty() || name == "." || name == "..") name = "tosite";
+  if (name.front() == '.') name.front() = '_';
+  return name;
+}
+
+std::string isoDate(PackedDate date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", dateYear(date), dateMonth(date),
+                dateDay(date));
+  return text;
+}
+
+// The receipts' documents, a folder a receipt by its number and date.
+bool copyDocuments(const AuditedBook& audited, const std::string& bookPath,
+                   const std::string& pack) {
+  const std::string from = documentFolderOf(bookPath);
+  const fs::path to = fs::path(pack) / "tositteet";
+  for (int slot = 1; slot <= audited.book.receiptCount(); ++slot) {
+    const Kirjaus& receipt = audited.book.receipts[slot];
+    const std::int64_t identity = audited.identities[static_cast<std::size_t>(slot - 1)];
+    if (identity == 0) continue;
+    const std::vector<DocumentRecord> documents = documentsOfReceipt(audited.documents, identity);
+    if (documents.empty()) continue;
+    const fs::path folder =
+        to / (std::to_string(receipt.receiptNumber) + " " + isoDate(receipt.date));
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return false;
+    for (const DocumentRecord& document : documents) {
+      // A missing or changed file is a finding of the checks; the pack holds what is there.
+      if (documentFileState(from, document.sha256) != DocumentFileState::Ok) continue;
+      std::string name = safeName(document.name);
+      if (fs::exists(folder / name)) name = document.sha256.substr(0, 12) + "-" + name;
+      if (!copyFile(documentFilePath(from, document.sha256), (folder / name).string(),
+                    kLargestDocumentBytes)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string statementsCsv(const AuditedBook& audited) {
+  CsvWriter csv;
+  csv.text("Tiliote").text("SHA-256").text("Tili").text("Alku").text("Loppu");
+  csv.text("Alkusaldo").text("Loppusaldo");
+  csv.endRow();
+  for (const ImportedStatement& s : audited.companion.statements) {
+    csv.text(utf8ToWindows1252Lossy(s.fileName)).text(s.sha256).number(s.account);
+    csv.text(s.firstDate).text(s.lastDate);
+    s.openingBalance ? csv.amount(*s.openingBalance) : csv.empty();
+    s.closingBalance ? csv.amount(*s.closingBalance) : csv.empty();
+    csv.endRow();
+  }
+  return std::move(csv).csv();
+}
+
+std::string localTimeText(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d.%m.%Y %H.%M.%S", &local);
+  return text;
+}
+
+std::string auditCsv(const AuditedBook& audited, const AuditOutcome& outcome, std::time_t now) {
+  CsvWriter csv;
+  csv.text("Tarkastus").text("Kohde").text("Havainto");
+  csv.endRow();
+  for (const AuditFinding& f : outcome.findings) {
+    csv.text(auditCheckName(f.check)).text(f.where).text(f.text);
+    csv.endRow();
+  }
+  for (const int slot : outcome.sample) {
+    const Kirjaus& receipt = audited.book.receipts[slot];
+    csv.text(kSampleCheckName).text(receiptPlace(receipt));
+    csv.text("Summa " + formatMoney(receiptAmount(receipt)));
+    csv.endRow();
+  }
+  // The one line that differs between two packs of the same book.
+  csv.text("Tehty").text(localTimeText(now)).text("SHA-256 " + audited.sha256);
+  csv.endRow();
+  return std::move(csv).csv();
+}
+
+// "HASH  path" a file, by path, as sha256sum writes and checks them.
+bool writeManifest(const std::string& pack) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pack, error)) {
+    if (entry.is_regular_file()) {
+      files.push_back(entry.path().lexically_relative(pack).generic_string());
+    }
+  }
+  if (error) return false;
+  std::sort(files.begin(), files.end());
+  std::string manifest;
+  for (const std::string& file : files) {
+    FileBytes bytes;
+    if (!readWholeFile((fs::path(pack) / file).string(), bytes, kLargestDocumentBytes * 4)) {
+      return false;
+    }
+    manifest += sha256Hex(bytes.view()) + "  " + file + "\n";
+  }
+  return replaceFileAtomically((fs::path(pack) / "SHA256SUMS").string(), manifest);
+}
+
+bool logThePack(const std::string& bookPath, const std::string& sha256, std::time_t now) {
+  CompanionOpening opening =
+      openCompanion(companionPathOf(bookPath), CompanionAccess::Existing, now);
+  if (!opening.store || opening.store->readOnly()) return false;
+  const ChangeStamp stamp = changeStampNow();
+  ChangeLogEntry entry;
+  entry.time = static_cast<std::int64_t>(now);
+  entry.user = stamp.user;
+  entry.kind = ChangeKind::AuditPack;
+  entry.subject = "Tarkastusaineisto";
+  entry.after = "SHA-256 " + sha256;
+  return opening.store
+      ->transaction([&](CompanionStore& store) { return logDocumentChange(store, entry); })
+      .ok();
+}
+
+}  // namespace
+
+int runAuditPack(const std::string& bookPath, const std::string& previousPath,
+                 const std::string& folder, const AuditOptions& options,
+                 platform::Window& console) {
+  const AuditedBook audited = readAuditedBook(bookPath, previousPath);
+  if (audited.refusal) {
+    platform::showRefusal(console, *audited.refusal);
+    return kExitUnreadable;
+  }
+  if (!readyFolder(folder)) {
+    return refuse(console, std::string("Tarkastusaineiston kansion on oltava uusi tai tyhjä."_w),
+                  folder, kExitRefused);
+  }
+  const fs::path pack(folder);
+  const std::string name = fs::path(bookPath).stem().string();
+  const auto in = [&pack](const std::string& file) { return (pack / file).string(); };
+  const auto failed = [&](const std::string& file) {
+    return refuse(console, "Tiedostoa ei voi kirjoittaa.", file, kExitRefused);
+  };
+
+  if (!copyFile(bookPath, in(fs::path(bookPath).filename().string()), kLargestBookFileBytes)) {
+    return failed(in(fs::path(bookPath).filename().string()));
+  }
+  const std::string companion = companionPathOf(bookPath);
+  if (audited.hasCompanion &&
+      !copyFile(companion, in(fs::path(companion).filename().string()), kLargestCompanionBytes)) {
+    return failed(in(fs::path(companion).filename().string()));
+  }
+  // A report the book cannot give (the tasekirja of a period that is no dates, say) is told
+  // and left out: the checks list why.
+  for (const char* report : {"tasekirja", "tase-erittelyt", "paivakirja", "paakirja"}) {
+    runPrint(report, bookPath, in(name + "-" + report + ".pdf"), console, previousPath);
+  }
+  for (const char* report : {"alkutase", "tilikartta", "paivakirja", "paakirja", "tuloslaskelma",
+                             "tase", "tuloslaskelma-yhdistys", "tase-yhdistys"}) {
+    runExport(report, bookPath, in(name + "-" + report + ".csv"), console, previousPath);
+  }
+  if (audited.hasCompanion) {
+    if (!copyDocuments(audited, bookPath, folder)) return failed(in("tositteet"));
+    if (!replaceFileAtomically(in("tiliotteet.csv"), statementsCsv(audited))) {
+      return failed(in("tiliotteet.csv"));
+    }
+  }
+  const std::time_t now = std::time(nullptr);
+  if (!replaceFileAtomically(in("tarkastus.csv"),
+                             auditCsv(audited, auditOf(audited, options), now))) {
+    return failed(in("tarkastus.csv"));
+  }
+  if (!writeManifest(folder)) return failed(in("SHA256SUMS"));
+  if (audited.hasCompanion && !logThePack(bookPath, audited.sha256, now)) {
+    return refuse(
+        console, std::string("Tarkastusaineisto on tehty, mutta muutoslokiin ei voi kirjoittaa."_w),
+        companion, kExitRefused);
+  }
+  return 0;
+}
+
+}  // namespace tilivakka
