@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -374,10 +375,11 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     saveCopy_->setObjectName("saveCopy");
     detach_ = new QPushButton(platform::toQt("Poista liitos"), this);
     detach_->setObjectName("detach");
-    auto* documentButtons = new QHBoxLayout;
-    documentButtons->addWidget(open_);
-    documentButtons->addWidget(saveCopy_);
-    documentButtons->addWidget(detach_);
+    // Two rows, so that the pane takes no width from the list's columns.
+    auto* documentButtons = new QGridLayout;
+    documentButtons->addWidget(open_, 0, 0);
+    documentButtons->addWidget(detach_, 0, 1);
+    documentButtons->addWidget(saveCopy_, 1, 0, 1, 2);
     auto* pane = new QVBoxLayout;
     pane->addWidget(documents_);
     pane->addWidget(preview_, 1);
