@@ -8,8 +8,8 @@
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
