@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,25 @@ TEST_F(ReceiptDocumentsMenu, SaveCopyWritesTheDocumentWhereTheUserChoseAndNeverO
   ui.script.answer(MessageAnswer::Yes);
   procedure.saveDocumentCopy(document);
   EXPECT_EQ(lastMessage().text, "Kopiota ei voi tallentaa tositekansioon."_w);
+}
+
+TEST_F(ReceiptDocumentsMenu, ALooseDocumentIsLinkedAgainOrItsFileDeletedOnlyAfterYes) {
+  procedure.detachDocument(1, document.id);
+  ASSERT_EQ(procedure.looseDocumentsOfBook().size(), 1u);
+  procedure.linkLooseDocument(1, document.id);
+  EXPECT_TRUE(procedure.looseDocumentsOfBook().empty());
+  EXPECT_EQ(procedure.documentsOf(1).size(), 1u);
+
+  procedure.detachDocument(1, document.id);
+  ui.script.answer(MessageAnswer::No);
+  procedure.removeLooseDocument(document);
+  EXPECT_EQ(procedure.looseDocumentsOfBook().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(document.path));
+  ui.script.answer(MessageAnswer::Yes);
+  procedure.removeLooseDocument(document);
+  EXPECT_TRUE(procedure.looseDocumentsOfBook().empty());
+  EXPECT_FALSE(std::filesystem::exists(document.path));
+  EXPECT_EQ(state.companion.contents.log.back().kind, ChangeKind::DocumentRemoved);
 }
 
 }  // namespace
