@@ -15,3 +15,9 @@ test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-d
   libreoffice-calc-nogui
   # Debian's checks of the package.
   lintian desktop-file-utils appstream)
+# The Windows build: the cross compiler, wine to test with, the installer's maker, and what the
+# libraries' sources need to build (Debian's host Qt serves the Windows Qt's tools).
+windows_packages=("${build_packages[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  mingw-w64-tools libz-mingw-w64-dev wine64 wine nsis zip unzip fonts-liberation2 dpkg-dev
+  qt6-base-dev-tools meson pkg-config make tcl python3 xvfb xdotool x11-xkb-utils x11-utils
+  poppler-utils)

@@ -63,9 +63,13 @@ void writeTo(std::FILE* stream, const std::string& text) {
 // The book as the Open dialog would give it: the whole path.
 std::string wholePath(const std::string& path) {
   if (path.empty()) return path;
+  // As UTF-8 both ways: a plain string would pass through Windows' ANSI code page.
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(path, error);
-  return error ? path : whole.lexically_normal().string();
+  const std::filesystem::path whole = std::filesystem::absolute(
+      std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+  if (error) return path;
+  const std::u8string text = whole.lexically_normal().generic_u8string();
+  return std::string(text.begin(), text.end());
 }
 
 // "500", "500,00" or "500.5" in cents, whatever the locale's separator; -1 for anything else.
@@ -193,6 +197,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usage(attach ? "--attach tarvitsee liitettävät tiedostot"
                             : "--detach tarvitsee tositteen nimen");
       }
+    } else if (argument == "--review") {
+      if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
+      line.action = CommandLine::Action::Review;
     } else if (argument == "--audit" || argument == "--audit-pack") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       line.action =
@@ -377,6 +384,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Audit && line.bookPath.empty()) {
     return usage("--audit tarvitsee kirjanpitotiedoston");
   }
+  if (line.action == CommandLine::Action::Review && line.bookPath.empty()) {
+    return usage("--review tarvitsee kirjanpitotiedoston");
+  }
   if (auditPack && (line.bookPath.empty() || line.output.empty())) {
     return usage("--audit-pack tarvitsee kirjanpitotiedoston ja valitsimen --output");
   }
@@ -520,6 +530,8 @@ std::string usageText() {
          "                               kirjanpito ja liitetiedosto, tulosteet PDF- ja\n"
          "                               CSV-tiedostoina, tositteet kuiteittain,\n"
          "                               tarkastus.csv ja SHA256SUMS (sha256sum -c)\n"
+         "  tilivakka --review KIRJA.tvk avaa kirjanpidon tarkastettavaksi: vain\n"
+         "                               katseltavaksi, mitään ei kirjoiteta\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
          "  tilivakka --version          näyttää ohjelman version\n"
          "\n"
@@ -691,6 +703,7 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
     case CommandLine::Action::Reference:
       return runReference(line.referenceBase, stdout, stderr);
     case CommandLine::Action::OpenWindow:
+    case CommandLine::Action::Review:
       break;
   }
   // A second start while the program runs ends silently, whatever came of its message; the
@@ -700,13 +713,21 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
   const std::string bookPath = wholePath(line.bookPath);
   const std::string socketPath = secondStartSocketPath(lockPath);
   if (!lock.acquired()) {
+    // The running window would open the book as its own, for changes.
+    if (line.action == CommandLine::Action::Review) {
+      writeTo(stderr,
+              "tilivakka: ohjelma on jo käynnissä; sulje se ja avaa kirjanpito tarkastettavaksi "
+              "uudelleen.\n");
+      return 1;
+    }
     if (const auto message = secondStartMessage(bookPath)) {
       tellRunningProgram(socketPath, *message, std::chrono::seconds(2));
     }
     return 0;
   }
   // Listening before the window loads leaves a later start the least time to find nobody.
-  return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1);
+  return openWindow(bookPath, lock.held() ? listenForSecondStarts(socketPath) : -1,
+                    line.action == CommandLine::Action::Review);
 }
 
 }  // namespace

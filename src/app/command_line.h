@@ -28,6 +28,7 @@ struct CommandLine {
     Detach,
     Attachments,
     Audit,
+    Review,
     AuditPack,
     Help,
     Version,
@@ -99,7 +100,9 @@ std::string noDisplayText();
 /// program's later starts (app/second_start.h), which the window takes over; -1 for none. The
 /// program entry passes the one of its window system, so that the batch commands need no
 /// display.
-using WindowProgram = std::function<int(const std::string& bookPath, int secondStarts)>;
+/// review opens the book for the auditor (`--review`): read-only, nothing written.
+using WindowProgram =
+    std::function<int(const std::string& bookPath, int secondStarts, bool review)>;
 
 /// Runs the program for these arguments and gives the exit code. The window opens only when no
 /// other run of the program holds the instance lock; otherwise the running one is told to come

@@ -36,6 +36,7 @@ class InstanceLock {
 
  private:
   int fd_ = -1;
+  [[maybe_unused]] void* handle_ = nullptr;  // Windows: the named mutex
   bool heldElsewhere_ = false;
 };
 

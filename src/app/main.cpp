@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,20 +5,23 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 #include "platform/console/pdf_engine.h"
+#include "platform/loadable_module.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
-using RunWindow = int (*)(char* programPath, const char* bookPath, int secondStarts);
+using RunWindow = int (*)(char* programPath, const char* bookPath, int secondStarts, int review);
 
 // The window lives in a module beside the program, or where the installation puts it.
-RunWindow loadWindowModule() {
+RunWindow loadWindowModule(std::string& why) {
   const std::string folder = tilivakka::programDirectoryOfThisProcess();
+  const std::string name = tilivakka::platform::moduleFileName("tilivakka_window");
+  why = name + " puuttuu";
   for (const std::string& path :
-       {folder + "/libtilivakka_window.so", folder + "/" TILIVAKKA_INSTALLED_WINDOW_MODULE}) {
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) continue;
-    if (void* entry = ::dlsym(module, "tilivakkaRunWindow")) {
+       {folder + "/" + name, folder + "/" TILIVAKKA_INSTALLED_WINDOW_MODULE}) {
+    if (void* entry = tilivakka::platform::loadModuleEntry(path, "tilivakkaRunWindow", why)) {
       return reinterpret_cast<RunWindow>(entry);
     }
   }
@@ -32,21 +33,21 @@ RunWindow loadWindowModule() {
 int main(int argc, char** argv) {
   // Before the window module's threads exist: reading the umask sets it for a moment.
   tilivakka::rememberFileCreationMask();
+  tilivakka::useStandardStreamsAsBytes();
   tilivakka::platform::usePdfModule(tilivakka::pdfModulePaths());
-  const auto openWindow = [argv](const std::string& bookPath, int secondStarts) {
+  const auto openWindow = [argv](const std::string& bookPath, int secondStarts, bool review) {
     // Without a display Qt aborts with advice to reinstall, which sends the user the wrong way.
     if (!tilivakka::hasDisplay()) {
       std::fputs(tilivakka::noDisplayText().c_str(), stderr);
       return 69;  // EX_UNAVAILABLE
     }
-    const RunWindow run = loadWindowModule();
+    std::string why;
+    const RunWindow run = loadWindowModule(why);
     if (run == nullptr) {
-      const char* why = ::dlerror();
-      std::fprintf(stderr, "tilivakka: ohjelman ikkunaa ei voi avata: %s\n",
-                   why != nullptr ? why : "libtilivakka_window.so puuttuu");
+      std::fprintf(stderr, "tilivakka: ohjelman ikkunaa ei voi avata: %s\n", why.c_str());
       return 70;  // EX_SOFTWARE
     }
-    return run(argv[0], bookPath.c_str(), secondStarts);
+    return run(argv[0], bookPath.c_str(), secondStarts, review ? 1 : 0);
   };
-  return tilivakka::runProgram(std::vector<std::string>(argv + 1, argv + argc), openWindow);
+  return tilivakka::runProgram(tilivakka::platform::programArguments(argc, argv), openWindow);
 }

@@ -1,14 +1,11 @@
 #include "app/startup.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "app/menus/file_commands.h"
 #include "app/menus/main_window_procedure.h"
 #include "file/user_folders.h"
 #include "model/money.h"
 #include "model/windows1252.h"
+#include "platform/loadable_module.h"
 #include "resources/icon.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
@@ -25,8 +22,9 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   ProgramState state;
   state.programDirectory = options.programDirectory;
   state.documentsFolder = options.documentsFolder;
+  state.review = options.review;
   RecoveryFile recovery(options.stateFolder);
-  if (!options.stateFolder.empty()) {
+  if (!options.stateFolder.empty() && !options.review) {
     state.recovery = &recovery;
     state.backupFolder = options.stateFolder + "/varmuuskopiot";
   }
@@ -63,7 +61,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
   setDecimalSeparator(decimalSeparatorFromEnvironment());
   Shell shell = procedure.shell();
   newBook(shell);
-  const bool recovered = offerRecoveredBook(shell);
+  const bool recovered = !options.review && offerRecoveredBook(shell);
   if (!recovered && !options.bookPath.empty()) openBookFile(shell, options.bookPath);
   // Only now: a book opened during the questions above would be opened inside their boxes.
   // A later start that comes earlier waits in the socket's queue.
@@ -84,17 +82,13 @@ std::string defaultDocumentsFolder() {
 }
 
 std::string programDirectoryOfThisProcess() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string whole(path, static_cast<std::size_t>(length));
-  const auto slash = whole.find_last_of('/');
-  return slash == std::string::npos ? std::string() : whole.substr(0, slash);
+  return platform::programDirectory();
 }
 
 std::vector<std::string> pdfModulePaths() {
   const std::string folder = programDirectoryOfThisProcess();
-  return {folder + "/libtilivakka_pdf.so", folder + "/" TILIVAKKA_INSTALLED_PDF_MODULE};
+  return {folder + "/" + platform::moduleFileName("tilivakka_pdf"),
+          folder + "/" TILIVAKKA_INSTALLED_PDF_MODULE};
 }
 
 }  // namespace tilivakka

@@ -22,6 +22,8 @@ struct StartupOptions {
   std::string stateFolder;
   /// Where the first save of a new book starts; empty for where the file dialogs start.
   std::string documentsFolder = {};
+  /// The book is opened for the auditor: read-only, with no recovery copy offered or kept.
+  bool review = false;
   /// Makes the windows that show the book beside the main window, once it exists; none leaves
   /// the views' commands doing nothing.
   std::function<std::unique_ptr<BookViews>(const Book& book, BookViewRequests& requests,

@@ -12,14 +12,14 @@
 #include "desktop/import_list_window.h"
 #include "desktop/member_windows.h"
 #include "platform/console/pdf_engine.h"
+#include "platform/loadable_module.h"
 #include "platform/qt/qt_message_listener.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
 #include "session/recovery_file.h"
 
-extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* programPath,
-                                                                         const char* bookPath,
-                                                                         int secondStarts) {
+TILIVAKKA_MODULE_ENTRY int tilivakkaRunWindow(char* programPath, const char* bookPath,
+                                              int secondStarts, int review) {
   using namespace tilivakka;
   // The module has the program's libraries of its own, so it tells its own copy where the PDF
   // device is.
@@ -31,6 +31,7 @@ extern "C" __attribute__((visibility("default"))) int tilivakkaRunWindow(char* p
   platform::QtPlatform platform;
   StartupOptions options{bookPath, SettingsFile::defaultPath(), programDirectoryOfThisProcess(),
                          defaultStateFolder(), defaultDocumentsFolder()};
+  options.review = review != 0;
   options.makeViews = [settingsPath = options.settingsPath](
                           const Book& book, BookViewRequests& requests,
                           platform::MainWindow& mainWindow) -> std::unique_ptr<BookViews> {

@@ -1,10 +1,7 @@
 #include "bankimport/import_rules.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <new>
@@ -12,6 +9,7 @@
 #include <system_error>
 
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 #include "model/blanks.h"
 #include "model/windows1252.h"
 
@@ -331,7 +329,11 @@ ImportRules choicesInBook(const Book& book, std::int16_t bankAccount, const Stat
 }
 
 std::string rulesPathFor(const std::string& bookPath) {
-  return std::filesystem::path(bookPath).replace_extension(".saannot").string();
+  // As UTF-8 both ways: a plain string would pass through Windows' ANSI code page.
+  const std::u8string path = std::filesystem::path(std::u8string(bookPath.begin(), bookPath.end()))
+                                 .replace_extension(".saannot")
+                                 .u8string();
+  return std::string(path.begin(), path.end());
 }
 
 std::string formatImportRules(const ImportRules& rules) {
@@ -364,8 +366,7 @@ Result<ImportRules> parseImportRules(std::string_view utf8) {
 }
 
 Result<ImportRules> readImportRules(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return ImportRules();
+  if (pathIsMissing(path)) return ImportRules();
   const std::string caption = utf8ToWindows1252Lossy(path);
   FileBytes bytes;
   try {

@@ -1,11 +1,11 @@
 #include "companion/companion_store.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <utility>
 
+#include "file/file_system.h"
 #include "file/regular_file.h"
 #include "model/windows1252.h"
 
@@ -227,22 +227,16 @@ sqlite3* openDatabase(const std::string& path, int flags) {
   return db;
 }
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 // Renames the companion and its journal, if one is left, out of the way; empty on failure.
 std::string setAside(const std::string& path, std::time_t now) {
-  std::tm local{};
-  ::localtime_r(&now, &local);
+  const std::tm local = localTimeOf(now);
   for (int sameDay = 1; sameDay < 1000; ++sameDay) {
     const std::string aside = setAsideNameOf(path, local, sameDay);
-    if (exists(aside)) continue;
-    if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
+    if (nameIsTaken(aside)) continue;
+    if (!renameFile(path, aside)) return {};
     // A journal left beside the name would otherwise be played into the next companion.
     const std::string journal = path + "-journal";
-    if (exists(journal)) std::rename(journal.c_str(), (aside + "-journal").c_str());
+    if (nameIsTaken(journal)) (void)renameFile(journal, aside + "-journal");
     return aside;
   }
   return {};

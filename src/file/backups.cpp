@@ -1,9 +1,10 @@
 #include "file/backups.h"
 
-#include <dirent.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,7 @@
 
 #include "file/atomic_file.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 
 namespace tilivakka {
@@ -72,23 +74,15 @@ std::optional<BackupEntry> parseBackupName(std::string_view name, const std::str
 
 std::vector<BackupEntry> entriesOf(const std::string& bookPath, const std::string& folder) {
   std::vector<BackupEntry> entries;
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return entries;
   const std::string key = backupKeyOf(bookPath);
-  while (const dirent* entry = ::readdir(directory)) {
-    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
-    if (auto parsed = parseBackupName(entry->d_name, key)) entries.push_back(std::move(*parsed));
+  for (const FolderEntry& entry : entriesOfFolder(folder)) {
+    if (entry.status.kind != PathKind::RegularFile) continue;
+    if (auto parsed = parseBackupName(entry.name, key)) entries.push_back(std::move(*parsed));
   }
-  ::closedir(directory);
   std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
     return a.stamp != b.stamp ? a.stamp < b.stamp : a.sameSecond < b.sameSecond;
   });
   return entries;
-}
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // FNV-1a: stable from run to run and system to system, which std::hash need not be.
@@ -103,6 +97,14 @@ std::uint32_t pathHash(std::string_view path) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows keeps who may read a folder in its access list, which the user's own folders under
+// %LOCALAPPDATA% pass on; a link (a junction) is not followed there either.
+PrivateFolder privateFolderState(const std::string& folder) {
+  return statusOfEntry(folder).kind == PathKind::Folder ? PrivateFolder::Private
+                                                        : PrivateFolder::Unusable;
+}
+#else
 PrivateFolder privateFolderState(const std::string& folder) {
   // Not followed: a link could hand the copies to a folder of someone else's choosing.
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -115,12 +117,15 @@ PrivateFolder privateFolderState(const std::string& folder) {
   }
   return (info.st_mode & 044) != 0 ? PrivateFolder::ReadableByOthers : PrivateFolder::Private;
 }
+#endif
 
 PrivateFolder makePrivateFolder(const std::string& folder) {
   if (folder.empty()) return PrivateFolder::Unusable;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return PrivateFolder::Unusable;
+    // A part that is there already, or that this user may not make, leaves the answer to the
+    // last one.
+    (void)makeFolder(part);
     if (slash == std::string::npos) break;
   }
   return privateFolderState(folder);
@@ -133,12 +138,15 @@ mode_t copyModeOf(mode_t bookMode) {
 std::string backupKeyOf(const std::string& bookPath) {
   std::string target = writeTargetOf(bookPath);
   if (target.empty()) target = bookPath;
+  // As UTF-8: a plain string would pass through Windows' ANSI code page.
+  const std::filesystem::path given(std::u8string(target.begin(), target.end()));
   std::error_code error;
-  std::filesystem::path whole = std::filesystem::absolute(target, error);
-  if (error) whole = target;
+  std::filesystem::path whole = std::filesystem::absolute(given, error);
+  if (error) whole = given;
+  const std::u8string normal = whole.lexically_normal().u8string();
   char hash[16];
   std::snprintf(hash, sizeof hash, "%08x",
-                static_cast<unsigned>(pathHash(whole.lexically_normal().string())));
+                static_cast<unsigned>(pathHash(std::string(normal.begin(), normal.end()))));
   return stemOf(bookPath) + "-" + hash;
 }
 
@@ -154,10 +162,9 @@ std::string backupName(const std::string& bookPath, const std::tm& localTime, in
 
 bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::time_t now) {
   const std::string target = writeTargetOf(bookPath);
-  struct stat existing {};
+  const EntryStatus existing = target.empty() ? EntryStatus{} : statusOfEntry(target);
   // What the save will not replace needs no copy: a new name, or a file the save refuses.
-  if (target.empty() || ::lstat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
-      ::access(target.c_str(), W_OK) != 0) {
+  if (existing.kind != PathKind::RegularFile || !mayWrite(target)) {
     return true;
   }
   FileBytes bytes;
@@ -171,8 +178,7 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
   removeStaleTemporaries(
       folder, [&key](std::string_view name) { return parseBackupName(name, key).has_value(); });
 
-  std::tm localTime{};
-  ::localtime_r(&now, &localTime);
+  const std::tm localTime = localTimeOf(now);
   // A number once let go in this second must not come back: it would sort as the oldest and be
   // the next one pruned, losing the newest version instead of the oldest.
   const std::string stampOfNow =
@@ -184,16 +190,16 @@ bool keepBackupOf(const std::string& bookPath, const std::string& folder, std::t
   std::string path;
   for (int sameSecond = firstFree; sameSecond < 100 && path.empty(); ++sameSecond) {
     const std::string candidate = folder + "/" + backupName(bookPath, localTime, sameSecond);
-    if (!exists(candidate)) path = candidate;
+    if (!nameIsTaken(candidate)) path = candidate;
   }
   if (path.empty() || !replaceFileAtomically(path, bytes.view(), SpecialTarget::Refuse,
-                                             Durability::Synced, copyModeOf(existing.st_mode))) {
+                                             Durability::Synced, copyModeOf(existing.mode))) {
     return false;
   }
 
   const std::vector<BackupEntry> entries = entriesOf(bookPath, folder);
   for (std::size_t i = 0; i + kKeptBackups < entries.size(); ++i) {
-    ::unlink((folder + "/" + entries[i].name).c_str());
+    removeFile(folder + "/" + entries[i].name);
   }
   return true;
 }

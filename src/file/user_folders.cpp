@@ -1,10 +1,9 @@
 #include "file/user_folders.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 
 namespace tilivakka {
 
@@ -14,8 +13,7 @@ namespace {
 constexpr std::size_t kLargestUserDirsFile = 64 * 1024;
 
 bool isFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return kindOfPath(path) == PathKind::Folder;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -54,6 +52,12 @@ std::optional<std::string> documentsFolderIn(std::string_view userDirs, std::str
 }
 
 std::string userDocumentsFolder() {
+#ifdef _WIN32
+  // Windows names no user-dirs file; its Documents is in the user's profile.
+  const std::string home = userHomeFolder();
+  if (home.empty()) return {};
+  return isFolder(home + "/Documents") ? home + "/Documents" : home;
+#else
   const char* homeVariable = std::getenv("HOME");
   if (homeVariable == nullptr || *homeVariable != '/') return {};
   const std::string home = homeVariable;
@@ -67,6 +71,7 @@ std::string userDocumentsFolder() {
     }
   }
   return home;
+#endif
 }
 
 }  // namespace tilivakka

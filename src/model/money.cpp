@@ -1,7 +1,9 @@
 #include "model/money.h"
 
+#ifndef _WIN32
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +28,12 @@ bool isCLocale(std::string_view name) {
   return name == "C" || name == "POSIX" || name.starts_with("C.");
 }
 
+// Windows names no locale in these variables, so its books keep the comma.
+#ifdef _WIN32
+std::string radixOfInstalledLocale(const char*) {
+  return {};
+}
+#else
 std::string radixOfInstalledLocale(const char* name) {
   const locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
   if (locale == static_cast<locale_t>(0)) return {};
@@ -33,6 +41,7 @@ std::string radixOfInstalledLocale(const char* name) {
   freelocale(locale);
   return radix;
 }
+#endif
 
 }  // namespace
 

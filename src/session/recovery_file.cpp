@@ -1,11 +1,5 @@
 #include "session/recovery_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +9,7 @@
 #include "file/atomic_file.h"
 #include "file/backups.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 #include "session/recovery_companion.h"
 #include "session/shell.h"
@@ -45,42 +40,23 @@ std::optional<std::string> copyIdOf(std::string_view name) {
   return plain ? std::optional<std::string>(name) : std::nullopt;
 }
 
-bool sameInode(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The lock of a copy at lockPath, taken without waiting; -1 when a running program holds it or
 // it cannot be had. The file is made when missing (a copy of an earlier version has none).
 int takeLock(const std::string& lockPath) {
-  const int fd = ::open(lockPath.c_str(),
-                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-  if (fd < 0) return -1;
-  struct stat opened {};
-  struct stat named {};
-  // A lock file removed by the run that held it, just before the lock came free, locks nothing.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 ||
-      !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() ||
-      ::lstat(lockPath.c_str(), &named) != 0 || !sameInode(opened, named)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  return lockFile(lockPath);
 }
 
 // A book that cannot be looked at (gone, or behind a folder we may not enter) gets the strictest.
 mode_t copyModeOfFile(const std::string& bookPath) {
-  struct stat info {};
-  return ::stat(bookPath.c_str(), &info) == 0 ? copyModeOf(info.st_mode) : 0600;
+  const EntryStatus status = statusOfPath(bookPath);
+  return status.kind != PathKind::Missing ? copyModeOf(status.mode) : 0600;
 }
 
 }  // namespace
 
 std::string defaultStateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && *state == '/') return std::string(state) + "/tilivakka";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home == '/') return std::string(home) + "/.local/state/tilivakka";
-  return {};
+  const std::string folder = userStateFolder();
+  return folder.empty() ? std::string() : folder + "/tilivakka";
 }
 
 RecoveryFile::RecoveryFile(std::string folder) : folder_(std::move(folder)) {
@@ -97,13 +73,13 @@ RecoveryFile::~RecoveryFile() {
     wake_.notify_one();
     writer_.join();
   }
-  if (leftOverFd_ >= 0) ::close(leftOverFd_);
+  releaseLock(leftOverFd_);
   // A copy left on disk keeps its lock file for the start that finds it; the lock itself goes
   // with the descriptor.
   if (!mayExist_) {
     releaseOwnLock();
-  } else if (lockFd_ >= 0) {
-    ::close(lockFd_);
+  } else {
+    releaseLock(lockFd_);
   }
 }
 
@@ -119,15 +95,11 @@ bool RecoveryFile::claim() {
   if (folder != PrivateFolder::Unusable) {
     std::string lockPath =
         folder_ + "/" + std::string(kCopyStem) + "-" + std::string(kIdLength, 'X') + ".lukko";
-    const int fd = ::mkostemps(lockPath.data(), 6, O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const int fd = makeLockedFile(lockPath, 6);
+    if (fd >= 0) {
       lockFd_ = fd;
       id_ = lockPath.substr(lockPath.size() - 6 - kIdLength, kIdLength);
       return true;
-    }
-    if (fd >= 0) {
-      ::unlink(lockPath.c_str());
-      ::close(fd);
     }
   }
   claimFailed_ = true;
@@ -137,8 +109,8 @@ bool RecoveryFile::claim() {
 void RecoveryFile::releaseOwnLock() {
   if (lockFd_ < 0) return;
   // Removed while still held, so that no start takes a lock file on its way out.
-  ::unlink(pathOf(*id_, ".lukko").c_str());
-  ::close(lockFd_);
+  removeFile(pathOf(*id_, ".lukko"));
+  releaseLock(lockFd_);
   lockFd_ = -1;
   id_.reset();
 }
@@ -212,7 +184,7 @@ void RecoveryFile::write(const Snapshot& snapshot) {
   // The companion's part before the book: a crash in between leaves it newer than the book,
   // and the statements of receipts the book does not hold are left out at the save.
   if (written && snapshot.companion.empty() && companionOnDisk_) {
-    written = ::unlink(companionPath().c_str()) == 0 || errno == ENOENT;
+    written = removeFile(companionPath()) || !nameIsTaken(companionPath());
     companionOnDisk_ = !written;
   } else if (written && !snapshot.companion.empty() &&
              (!companionOnDisk_ || snapshot.companion != writtenCompanion_)) {
@@ -241,9 +213,9 @@ void RecoveryFile::remove() {
     hasPending_ = false;
     idle_.wait(lock, [this] { return !writing_; });
     if (id_) {
-      ::unlink(bookPath().c_str());
-      ::unlink(ownerPath().c_str());
-      ::unlink(companionPath().c_str());
+      removeFile(bookPath());
+      removeFile(ownerPath());
+      removeFile(companionPath());
     }
     ownerOnDisk_ = false;
     writtenOwner_.clear();
@@ -265,21 +237,16 @@ bool RecoveryFile::leftOver() {
   };
   std::vector<Found> found;
   std::set<std::string> locks;
-  if (DIR* directory = ::opendir(folder_.c_str())) {
-    while (const dirent* entry = ::readdir(directory)) {
-      const std::string_view name(entry->d_name);
-      if (name.ends_with(".lukko")) {
-        std::string asCopy(name.substr(0, name.size() - 6));
-        if (const auto id = copyIdOf(asCopy + std::string(kCopyExtension))) locks.insert(*id);
-        continue;
-      }
-      const auto id = copyIdOf(name);
-      if (!id || (id_ && *id == *id_) || passedOver_.count(*id) != 0) continue;
-      struct stat info {};
-      if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      found.push_back({*id, info.st_mtime});
+  for (const FolderEntry& entry : entriesOfFolder(folder_)) {
+    const std::string_view name(entry.name);
+    if (name.ends_with(".lukko")) {
+      std::string asCopy(name.substr(0, name.size() - 6));
+      if (const auto id = copyIdOf(asCopy + std::string(kCopyExtension))) locks.insert(*id);
+      continue;
     }
-    ::closedir(directory);
+    const auto id = copyIdOf(name);
+    if (!id || (id_ && *id == *id_) || passedOver_.count(*id) != 0) continue;
+    found.push_back({*id, entry.status.modified});
   }
   // What a run that ended without a copy on disk left (a kill after a save): its lock and
   // perhaps the owner's path, never a copy of any work. Gone once nobody holds them.
@@ -287,14 +254,13 @@ bool RecoveryFile::leftOver() {
   for (const std::string& id : locks) {
     if (id_ && id == *id_) continue;
     const int fd = takeLock(pathOf(id, ".lukko"));
-    struct stat info {};
     if (fd < 0) continue;
-    if (::lstat(pathOf(id, ".tvk").c_str(), &info) != 0) {
-      ::unlink(pathOf(id, ".polku").c_str());
-      ::unlink(pathOf(id, ".liite").c_str());
-      ::unlink(pathOf(id, ".lukko").c_str());
+    if (!nameIsTaken(pathOf(id, ".tvk"))) {
+      removeFile(pathOf(id, ".polku"));
+      removeFile(pathOf(id, ".liite"));
+      removeFile(pathOf(id, ".lukko"));
     }
-    ::close(fd);
+    releaseLock(fd);
   }
   // The oldest first: the order in which the runs ended, as near as the files tell.
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
@@ -302,13 +268,12 @@ bool RecoveryFile::leftOver() {
   });
   for (const Found& copy : found) {
     const int fd = takeLock(pathOf(copy.id, ".lukko"));
-    struct stat info {};
-    if (fd >= 0 && ::lstat(pathOf(copy.id, ".tvk").c_str(), &info) == 0) {
+    if (fd >= 0 && nameIsTaken(pathOf(copy.id, ".tvk"))) {
       leftOverId_ = copy.id;
       leftOverFd_ = fd;
       return true;
     }
-    if (fd >= 0) ::close(fd);
+    releaseLock(fd);
     passedOver_.insert(copy.id);
   }
   return false;
@@ -325,8 +290,7 @@ bool RecoveryFile::recover(Book& book, CompanionPart* companionPart) {
   // Read as the book is, though only this user may add files to the folder.
   CompanionPart part;
   const std::string partPath = pathOf(*leftOverId_, ".liite");
-  struct stat partInfo {};
-  const bool partThere = ::lstat(partPath.c_str(), &partInfo) == 0;
+  const bool partThere = nameIsTaken(partPath);
   if (partThere) {
     FileBytes bytes;
     if (readWholeFile(partPath, bytes, kLargestBookFileBytes * 4)) {
@@ -364,9 +328,9 @@ bool RecoveryFile::recover(Book& book, CompanionPart* companionPart) {
 void RecoveryFile::dropLeftOver() {
   if (!leftOverId_) return;
   for (const char* extension : {".tvk", ".polku", ".liite", ".lukko"}) {
-    ::unlink(pathOf(*leftOverId_, extension).c_str());
+    removeFile(pathOf(*leftOverId_, extension));
   }
-  ::close(leftOverFd_);
+  releaseLock(leftOverFd_);
   leftOverFd_ = -1;
   leftOverId_.reset();
 }
@@ -374,7 +338,7 @@ void RecoveryFile::dropLeftOver() {
 void RecoveryFile::keepLeftOver() {
   if (!leftOverId_) return;
   passedOver_.insert(*leftOverId_);
-  ::close(leftOverFd_);
+  releaseLock(leftOverFd_);
   leftOverFd_ = -1;
   leftOverId_.reset();
 }

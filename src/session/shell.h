@@ -44,6 +44,9 @@ struct ProgramState {
   /// The windows that show the book beside the main window; none where the window system has
   /// no such windows.
   BookViews* views = nullptr;
+  /// Opened for the auditor: the book and its companion are only looked at, and every command
+  /// that would change them is refused.
+  bool review = false;
   /// The book's companion: the import rules, statements and change log, written beside the
   /// book at each save.
   CompanionSession companion;

@@ -1,16 +1,25 @@
 #include "support/temporary_folder.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace tilivakka::testing {
 
 TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tilivakka-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  // A name of its own, made by this call alone: create_directory says false for one that was there.
+  std::random_device random;
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  for (int attempt = 0; attempt < 100 && path_.empty() && !error; ++attempt) {
+    const std::filesystem::path candidate = base / ("tilivakka-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate, error)) {
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, error);
+      path_ = candidate;
+    }
+  }
 }
 
 TemporaryFolder::~TemporaryFolder() {

@@ -5,6 +5,7 @@
 #include "app/shared/budget_file.h"
 #include "app/shared/member_register_file.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "file/sha256.h"
 #include "members/member.h"
 #include "yearend/next_period.h"

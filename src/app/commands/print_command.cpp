@@ -13,6 +13,7 @@
 #include "app/shared/report_pdf.h"
 #include "app/shared/tasekirja_companion.h"
 #include "budget/budget_table.h"
+#include "file/path_names.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
 #include "reports/association_catalogue.h"
@@ -48,7 +49,7 @@ int runTasekirja(TasekirjaPart part, const std::string& bookPath, const std::str
         const Result<PeriodDates> period = tasekirjaPeriod(book.info);
         if (!period) return period.refusal();
         // The list of books names the file as the window names an opened book.
-        book.fileTitle = std::filesystem::path(bookPath).filename().string();
+        book.fileTitle = fileNameOf(bookPath);
         book.untitled = false;
         const StoredTasekirja stored =
             readStoredTasekirja(bookPath, period.value(), std::time(nullptr));

@@ -1,8 +1,7 @@
 #include "app/menus/chart_templates.h"
 
-#include <sys/stat.h>
-
 #include "file/book_file.h"
+#include "file/file_system.h"
 
 #ifndef TILIVAKKA_INSTALLED_TEMPLATES
 #define TILIVAKKA_INSTALLED_TEMPLATES "../share/tilivakka/mallit"
@@ -13,8 +12,7 @@ namespace tilivakka {
 namespace {
 
 bool isFolder(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return kindOfPath(path) == PathKind::Folder;
 }
 
 }  // namespace

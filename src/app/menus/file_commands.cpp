@@ -1,7 +1,5 @@
 #include "app/menus/file_commands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +9,7 @@
 #include "app/shared/book_companion.h"
 #include "app/shared/member_register_file.h"
 #include "file/backups.h"
+#include "file/file_system.h"
 #include "file/path_names.h"
 #include "members/member.h"
 #include "model/windows1252.h"
@@ -40,7 +39,7 @@ void takeFile(Shell& shell, const platform::ChosenFile& file) {
   book.filePath = file.path;
   book.fileTitle = file.title;
   shell.state.lastBookFolder = folderOf(file.path);
-  shell.mainWindow.setTitle(windowTitle(book));
+  shell.mainWindow.setTitle(windowTitle(book, shell.state.review));
 }
 
 // A failed copy never stops the save: the user asked for the save, the copy is our extra.
@@ -138,8 +137,10 @@ bool readChosenFile(Shell& shell, const platform::ChosenFile& file) {
   book.modified = false;
   book.balancesCalculated = false;
   book.untitled = false;
-  showMessage(shell,
-              readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow()));
+  // The auditor's look writes nothing, not even the line of a book changed outside.
+  showMessage(shell, readCompanion(shell.state.companion, book, file.path, sha256, changeStampNow(),
+                                   shell.state.review ? CompanionAccess::ReadOnly
+                                                      : CompanionAccess::Existing));
   shell.state.undo.restart(book);
   return true;
 }
@@ -173,9 +174,9 @@ void installRecoveredBook(Shell& shell, Book recovered,
 
 }  // namespace
 
-std::string windowTitle(const Book& book) {
+std::string windowTitle(const Book& book, bool review) {
   return std::string(resources::string(resources::kStringWindowTitle)) + "  -  " +
-         shown(book.fileTitle);
+         shown(book.fileTitle) + (review ? "  (Tarkastus)" : "");
 }
 
 void newBook(Shell& shell) {
@@ -327,11 +328,11 @@ bool offerRecoveredBook(Shell& shell) {
 
 std::string fileDialogFolder(const ProgramState& state) {
   if (!state.lastBookFolder.empty()) return state.lastBookFolder;
-  if (!state.programDirectory.empty() && ::access(state.programDirectory.c_str(), W_OK) == 0) {
+  if (!state.programDirectory.empty() && mayWrite(state.programDirectory)) {
     return state.programDirectory;
   }
-  const char* home = std::getenv("HOME");
-  return home != nullptr ? home : "/";
+  const std::string home = userHomeFolder();
+  return !home.empty() ? home : "/";
 }
 
 }  // namespace tilivakka

@@ -8,8 +8,8 @@
 namespace tilivakka {
 
 /// The main window's title: "Tilivakka-ohjelma  -  " and the book's file name ("UUSI" for a
-/// new book), Windows-1252.
-std::string windowTitle(const Book& book);
+/// new book), Windows-1252; "  (Tarkastus)" after it when the book is open for the auditor.
+std::string windowTitle(const Book& book, bool review = false);
 
 /// Clears the book and names it new.
 void newBook(Shell& shell);

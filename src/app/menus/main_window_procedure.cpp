@@ -14,6 +14,7 @@
 #include "app/menus/file_commands.h"
 #include "app/menus/import_menu.h"
 #include "app/menus/members_menu.h"
+#include "app/menus/review_mode.h"
 #include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
 #include "app/shared/book_companion.h"
@@ -67,9 +68,16 @@ void MainWindowProcedure::attach(platform::MainWindow& window) {
   showEditMenu(shell);
 }
 
+bool MainWindowProcedure::refusedInReview(int id) {
+  if (!state_.review || allowedInReview(id)) return false;
+  window_->messageBox(kReviewRefusal, windowTitle(state_.book, true), platform::MessageIcon::Stop,
+                      platform::MessageButtons::Ok);
+  return true;
+}
+
 void MainWindowProcedure::command(int id) {
   try {
-    run(id);
+    if (!refusedInReview(id)) run(id);
   } catch (const std::bad_alloc&) {
     // What the command had built is gone with its stack; the book and the program go on.
     window_->setCursor(CursorShape::Arrow);
@@ -104,6 +112,7 @@ std::vector<int> MainWindowProcedure::documentCountsBySlot() const {
 }
 
 void MainWindowProcedure::attachDocuments(int receiptSlot, std::vector<std::string> files) {
+  if (refusedInReview(0)) return;
   if (files.empty()) {
     platform::FileDialogSettings settings;
     settings.initialFolder = fileDialogFolder(state_);
@@ -171,6 +180,7 @@ std::string MainWindowProcedure::documentBytes(const ShownDocument& document) co
 }
 
 void MainWindowProcedure::detachDocument(int receiptSlot, std::int64_t document) {
+  if (refusedInReview(0)) return;
   const Result<bool> removed = detachInWindow(state_.companion, state_.book, receiptSlot, document);
   if (!removed) platform::showRefusal(*window_, removed.refusal());
   if (state_.views != nullptr) state_.views->bookChanged();
@@ -232,7 +242,7 @@ void MainWindowProcedure::run(int id) {
   if (ids::isPreviewCommand(id)) lastPreview_ = id;
   switch (id) {
     case ids::kCommandPreviewAgain:
-      if (lastPreview_ != 0) run(lastPreview_);
+      if (lastPreview_ != 0 && !refusedInReview(lastPreview_)) run(lastPreview_);
       break;
     case ids::kCommandNewBook:
       if (confirmDiscard(shell)) newBook(shell);

@@ -67,6 +67,10 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void startedAgain(const std::string& bookPath);
 
  private:
+  /// In the auditor's look, tells that the command (0 for one of no menu) changes what may not
+  /// be changed, and gives true.
+  bool refusedInReview(int id);
+
   void run(int id);
   void showView(BookView view);
 

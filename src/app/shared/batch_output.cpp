@@ -1,6 +1,5 @@
 #include "app/shared/batch_output.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "app/shared/calculated_book.h"
 #include "calc/balance_calculation.h"
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 
@@ -19,21 +19,13 @@ namespace tilivakka {
 
 namespace {
 
-// True when path reaches the file open as the descriptor fd.
-bool isOpenAs(const std::string& path, int fd) {
-  struct stat named {};
-  struct stat open {};
-  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
-}
-
 // The descriptor of ours that output names, -1 for none: "-" and /dev/stdout name the
 // standard output, /dev/stderr the error stream, as does the file the shell redirected one of
 // them into. What a stream holds may have no name to replace (a deleted file).
 int standardStreamOf(const std::string& output) {
   if (output == kStandardOutput) return STDOUT_FILENO;
   for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    if (isOpenAs(output, fd)) return fd;
+    if (pathNamesOpenFile(output, fd)) return fd;
   }
   return -1;
 }
@@ -49,12 +41,11 @@ bool takesCompanionFiles(const std::string& output) {
   std::error_code error;
   const std::string whole = std::filesystem::absolute(output, error).lexically_normal().string();
   if (error || whole.starts_with("/dev/") || whole.starts_with("/proc/")) return false;
-  struct stat status {};
-  return ::stat(output.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return kindOfPath(output) == PathKind::RegularFile;
 }
 
 bool outputIsTheBook(const std::string& bookPath, const std::string& output) {
-  if (output == kStandardOutput) return isOpenAs(bookPath, STDOUT_FILENO);
+  if (output == kStandardOutput) return pathNamesOpenFile(bookPath, STDOUT_FILENO);
   return sameFile(bookPath, output);
 }
 

@@ -1,13 +1,11 @@
 #include "app/shared/settings_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "file/atomic_file.h"
+#include "file/file_system.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -47,8 +45,7 @@ std::optional<std::pair<std::string_view, std::string_view>> entry(std::string_v
 // The file's lines; none for a missing file; nothing when a file is there that cannot be read.
 std::optional<std::vector<std::string>> linesOf(const std::string& path) {
   std::vector<std::string> lines;
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return lines;
+  if (pathIsMissing(path)) return lines;
   FileBytes bytes;
   if (!readWholeFile(path, bytes, SettingsFile::kLargestBytes)) return std::nullopt;
   std::string_view text = bytes.view();
@@ -63,15 +60,7 @@ std::optional<std::vector<std::string>> linesOf(const std::string& path) {
 }  // namespace
 
 std::string SettingsFile::defaultPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config != nullptr && *config == '/') {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home != nullptr ? home : "") + "/.config";
-  }
-  return folder + "/KOLMU.INI";
+  return userSettingsFolder() + "/KOLMU.INI";
 }
 
 std::string SettingsFile::unreadableText() {
@@ -152,7 +141,9 @@ bool SettingsFile::write(std::string_view section, std::string_view key,
   std::string content;
   for (const std::string& line : lines) content += line + "\n";
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  // As UTF-8: a plain string would pass through Windows' ANSI code page.
+  std::filesystem::create_directories(
+      std::filesystem::path(std::u8string(path_.begin(), path_.end())).parent_path(), ignored);
   return replaceFileAtomically(path_, content);
 }
 

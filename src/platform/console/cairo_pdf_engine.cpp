@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "model/windows1252.h"
+#include "platform/bundled_fonts.h"
 #include "platform/console/pdf_engine.h"
+#include "platform/loadable_module.h"
 
 namespace tilivakka::platform {
 
@@ -426,8 +428,8 @@ class CairoPdfEngine final : public PdfEngine {
 
 }  // namespace tilivakka::platform
 
-extern "C" __attribute__((visibility("default"))) const tilivakka::platform::PdfEngine*
-tilivakkaPdfEngine() {
+TILIVAKKA_MODULE_ENTRY const tilivakka::platform::PdfEngine* tilivakkaPdfEngine() {
+  tilivakka::platform::addBundledFontsToProcess();
   static const tilivakka::platform::CairoPdfEngine engine;
   return &engine;
 }

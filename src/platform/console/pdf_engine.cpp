@@ -1,10 +1,10 @@
 #include "platform/console/pdf_engine.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <mutex>
 #include <utility>
+
+#include "platform/loadable_module.h"
 
 namespace tilivakka::platform {
 
@@ -24,18 +24,12 @@ ModuleState& moduleState() {
 }
 
 const PdfEngine* loadEngine(const std::vector<std::string>& paths) {
-  std::string why = "libtilivakka_pdf.so puuttuu";
+  std::string why = moduleFileName("tilivakka_pdf") + " puuttuu";
   for (const std::string& path : paths) {
     // Never closed: its devices and documents may live until the program ends.
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      if (const char* error = ::dlerror()) why = error;
-      continue;
-    }
-    if (void* entry = ::dlsym(module, kPdfEngineEntryName)) {
+    if (void* entry = loadModuleEntry(path, kPdfEngineEntryName, why)) {
       return reinterpret_cast<PdfEngineEntry>(entry)();
     }
-    if (const char* error = ::dlerror()) why = error;
   }
   std::fprintf(stderr, "tilivakka: PDF-tiedostoa ei voi kirjoittaa: %s\n", why.c_str());
   return nullptr;

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QScreen>
 #include <cmath>
 
@@ -14,6 +16,18 @@
 
 namespace tilivakka::platform {
 
+namespace {
+
+// The Windows folder ships Liberation Sans and Serif, so that the dialogs measure as on Linux.
+void addFontsBesideTheProgram() {
+  const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+  for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+    QFontDatabase::addApplicationFont(fonts.filePath(name));
+  }
+}
+
+}  // namespace
+
 QtPlatform::QtPlatform()
     : dialogs_(std::make_unique<QtDialogHost>()),
       fileDialogs_(std::make_unique<QtFileDialogs>()),
@@ -24,6 +38,7 @@ QtPlatform::QtPlatform()
   // The program ends with its main window, not when its last window (the help, say) closes.
   QApplication::setQuitOnLastWindowClosed(false);
   installFinnishQtTranslation();
+  addFontsBesideTheProgram();
 }
 
 QtPlatform::~QtPlatform() = default;
