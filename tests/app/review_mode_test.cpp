@@ -35,10 +35,11 @@ class ReviewMode : public ::testing::Test {
     addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
     addReceipt(book, {{1900, 2000}, {3000, 0, 2000}}, "Kevät", packDate(10, 1, 2026));
     EXPECT_TRUE(writeBookFile(book, bookPath, BookFileContent::WholeBook));
-    // A companion that never saw this book: an open for changes would log it as changed.
-    EXPECT_TRUE(
-        openCompanion(companionPathOf(bookPath), CompanionAccess::ReadWrite, std::time(nullptr))
-            .store.has_value());
+    // A companion of the first version, that never saw this book: an open for changes would
+    // migrate it at once.
+    EXPECT_TRUE(openCompanion(companionPathOf(bookPath), CompanionAccess::ReadWrite,
+                              std::time(nullptr), companionSchema().first(1))
+                    .store.has_value());
   }
 
   TemporaryFolder folder;

@@ -8,6 +8,7 @@
 #include "app/commands/print_command.h"
 #include "app/shared/batch_output.h"
 #include "app/shared/book_companion.h"
+#include "audit/audit_report.h"
 #include "audit/audit_table.h"
 #include "companion/companion_store.h"
 #include "companion/document_store.h"
@@ -19,6 +20,7 @@
 #include "file/sha256.h"
 #include "model/money.h"
 #include "model/windows1252.h"
+#include "platform/console/pdf_printing.h"
 
 namespace tilivakka {
 
@@ -222,9 +224,16 @@ int runAuditPack(const std::string& bookPath, const std::string& previousPath,
     }
   }
   const std::time_t now = std::time(nullptr);
-  if (!replaceFileAtomically(in("tarkastus.csv"),
-                             auditCsv(audited, auditOf(audited, options), now))) {
+  const AuditOutcome outcome = auditOf(audited, options);
+  if (!replaceFileAtomically(in("tarkastus.csv"), auditCsv(audited, outcome, now))) {
     return failed(in("tarkastus.csv"));
+  }
+  platform::PdfPrinting printing;
+  const std::string made = "Tehty " + localTimeText(now) + ", SHA-256 " + audited.sha256;
+  if (!printAuditReport(audited.book, outcome.findings, outcome.sample, made, printing, console)
+           .ok() ||
+      !replaceFileAtomically(in("tarkastus.pdf"), printing.document())) {
+    return failed(in("tarkastus.pdf"));
   }
   if (!writeManifest(folder)) return failed(in("SHA256SUMS"));
   if (audited.hasCompanion && !logThePack(bookPath, audited.sha256, now)) {

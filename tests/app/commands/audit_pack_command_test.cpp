@@ -9,6 +9,7 @@
 #include "companion/companion_store.h"
 #include "file/book_file.h"
 #include "support/book_builder.h"
+#include "support/pdf_words.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
 
@@ -57,7 +58,8 @@ class AuditPackCommand : public ::testing::Test {
     std::istringstream in(TemporaryFolder::read(pack + "/SHA256SUMS"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
-      if (!line.ends_with("  kassa.tilivakka") && !line.ends_with("  tarkastus.csv")) {
+      if (!line.ends_with("  kassa.tilivakka") && !line.ends_with("  tarkastus.csv") &&
+          !line.ends_with("  tarkastus.pdf")) {
         lines.push_back(line);
       }
     }
@@ -103,6 +105,15 @@ TEST_F(AuditPackCommand, TheSamePackTwiceHasTheSameManifestAndAChangedByteFailsI
             std::string::npos);
   const auto history = run({"--history", book});
   EXPECT_NE(history.output.find("Tarkastusaineisto tehty"), std::string::npos) << history.output;
+
+  // The sample on paper, a box to tick for each receipt.
+  const std::optional<testing::PdfText> checks = testing::readPdfText(first + "/tarkastus.pdf");
+  ASSERT_TRUE(checks.has_value());
+  for (const char* word : {"Otos:", "Kevät", "Talvi", "200,00", "30,00"}) {
+    EXPECT_FALSE(checks->find(word).empty()) << word;
+  }
+  EXPECT_NE(TemporaryFolder::read(first + "/SHA256SUMS").find("  tarkastus.pdf\n"),
+            std::string::npos);
 
   EXPECT_EQ(checkSums(first).exitCode, 0) << checkSums(first).output;
   std::string bytes = TemporaryFolder::read(first + "/kassa.tvk");
