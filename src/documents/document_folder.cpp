@@ -133,6 +133,32 @@ bool removeDocumentFile(const std::string& folder, std::string_view sha256) {
   return !error;
 }
 
+Result<> copyDocumentFile(const std::string& folder, std::string_view sha256,
+                          const std::string& target) {
+  const std::string stored = documentFilePath(folder, sha256);
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(stored, error);
+  if (status.type() == fs::file_type::not_found) {
+    return refusedFile("Tositteen tiedosto puuttuu, eikä siitä voi tallentaa kopiota."_w, stored);
+  }
+  FileBytes bytes;
+  if (status.type() != fs::file_type::regular ||
+      !readWholeFile(stored, bytes, kLargestDocumentBytes) || sha256Hex(bytes.view()) != sha256) {
+    return refusedFile("Tositteen tiedosto on muuttunut, eikä siitä voi tallentaa kopiota."_w,
+                       stored);
+  }
+  // The folder holds only the program's own files; a copy there could stand for another.
+  const std::string reached = writeTargetOf(target);
+  const fs::path into = fs::path(reached).parent_path();
+  if (reached.empty() || sameFile(into.empty() ? "." : into.string(), folder)) {
+    return refusedFile("Kopiota ei voi tallentaa tositekansioon."_w, target);
+  }
+  if (!replaceFileAtomically(target, bytes.view())) {
+    return refusedFile("Kopiota ei voi tallentaa."_w, target);
+  }
+  return {};
+}
+
 DocumentFileState documentFileState(const std::string& folder, std::string_view sha256) {
   const std::string path = documentFilePath(folder, sha256);
   std::error_code error;
