@@ -446,6 +446,11 @@ Result<> copyCompanion(const std::string& from, const std::string& to, std::time
   return target.store->copyFrom(*source.store);
 }
 
+Refusal companionRefusal(const std::optional<Message>& message, std::string text,
+                         const std::string& path) {
+  return message ? *message : companionMessage(path, std::move(text));
+}
+
 // ---- Names ----
 
 std::string companionPathOf(const std::string& bookPath) {
