@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "file/path_names.h"
 #include "file/regular_file.h"
 #include "file/sha256.h"
 #include "model/windows1252.h"
@@ -20,15 +21,7 @@ Refusal refusedFile(std::string_view why, const std::string& path) {
 }  // namespace
 
 std::string documentFolderOf(const std::string& bookPath) {
-  const auto slash = bookPath.find_last_of('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const auto dot = bookPath.find_last_of('.');
-  if (dot != std::string::npos && dot > nameStart) {
-    std::string extension = bookPath.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "tvk") return bookPath.substr(0, dot) + ".tositteet";
-  }
-  return bookPath + ".tositteet";
+  return besideBook(bookPath, ".tositteet");
 }
 
 std::string documentFilePath(const std::string& folder, std::string_view sha256) {
