@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "file/file_system.h"
+#include "file/path_names.h"
 #include "file/regular_file.h"
 #include "model/windows1252.h"
 
@@ -445,18 +446,15 @@ Result<> copyCompanion(const std::string& from, const std::string& to, std::time
   return target.store->copyFrom(*source.store);
 }
 
+Refusal companionRefusal(const std::optional<Message>& message, std::string text,
+                         const std::string& path) {
+  return message ? *message : companionMessage(path, std::move(text));
+}
+
 // ---- Names ----
 
 std::string companionPathOf(const std::string& bookPath) {
-  const auto slash = bookPath.find_last_of('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const auto dot = bookPath.find_last_of('.');
-  if (dot != std::string::npos && dot > nameStart) {
-    std::string extension = bookPath.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "tvk") return bookPath.substr(0, dot) + ".tilivakka";
-  }
-  return bookPath + ".tilivakka";
+  return besideBook(bookPath, ".tilivakka");
 }
 
 std::string setAsideNameOf(const std::string& companionPath, const std::tm& localDate,

@@ -156,6 +156,11 @@ struct CompanionOpening {
   std::optional<Message> message;
 };
 
+/// Why the companion at path cannot be used: the message its opening gave, else text with the
+/// file as the caption.
+Refusal companionRefusal(const std::optional<Message>& message, std::string text,
+                         const std::string& path);
+
 /// How much of a companion is looked at before it is taken as the program's.
 enum class CompanionCheck {
   Whole,       // PRAGMA integrity_check: every page

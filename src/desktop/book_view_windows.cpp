@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -354,10 +355,15 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     view_->viewport()->installEventFilter(this);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
 
+    loose_ = new QPushButton(platform::toQt("Irralliset tositteet..."), this);
+    loose_->setObjectName("loose");
+    makeLooseWindow();
+
     auto* tools = new QHBoxLayout;
     tools->addWidget(search_, 1);
     tools->addWidget(withoutDocuments_);
     tools->addWidget(attach_);
+    tools->addWidget(loose_);
     // The selected receipt's documents beside the list: the files, one shown.
     documents_ = new QListWidget(this);
     documents_->setObjectName("documents");
@@ -370,11 +376,15 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     documents_->setMinimumHeight(40);
     open_ = new QPushButton(platform::toQt("Avaa"), this);
     open_->setObjectName("open");
+    saveCopy_ = new QPushButton(platform::toQt("Tallenna kopio..."), this);
+    saveCopy_->setObjectName("saveCopy");
     detach_ = new QPushButton(platform::toQt("Poista liitos"), this);
     detach_->setObjectName("detach");
-    auto* documentButtons = new QHBoxLayout;
-    documentButtons->addWidget(open_);
-    documentButtons->addWidget(detach_);
+    // Two rows, so that the pane takes no width from the list's columns.
+    auto* documentButtons = new QGridLayout;
+    documentButtons->addWidget(open_, 0, 0);
+    documentButtons->addWidget(detach_, 0, 1);
+    documentButtons->addWidget(saveCopy_, 1, 0, 1, 2);
     auto* pane = new QVBoxLayout;
     pane->addWidget(documents_);
     pane->addWidget(preview_, 1);
@@ -389,7 +399,10 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     layout->addWidget(foot_);
 
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     [this] { showDocuments(); });
+                     [this] {
+                       showDocuments();
+                       enableLooseButtons();
+                     });
     QObject::connect(documents_, &QListWidget::currentRowChanged, this,
                      [this](int row) { showPreview(row); });
     QObject::connect(open_, &QPushButton::clicked, this, [this] {
@@ -398,12 +411,24 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
       QDesktopServices::openUrl(QUrl::fromLocalFile(
           QString::fromStdString(shownDocuments_[static_cast<std::size_t>(row)].path)));
     });
+    QObject::connect(saveCopy_, &QPushButton::clicked, this, [this] {
+      const int row = documents_->currentRow();
+      if (row < 0 || row >= static_cast<int>(shownDocuments_.size())) return;
+      owner_.requests_.saveDocumentCopy(shownDocuments_[static_cast<std::size_t>(row)]);
+    });
     QObject::connect(detach_, &QPushButton::clicked, this, [this] {
       const int row = documents_->currentRow();
       const int receipt = view_->currentIndex().row();
       if (row < 0 || row >= static_cast<int>(shownDocuments_.size()) || receipt < 0) return;
       owner_.requests_.detachDocument(list_.row(receipt).slot,
                                       shownDocuments_[static_cast<std::size_t>(row)].id);
+    });
+
+    QObject::connect(loose_, &QPushButton::clicked, this, [this] {
+      showLoose();
+      looseWindow_->show();
+      looseWindow_->raise();
+      looseWindow_->activateWindow();
     });
 
     QObject::connect(withoutDocuments_, &QCheckBox::toggled, this, [this](bool only) {
@@ -453,6 +478,72 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     view_->fitColumns();
     keepCurrentRow(*view_, current);
     showDocuments();
+    if (looseWindow_->isVisible()) showLoose();
+  }
+
+  // The documents no receipt links to any more, each linked again to the receipt chosen in the
+  // list, or deleted.
+  void makeLooseWindow() {
+    looseWindow_ = new QWidget(this, Qt::Window);
+    looseWindow_->setObjectName("looseDocuments");
+    looseWindow_->setWindowTitle(platform::toQt("Irralliset tositteet"));
+    looseWindow_->resize(420, 300);
+    looseList_ = new QListWidget(looseWindow_);
+    looseList_->setObjectName("looseList");
+    looseNone_ = makeLine(looseWindow_, "looseNone");
+    looseNone_->setText(platform::toQt("Ei irrallisia tositteita."));
+    linkLoose_ = new QPushButton(platform::toQt("Liitä valittuun kuittiin"_w), looseWindow_);
+    linkLoose_->setObjectName("linkLoose");
+    removeLoose_ = new QPushButton(platform::toQt("Poista tiedosto..."), looseWindow_);
+    removeLoose_->setObjectName("removeLoose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(linkLoose_);
+    buttons->addWidget(removeLoose_);
+    auto* layout = new QVBoxLayout(looseWindow_);
+    layout->addWidget(looseList_, 1);
+    layout->addWidget(looseNone_);
+    layout->addLayout(buttons);
+    QObject::connect(looseList_, &QListWidget::currentRowChanged, looseWindow_,
+                     [this] { enableLooseButtons(); });
+    QObject::connect(linkLoose_, &QPushButton::clicked, looseWindow_, [this] {
+      const int loose = looseList_->currentRow();
+      const int receipt = view_->currentIndex().row();
+      if (loose < 0 || loose >= static_cast<int>(looseDocuments_.size()) || receipt < 0 ||
+          receipt >= list_.rowCount()) {
+        return;
+      }
+      owner_.requests_.linkLooseDocument(list_.row(receipt).slot,
+                                         looseDocuments_[static_cast<std::size_t>(loose)].id);
+    });
+    QObject::connect(removeLoose_, &QPushButton::clicked, looseWindow_, [this] {
+      const int loose = looseList_->currentRow();
+      if (loose < 0 || loose >= static_cast<int>(looseDocuments_.size())) return;
+      owner_.requests_.removeLooseDocument(looseDocuments_[static_cast<std::size_t>(loose)]);
+    });
+  }
+
+  void showLoose() {
+    const int current = looseList_->currentRow();
+    looseDocuments_ = owner_.requests_.looseDocumentsOfBook();
+    looseList_->clear();
+    for (const ShownDocument& document : looseDocuments_) {
+      QString text = QString::fromStdString(document.name);
+      if (!document.state.empty()) text += " (" + platform::toQt(document.state) + ")";
+      looseList_->addItem(text);
+    }
+    looseNone_->setVisible(looseDocuments_.empty());
+    if (!looseDocuments_.empty()) {
+      looseList_->setCurrentRow(
+          std::clamp(current, 0, static_cast<int>(looseDocuments_.size()) - 1));
+    }
+    enableLooseButtons();
+  }
+
+  void enableLooseButtons() {
+    const int loose = looseList_->currentRow();
+    const bool chosen = loose >= 0 && loose < static_cast<int>(looseDocuments_.size());
+    linkLoose_->setEnabled(chosen && view_->currentIndex().row() >= 0);
+    removeLoose_->setEnabled(chosen);
   }
 
   void sort() {
@@ -480,6 +571,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   void showPreview(int row) {
     const bool chosen = row >= 0 && row < static_cast<int>(shownDocuments_.size());
     open_->setEnabled(chosen);
+    saveCopy_->setEnabled(chosen);
     detach_->setEnabled(chosen);
     preview_->clear();
     if (!chosen) return;
@@ -532,8 +624,16 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   QListWidget* documents_;
   QLabel* preview_;
   QPushButton* open_;
+  QPushButton* saveCopy_;
   QPushButton* detach_;
   std::vector<ShownDocument> shownDocuments_;
+  QPushButton* loose_;
+  QWidget* looseWindow_;
+  QListWidget* looseList_;
+  QLabel* looseNone_;
+  QPushButton* linkLoose_;
+  QPushButton* removeLoose_;
+  std::vector<ShownDocument> looseDocuments_;
   FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "file/path_names.h"
 #include "file/regular_file.h"
 #include "file/sha256.h"
 #include "model/windows1252.h"
@@ -20,15 +21,7 @@ Refusal refusedFile(std::string_view why, const std::string& path) {
 }  // namespace
 
 std::string documentFolderOf(const std::string& bookPath) {
-  const auto slash = bookPath.find_last_of('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const auto dot = bookPath.find_last_of('.');
-  if (dot != std::string::npos && dot > nameStart) {
-    std::string extension = bookPath.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "tvk") return bookPath.substr(0, dot) + ".tositteet";
-  }
-  return bookPath + ".tositteet";
+  return besideBook(bookPath, ".tositteet");
 }
 
 std::string documentFilePath(const std::string& folder, std::string_view sha256) {
@@ -138,6 +131,32 @@ bool removeDocumentFile(const std::string& folder, std::string_view sha256) {
   std::error_code error;
   fs::remove(documentFilePath(folder, sha256), error);
   return !error;
+}
+
+Result<> copyDocumentFile(const std::string& folder, std::string_view sha256,
+                          const std::string& target) {
+  const std::string stored = documentFilePath(folder, sha256);
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(stored, error);
+  if (status.type() == fs::file_type::not_found) {
+    return refusedFile("Tositteen tiedosto puuttuu, eikä siitä voi tallentaa kopiota."_w, stored);
+  }
+  FileBytes bytes;
+  if (status.type() != fs::file_type::regular ||
+      !readWholeFile(stored, bytes, kLargestDocumentBytes) || sha256Hex(bytes.view()) != sha256) {
+    return refusedFile("Tositteen tiedosto on muuttunut, eikä siitä voi tallentaa kopiota."_w,
+                       stored);
+  }
+  // The folder holds only the program's own files; a copy there could stand for another.
+  const std::string reached = writeTargetOf(target);
+  const fs::path into = fs::path(reached).parent_path();
+  if (reached.empty() || sameFile(into.empty() ? "." : into.string(), folder)) {
+    return refusedFile("Kopiota ei voi tallentaa tositekansioon."_w, target);
+  }
+  if (!replaceFileAtomically(target, bytes.view())) {
+    return refusedFile("Kopiota ei voi tallentaa."_w, target);
+  }
+  return {};
 }
 
 DocumentFileState documentFileState(const std::string& folder, std::string_view sha256) {

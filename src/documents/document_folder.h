@@ -62,6 +62,14 @@ void forgetStoredFile(const std::string& folder, const StoredFile& stored);
 /// Removes the file of this SHA-256 from folder; true when it is gone (or was not there).
 bool removeDocumentFile(const std::string& folder, std::string_view sha256);
 
+/// "Tallenna kopio...": the stored file of this SHA-256 written whole to target, a file the user
+/// named. Refused, naming the file, when the stored file is missing or no longer has the bytes it
+/// was attached with (a copy would pass off other bytes as the document), when target is in the
+/// folder itself (or reaches it through a link), or when target cannot be written; target is
+/// then as it was.
+Result<> copyDocumentFile(const std::string& folder, std::string_view sha256,
+                          const std::string& target);
+
 /// What the folder holds for a document.
 enum class DocumentFileState {
   Ok,       // its file is there with the bytes it was attached with

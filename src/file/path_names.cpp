@@ -25,4 +25,16 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string besideBook(const std::string& bookPath, std::string_view suffix) {
+  const auto slash = bookPath.find_last_of('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const auto dot = bookPath.find_last_of('.');
+  if (dot != std::string::npos && dot > nameStart) {
+    std::string extension = bookPath.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "tvk") return bookPath.substr(0, dot).append(suffix);
+  }
+  return std::string(bookPath).append(suffix);
+}
+
 }  // namespace tilivakka

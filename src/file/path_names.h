@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tilivakka {
 
@@ -11,5 +12,10 @@ std::string folderOf(const std::string& path);
 
 /// The last part of a path: "/srv/kassa.tvk" and "kassa.tvk" both give "kassa.tvk".
 std::string fileNameOf(const std::string& path);
+
+/// What is kept beside the book at bookPath under suffix: "kassa.tvk" and "KASSA.TVK" with
+/// ".tilivakka" give "kassa.tilivakka" and "KASSA.tilivakka"; a book of another extension keeps
+/// it ("kirja.dat.tilivakka").
+std::string besideBook(const std::string& bookPath, std::string_view suffix);
 
 }  // namespace tilivakka

@@ -35,6 +35,7 @@ struct ShownDocument {
   std::string type;   // "image/jpeg", "application/pdf", ...
   std::string state;  // "", "Tiedosto puuttuu" or "Tiedosto on muuttunut" (Windows-1252)
   std::string path;   // its file in the folder beside the book
+  std::string sha256;
   friend bool operator==(const ShownDocument&, const ShownDocument&) = default;
 };
 
@@ -56,6 +57,14 @@ class BookViewRequests {
   virtual std::vector<ShownDocument> documentsOf(int /*receiptSlot*/) const { return {}; }
   /// The bytes of a document's file, read as every outside file is; empty when it cannot be.
   virtual std::string documentBytes(const ShownDocument& /*document*/) const { return {}; }
+  /// "Tallenna kopio...": the document's file copied to a name the user chooses.
+  virtual void saveDocumentCopy(const ShownDocument& /*document*/) {}
+  /// "Irralliset tositteet": the documents no receipt of the book links to.
+  virtual std::vector<ShownDocument> looseDocumentsOfBook() const { return {}; }
+  /// A loose document linked to the receipt at slot; the views are told.
+  virtual void linkLooseDocument(int /*receiptSlot*/, std::int64_t /*document*/) {}
+  /// A loose document deleted, its file too, once the user has said yes; the views are told.
+  virtual void removeLooseDocument(const ShownDocument& /*document*/) {}
   /// "Poista liitos": the link removed, the file kept; the views are told.
   virtual void detachDocument(int /*receiptSlot*/, std::int64_t /*document*/) {}
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <ctime>
 
+#include "file/file_system.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -41,8 +42,7 @@ std::optional<std::int16_t> subjectNumber(const std::string& subject) {
 
 std::optional<PackedDate> localDate(std::int64_t seconds) {
   const auto time = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  if (::localtime_r(&time, &local) == nullptr) return std::nullopt;
+  const std::tm local = localTimeOf(time);
   const int year = local.tm_year + 1900;
   if (year < 1980 || year > 2107) return std::nullopt;
   return packDate(local.tm_mday, local.tm_mon + 1, year);
@@ -67,8 +67,7 @@ bool lineMatches(const ChangeLogEntry& line, const SearchTerm& term) {
 
 std::string changeTimeText(std::int64_t seconds) {
   const auto time = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  ::localtime_r(&time, &local);
+  const std::tm local = localTimeOf(time);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;

@@ -77,11 +77,23 @@ struct FakeRequests final : BookViewRequests {
   void detachDocument(int slot, std::int64_t document) override {
     detached.emplace_back(slot, document);
   }
+  void saveDocumentCopy(const ShownDocument& document) override { copied.push_back(document.id); }
+  std::vector<ShownDocument> looseDocumentsOfBook() const override { return loose; }
+  void linkLooseDocument(int slot, std::int64_t document) override {
+    linked.emplace_back(slot, document);
+  }
+  void removeLooseDocument(const ShownDocument& document) override {
+    removed.push_back(document.id);
+  }
   std::vector<int> counts;
   std::vector<std::pair<int, std::vector<std::string>>> attached;
   std::vector<ShownDocument> documents;
   std::string image;
   std::vector<std::pair<int, std::int64_t>> detached;
+  std::vector<std::int64_t> copied;
+  std::vector<ShownDocument> loose;
+  std::vector<std::pair<int, std::int64_t>> linked;
+  std::vector<std::int64_t> removed;
   std::vector<int> accounts;
   std::vector<int> receipts;
   std::vector<std::int64_t> identities;
@@ -531,8 +543,8 @@ TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsSho
   ASSERT_TRUE(red.save(&buffer, "PNG"));
   requests_.image = png.toStdString();
   requests_.documents = {
-      {1, "kuitti.png", "image/png", "", "/srv/kassa.tositteet/aa"},
-      {2, "lasku.pdf", "application/pdf", std::string("Tiedosto puuttuu"), "/srv/bb"},
+      {1, "kuitti.png", "image/png", "", "/srv/kassa.tositteet/aa", "aa"},
+      {2, "lasku.pdf", "application/pdf", std::string("Tiedosto puuttuu"), "/srv/bb", "bb"},
   };
   QWidget& window = shown(BookView::ReceiptList);
   auto& table = child<QTableView>(window, "table");
@@ -552,13 +564,52 @@ TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsSho
   documents.setCurrentRow(1);
   EXPECT_TRUE(preview.pixmap().isNull());
   EXPECT_TRUE(preview.text().startsWith("lasku.pdf"));
+  child<QPushButton>(window, "saveCopy").click();
+  EXPECT_EQ(requests_.copied, (std::vector<std::int64_t>{2}));
   child<QPushButton>(window, "detach").click();
   EXPECT_EQ(requests_.detached, (std::vector<std::pair<int, std::int64_t>>{{1, 2}}));
 
-  // A receipt without documents leaves nothing to open or remove.
+  // A receipt without documents leaves nothing to open, copy or remove.
   table.setCurrentIndex(table.model()->index(1, 0));
   EXPECT_EQ(documents.count(), 0);
+  EXPECT_FALSE(child<QPushButton>(window, "saveCopy").isEnabled());
   EXPECT_FALSE(child<QPushButton>(window, "detach").isEnabled());
+}
+
+TEST_F(BookViewWindowsTest, LooseDocumentsAreLinkedToTheReceiptChosenInTheListOrRemoved) {
+  requests_.loose = {
+      {7, "vanha kuitti.jpg", "image/jpeg", "", "/srv/kassa.tositteet/cc", "cc"},
+      {9, "lasku.pdf", "application/pdf", std::string("Tiedosto on muuttunut"), "/srv/dd", "dd"},
+  };
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  child<QPushButton>(window, "loose").click();
+  auto& loose = child<QWidget>(window, "looseDocuments");
+  EXPECT_TRUE(loose.isVisible());
+  auto& list = child<QListWidget>(loose, "looseList");
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.item(1)->text(), "lasku.pdf (Tiedosto on muuttunut)");
+  EXPECT_FALSE(child<QLabel>(loose, "looseNone").isVisible());
+
+  // No receipt chosen yet: nothing to link to, though the file may be removed.
+  table.setCurrentIndex(QModelIndex());
+  EXPECT_FALSE(child<QPushButton>(loose, "linkLoose").isEnabled());
+  EXPECT_TRUE(child<QPushButton>(loose, "removeLoose").isEnabled());
+  table.setCurrentIndex(table.model()->index(2, 0));
+  list.setCurrentRow(1);
+  child<QPushButton>(loose, "linkLoose").click();
+  EXPECT_EQ(requests_.linked, (std::vector<std::pair<int, std::int64_t>>{{3, 9}}));
+  list.setCurrentRow(0);
+  child<QPushButton>(loose, "removeLoose").click();
+  EXPECT_EQ(requests_.removed, (std::vector<std::int64_t>{7}));
+
+  // The list follows the book; an empty one says so.
+  requests_.loose.clear();
+  views_->bookChanged();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_TRUE(child<QLabel>(loose, "looseNone").isVisible());
+  EXPECT_FALSE(child<QPushButton>(loose, "linkLoose").isEnabled());
+  EXPECT_FALSE(child<QPushButton>(loose, "removeLoose").isEnabled());
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {

@@ -162,6 +162,46 @@ TEST(DocumentFolder, TellsAMissingAndAChangedFileFromAnIntactOne) {
   EXPECT_EQ(documentStateWord(DocumentFileState::Changed), "changed");
 }
 
+TEST(DocumentFolder, SavesACopyWholeWhereTheUserChoseAndNeverIntoTheFolder) {
+  const TemporaryFolder folder;
+  const std::string documents = folder.file("kassa.tositteet");
+  const Result<StoredFile> stored =
+      storeDocumentFile(documents, folder.write("lasku.pdf", "%PDF-1.7 lasku"));
+  ASSERT_TRUE(stored);
+  const std::string sha = stored.value().sha256;
+  const std::string storedPath = documentFilePath(documents, sha);
+
+  const std::string copy = folder.write("kopio.pdf", "vanha");
+  ASSERT_TRUE(copyDocumentFile(documents, sha, copy));
+  EXPECT_EQ(TemporaryFolder::read(copy), "%PDF-1.7 lasku");
+
+  // Over the stored file itself, through a link to it, or as a new name in the folder.
+  const std::string linkToStored = folder.file("linkki.pdf");
+  fs::create_symlink(storedPath, linkToStored);
+  for (const std::string& target : {storedPath, linkToStored, documents + "/uusi.pdf"}) {
+    const Result<> refused = copyDocumentFile(documents, sha, target);
+    ASSERT_FALSE(refused) << target;
+    EXPECT_EQ(refused.refusal().text, "Kopiota ei voi tallentaa tositekansioon."_w) << target;
+  }
+  EXPECT_EQ(TemporaryFolder::read(storedPath), "%PDF-1.7 lasku");
+  EXPECT_FALSE(fs::exists(documents + "/uusi.pdf"));
+
+  // A folder that is not there; then a stored file changed, then gone: the copy stays as it was.
+  EXPECT_FALSE(copyDocumentFile(documents, sha, folder.file("ei/ole/kopio.pdf")));
+  fs::permissions(storedPath, fs::perms::owner_write, fs::perm_options::add);
+  { std::ofstream(storedPath) << "muuta"; }
+  const Result<> changed = copyDocumentFile(documents, sha, copy);
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(changed.refusal().text,
+            "Tositteen tiedosto on muuttunut, eikä siitä voi tallentaa kopiota."_w);
+  fs::remove(storedPath);
+  const Result<> missing = copyDocumentFile(documents, sha, copy);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.refusal().text,
+            "Tositteen tiedosto puuttuu, eikä siitä voi tallentaa kopiota."_w);
+  EXPECT_EQ(TemporaryFolder::read(copy), "%PDF-1.7 lasku");
+}
+
 TEST(DocumentFolder, GoesToANewNameAsLinksToTheSameFilesAndOnlyWithTheProgramsOwn) {
   const TemporaryFolder folder;
   const std::string from = folder.file("kassa.tositteet");

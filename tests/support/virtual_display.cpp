@@ -146,7 +146,13 @@ std::string DisplayKeyboard::shownWindowList() {
 }
 
 bool DisplayKeyboard::focus(const std::string& window) {
-  return succeeded({"windowfocus", "--sync", window});
+  // A window the window manager is still mapping or raising refuses the focus for a moment
+  // (BadMatch) on a loaded machine; asking again a few times tells that from a window gone.
+  for (int attempt = 1;; ++attempt) {
+    if (succeeded({"windowfocus", "--sync", window})) return true;
+    if (attempt == 5) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
 }
 
 bool DisplayKeyboard::press(const std::vector<std::string>& keys) {

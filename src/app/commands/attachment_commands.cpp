@@ -41,11 +41,10 @@ std::optional<CompanionStore> openForDocuments(const std::string& bookPath, Comp
   CompanionOpening opening = openCompanion(companionPathOf(bookPath), access, std::time(nullptr));
   if (opening.store && !opening.store->readOnly()) return std::move(opening.store);
   if (opening.store && access == CompanionAccess::ReadOnly) return std::move(opening.store);
-  code = refuse(console,
-                opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
-                                                 utf8ToWindows1252Lossy(companionPathOf(bookPath)),
-                                                 MessageIcon::Stop}),
-                kExitUnreadable);
+  code = refuse(
+      console,
+      companionRefusal(opening.message, "Liitetiedostoa ei voi lukea.", companionPathOf(bookPath)),
+      kExitUnreadable);
   return std::nullopt;
 }
 

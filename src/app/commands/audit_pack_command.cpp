@@ -17,6 +17,7 @@
 #include "export/csv_writer.h"
 #include "file/atomic_file.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "file/sha256.h"
 #include "model/money.h"
 #include "model/windows1252.h"
@@ -114,8 +115,7 @@ std::string statementsCsv(const AuditedBook& audited) {
 }
 
 std::string localTimeText(std::time_t time) {
-  std::tm local{};
-  localtime_r(&time, &local);
+  const std::tm local = localTimeOf(time);
   char text[32];
   std::strftime(text, sizeof text, "%d.%m.%Y %H.%M.%S", &local);
   return text;

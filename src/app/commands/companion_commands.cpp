@@ -6,6 +6,7 @@
 #include "app/shared/book_companion.h"
 #include "bankimport/import_rules.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -23,8 +24,7 @@ std::string field(const std::string& windows1252) {
 
 std::string localTime(std::int64_t seconds) {
   const auto time = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  ::localtime_r(&time, &local);
+  const std::tm local = localTimeOf(time);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;

@@ -1,7 +1,5 @@
 #include "app/menus/import_menu.h"
 
-#include <unistd.h>
-
 #include "app/menus/file_commands.h"
 #include "app/menus/members_menu.h"
 #include "app/shared/book_companion.h"

@@ -130,16 +130,47 @@ void MainWindowProcedure::attachDocuments(int receiptSlot, std::vector<std::stri
   if (state_.views != nullptr) state_.views->bookChanged();
 }
 
-std::vector<ShownDocument> MainWindowProcedure::documentsOf(int receiptSlot) const {
-  const std::string folder = documentFolderOf(state_.book.filePath);
+namespace {
+
+std::vector<ShownDocument> shownDocuments(const std::string& bookPath,
+                                          const std::vector<DocumentRecord>& records) {
+  const std::string folder = documentFolderOf(bookPath);
   std::vector<ShownDocument> shown;
-  for (const DocumentRecord& record :
-       documentsInWindow(state_.companion, state_.book, receiptSlot)) {
+  for (const DocumentRecord& record : records) {
     shown.push_back({record.id, record.name, record.type,
                      std::string(documentStateText(documentFileState(folder, record.sha256))),
-                     documentFilePath(folder, record.sha256)});
+                     documentFilePath(folder, record.sha256), record.sha256});
   }
   return shown;
+}
+
+}  // namespace
+
+std::vector<ShownDocument> MainWindowProcedure::documentsOf(int receiptSlot) const {
+  return shownDocuments(state_.book.filePath,
+                        documentsInWindow(state_.companion, state_.book, receiptSlot));
+}
+
+std::vector<ShownDocument> MainWindowProcedure::looseDocumentsOfBook() const {
+  return shownDocuments(state_.book.filePath, looseInWindow(state_.companion, state_.book));
+}
+
+void MainWindowProcedure::linkLooseDocument(int receiptSlot, std::int64_t document) {
+  const Result<bool> linked =
+      linkLooseInWindow(state_.companion, state_.book, receiptSlot, document);
+  if (!linked) platform::showRefusal(*window_, linked.refusal());
+  if (state_.views != nullptr) state_.views->bookChanged();
+}
+
+void MainWindowProcedure::removeLooseDocument(const ShownDocument& document) {
+  if (window_->messageBox("Poistetaanko irrallinen tosite ja sen tiedosto lopullisesti?"_w,
+                          utf8ToWindows1252Lossy(document.name), MessageIcon::Question,
+                          platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    return;
+  }
+  const Result<bool> deleted = deleteLooseInWindow(state_.companion, state_.book, document.id);
+  if (!deleted) platform::showRefusal(*window_, deleted.refusal());
+  if (state_.views != nullptr) state_.views->bookChanged();
 }
 
 std::string MainWindowProcedure::documentBytes(const ShownDocument& document) const {
@@ -153,6 +184,35 @@ void MainWindowProcedure::detachDocument(int receiptSlot, std::int64_t document)
   const Result<bool> removed = detachInWindow(state_.companion, state_.book, receiptSlot, document);
   if (!removed) platform::showRefusal(*window_, removed.refusal());
   if (state_.views != nullptr) state_.views->bookChanged();
+}
+
+void MainWindowProcedure::saveDocumentCopy(const ShownDocument& document) {
+  platform::FileDialogSettings settings;
+  settings.initialFolder = fileDialogFolder(state_);
+  settings.proposedPath = pathInFolder(settings.initialFolder, document.name);
+  settings.fileTypeName = "Kaikki tiedostot";
+  settings.fileTypePattern = "*";
+  settings.defaultSuffix.clear();
+  const auto chosen = platform_.fileDialogs().chooseFileToSave(*window_, settings);
+  if (!chosen) return;
+  const std::string& path = chosen->path;
+  const std::string shownPath = utf8ToWindows1252Lossy(path);
+  if (!state_.book.untitled &&
+      (path == state_.book.filePath || sameFile(path, state_.book.filePath))) {
+    window_->messageBox(
+        "Kopiota ei voi tallettaa kirjanpidon omaan tiedostoon.\nValitse toinen nimi."_w, shownPath,
+        MessageIcon::Stop, platform::MessageButtons::Ok);
+    return;
+  }
+  if (platform_.fileDialogs().fileExists(path) &&
+      window_->messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
+                          shownPath, MessageIcon::Question,
+                          platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    return;
+  }
+  const Result<> copied =
+      copyDocumentFile(documentFolderOf(state_.book.filePath), document.sha256, path);
+  if (!copied) platform::showRefusal(*window_, copied.refusal());
 }
 
 std::vector<ChangeLogEntry> MainWindowProcedure::changeLog() const {

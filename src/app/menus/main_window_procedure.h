@@ -58,6 +58,10 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   std::vector<ShownDocument> documentsOf(int receiptSlot) const override;
   std::string documentBytes(const ShownDocument& document) const override;
   void detachDocument(int receiptSlot, std::int64_t document) override;
+  void saveDocumentCopy(const ShownDocument& document) override;
+  std::vector<ShownDocument> looseDocumentsOfBook() const override;
+  void linkLooseDocument(int receiptSlot, std::int64_t document) override;
+  void removeLooseDocument(const ShownDocument& document) override;
   std::vector<ChangeLogEntry> changeLog() const override;
 
   /// A later start of the program: brings the window to the front and, for a book (an

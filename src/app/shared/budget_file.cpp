@@ -4,26 +4,17 @@
 #include "budget/budget_table.h"
 #include "companion/budget_store.h"
 #include "companion/companion_store.h"
-#include "model/windows1252.h"
 #include "reports/tasekirja_report.h"
 
 namespace tilivakka {
-
-namespace {
-
-Refusal unopened(const CompanionOpening& opening, const std::string& path) {
-  if (opening.message) return *opening.message;
-  return {std::string("Liitetiedostoa ei voi avata."), utf8ToWindows1252Lossy(path),
-          MessageIcon::Stop};
-}
-
-}  // namespace
 
 Result<budget::Budget> readBudgetOfBook(const std::string& bookPath, const BookInfo& info) {
   const std::string path = companionPathOf(bookPath);
   CompanionOpening opening = openCompanion(path, CompanionAccess::ReadOnly, std::time(nullptr));
   if (opening.status == CompanionStatus::Missing) return budget::Budget{};
-  if (!opening.store) return unopened(opening, path);
+  if (!opening.store) {
+    return companionRefusal(opening.message, "Liitetiedostoa ei voi avata.", path);
+  }
   Result<budget::Budget> kept = readBudget(*opening.store);
   if (!kept || !kept.value().accounts.empty()) return kept;
   const std::optional<PackedDate> start = parseDate(info.periodStart.view());
@@ -36,7 +27,9 @@ Result<budget::Budget> readBudgetOfBook(const std::string& bookPath, const BookI
 Result<> writeBudgetOfBook(const std::string& bookPath, const budget::Budget& budget) {
   const std::string path = companionPathOf(bookPath);
   CompanionOpening opening = openCompanion(path, CompanionAccess::ReadWrite, std::time(nullptr));
-  if (!opening.store) return unopened(opening, path);
+  if (!opening.store) {
+    return companionRefusal(opening.message, "Liitetiedostoa ei voi avata.", path);
+  }
   return writeBudget(*opening.store, budget);
 }
 

@@ -107,8 +107,12 @@ std::vector<int> documentCountsOf(const CompanionSession& session, const Book& b
   return bySlot;
 }
 
-Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book, int slot,
-                                     std::span<const std::string> files) {
+namespace {
+
+// The receipt at slot as a link may name it: one saved, with its identity. A book not saved yet
+// and a receipt added since the last save have none until the save gives it.
+Result<ReceiptOfDocuments> receiptToLink(const CompanionSession& session, const Book& book,
+                                         int slot) {
   const Refusal saveFirst{
       std::string("Talleta kirjanpito ennen kuin liität tositteen tähän kuittiin."_w),
       std::string("Liitä tosite"_w), MessageIcon::Information};
@@ -120,6 +124,11 @@ Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book
   const std::vector<std::int64_t> identities = identitiesNow(session, book);
   const std::int64_t identity = identities[static_cast<std::size_t>(slot - 1)];
   if (identity == 0 || identity > session.contents.lastIdentity) return saveFirst;
+  return ReceiptOfDocuments{identity,
+                            "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)};
+}
+
+Result<CompanionOpening> writableCompanion(const CompanionSession& session) {
   CompanionOpening opening =
       openCompanion(session.path, CompanionAccess::Existing, std::time(nullptr));
   if (!opening.store || opening.store->readOnly()) {
@@ -127,27 +136,92 @@ Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book
                                             utf8ToWindows1252Lossy(session.path),
                                             MessageIcon::Stop});
   }
+  return opening;
+}
+
+// The receipts a document may still belong to: those of the book now, and those saved, which
+// Kumoa may bring back before the next save.
+std::vector<std::int64_t> liveReceipts(const CompanionSession& session, const Book& book) {
+  std::vector<std::int64_t> live = identitiesNow(session, book);
+  live.insert(live.end(), session.identities.begin(), session.identities.end());
+  return live;
+}
+
+std::optional<DocumentRecords> documentRecordsOf(const CompanionSession& session) {
+  if (session.path.empty()) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::exists(session.path, error)) return std::nullopt;
+  CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
+                                           companionSchema(), CompanionCheck::HeaderOnly);
+  if (!opening.store) return std::nullopt;
+  Result<DocumentRecords> records = readDocumentRecords(*opening.store);
+  if (!records) return std::nullopt;
+  return std::move(records.value());
+}
+
+}  // namespace
+
+Result<AttachOutcome> attachInWindow(CompanionSession& session, const Book& book, int slot,
+                                     std::span<const std::string> files) {
+  const Result<ReceiptOfDocuments> receipt = receiptToLink(session, book, slot);
+  if (!receipt) return receipt.refusal();
+  Result<CompanionOpening> opening = writableCompanion(session);
+  if (!opening) return opening.refusal();
   LoggedChanges logged;
   Result<AttachOutcome> outcome =
-      attachDocuments(*opening.store, documentFolderOf(book.filePath),
-                      {identity, "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)},
+      attachDocuments(*opening.value().store, documentFolderOf(book.filePath), receipt.value(),
                       files, changeStampNow(), &logged);
   for (ChangeLogEntry& line : logged) session.contents.log.push_back(std::move(line));
   return outcome;
 }
 
+std::vector<DocumentRecord> looseInWindow(const CompanionSession& session, const Book& book) {
+  const std::optional<DocumentRecords> records = documentRecordsOf(session);
+  if (!records) return {};
+  return looseDocuments(*records, liveReceipts(session, book));
+}
+
+Result<bool> linkLooseInWindow(CompanionSession& session, const Book& book, int slot,
+                               std::int64_t document) {
+  const Result<ReceiptOfDocuments> receipt = receiptToLink(session, book, slot);
+  if (!receipt) return receipt.refusal();
+  for (const DocumentRecord& record : looseInWindow(session, book)) {
+    if (record.id != document) continue;
+    Result<CompanionOpening> opening = writableCompanion(session);
+    if (!opening) return opening.refusal();
+    LoggedChanges logged;
+    Result<bool> linked = linkStoredDocument(*opening.value().store, receipt.value(), record,
+                                             changeStampNow(), &logged);
+    for (ChangeLogEntry& line : logged) session.contents.log.push_back(std::move(line));
+    return linked;
+  }
+  return false;
+}
+
+Result<bool> deleteLooseInWindow(CompanionSession& session, const Book& book,
+                                 std::int64_t document) {
+  for (const DocumentRecord& record : looseInWindow(session, book)) {
+    if (record.id != document) continue;
+    Result<CompanionOpening> opening = writableCompanion(session);
+    if (!opening) return opening.refusal();
+    LoggedChanges logged;
+    const Result<> deleted =
+        deleteLooseDocument(*opening.value().store, documentFolderOf(book.filePath), record,
+                            liveReceipts(session, book), changeStampNow(), &logged);
+    for (ChangeLogEntry& line : logged) session.contents.log.push_back(std::move(line));
+    if (!deleted) return deleted.refusal();
+    return true;
+  }
+  return false;
+}
+
 std::vector<DocumentRecord> documentsInWindow(const CompanionSession& session, const Book& book,
                                               int slot) {
-  if (session.path.empty() || slot < 1 || slot > book.receiptCount()) return {};
-  std::error_code error;
-  if (!std::filesystem::exists(session.path, error)) return {};
-  CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
-                                           companionSchema(), CompanionCheck::HeaderOnly);
-  if (!opening.store) return {};
-  const Result<DocumentRecords> records = readDocumentRecords(*opening.store);
+  if (slot < 1 || slot > book.receiptCount()) return {};
+  const std::optional<DocumentRecords> records = documentRecordsOf(session);
   if (!records) return {};
   const std::vector<std::int64_t> identities = identitiesNow(session, book);
-  return documentsOfReceipt(records.value(), identities[static_cast<std::size_t>(slot - 1)]);
+  return documentsOfReceipt(*records, identities[static_cast<std::size_t>(slot - 1)]);
 }
 
 Result<bool> detachInWindow(CompanionSession& session, const Book& book, int slot,

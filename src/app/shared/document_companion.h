@@ -66,6 +66,20 @@ std::vector<DocumentRecord> documentsInWindow(const CompanionSession& session, c
 Result<bool> detachInWindow(CompanionSession& session, const Book& book, int slot,
                             std::int64_t document);
 
+/// "Irralliset tositteet": the documents that no receipt of the book links to, neither as it is
+/// now nor as last saved (a receipt deleted since may come back by Kumoa).
+std::vector<DocumentRecord> looseInWindow(const CompanionSession& session, const Book& book);
+
+/// Links a loose document to the receipt at slot, refused as attachInWindow is; false when the
+/// document is not loose (any more).
+Result<bool> linkLooseInWindow(CompanionSession& session, const Book& book, int slot,
+                               std::int64_t document);
+
+/// Deletes a loose document, its record and then its file, the line added to the session's log;
+/// false when the document is not loose (any more).
+Result<bool> deleteLooseInWindow(CompanionSession& session, const Book& book,
+                                 std::int64_t document);
+
 /// The slot of the first receipt numbered number, 0 when none is.
 int slotOfReceiptNumber(const Book& book, int number);
 

@@ -1,7 +1,6 @@
 #include "app/shared/tasekirja_companion.h"
 
 #include "companion/companion_store.h"
-#include "model/windows1252.h"
 #include "yearend/tasekirja_detail_keys.h"
 
 namespace tilivakka {
@@ -84,9 +83,8 @@ Result<void> storeTasekirjaDetails(const std::string& bookPath, const TasekirjaD
   CompanionOpening opening =
       openCompanion(companionPathOf(bookPath), CompanionAccess::ReadWrite, now);
   if (!opening.store || opening.store->readOnly()) {
-    if (opening.message) return *opening.message;
-    return Refusal{"Tasekirjan tietoja ei voi tallettaa.",
-                   utf8ToWindows1252Lossy(companionPathOf(bookPath)), MessageIcon::Stop};
+    return companionRefusal(opening.message, "Tasekirjan tietoja ei voi tallettaa.",
+                            companionPathOf(bookPath));
   }
   const std::map<std::string, std::string> keys = tasekirjaDetailKeys(details, period);
   const std::string own = tasekirjaItemisationPrefix(period);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/shared/book_companion.h"
+#include "documents/document_folder.h"
 #include "file/book_file.h"
 #include "model/windows1252.h"
 #include "support/book_builder.h"
@@ -61,6 +63,41 @@ TEST(DocumentsInTheWindow, CountsFollowTheReceiptsAsTheyAreNowAndTheLogGetsTheLi
             "Talleta kirjanpito ennen kuin liität tositteen tähän kuittiin.");
   ASSERT_TRUE(attachInWindow(open.session, open.book, 2, std::vector{open.pdf}));
   EXPECT_EQ(documentCountsOf(open.session, open.book, open.cache), (std::vector<int>{1, 1, 0}));
+}
+
+TEST(DocumentsInTheWindow, ALooseDocumentIsLinkedAgainOrDeletedWithItsFileAndLogged) {
+  OpenBook open;
+  ASSERT_TRUE(attachInWindow(open.session, open.book, 1, std::vector{open.pdf}));
+  const std::int64_t id = documentsInWindow(open.session, open.book, 1).at(0).id;
+  const std::string stored =
+      documentFilePath(documentFolderOf(open.book.filePath),
+                       documentsInWindow(open.session, open.book, 1)[0].sha256);
+  EXPECT_TRUE(looseInWindow(open.session, open.book).empty());
+
+  // Its receipt deleted but not saved: Kumoa may bring it back, so the document is not loose.
+  Book deleted = open.book;
+  deleted.receipts.remove(1);
+  EXPECT_TRUE(looseInWindow(open.session, deleted).empty());
+  EXPECT_EQ(deleteLooseInWindow(open.session, deleted, id).value(), false);
+  EXPECT_TRUE(std::filesystem::exists(stored));
+
+  ASSERT_TRUE(detachInWindow(open.session, open.book, 1, id));
+  ASSERT_EQ(looseInWindow(open.session, open.book).size(), 1u);
+  // Linked again, to another receipt than before; a receipt not saved yet has no identity.
+  ASSERT_TRUE(linkLooseInWindow(open.session, open.book, 2, id).value());
+  EXPECT_TRUE(looseInWindow(open.session, open.book).empty());
+  EXPECT_EQ(documentCountsOf(open.session, open.book, open.cache), (std::vector<int>{0, 1}));
+  EXPECT_EQ(linkLooseInWindow(open.session, open.book, 1, id).value(), false);  // not loose
+  Book added = open.book;
+  addReceipt(added, {{1910, 500}, {3000, 0, 500}}, "Uusi", packDate(25, 1, 2026));
+  ASSERT_TRUE(detachInWindow(open.session, open.book, 2, id));
+  EXPECT_FALSE(linkLooseInWindow(open.session, added, 3, id));
+
+  ASSERT_TRUE(deleteLooseInWindow(open.session, open.book, id).value());
+  EXPECT_TRUE(looseInWindow(open.session, open.book).empty());
+  EXPECT_FALSE(std::filesystem::exists(stored));
+  EXPECT_EQ(open.session.contents.log.back().kind, ChangeKind::DocumentRemoved);
+  EXPECT_EQ(windows1252ToUtf8(open.session.contents.log.back().subject), "Irralliset tositteet");
 }
 
 TEST(DocumentsInTheWindow, AnUntitledBookHasNoneAndIsAskedToBeSavedFirst) {
