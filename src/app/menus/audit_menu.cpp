@@ -22,9 +22,8 @@ void makeAuditPack(Shell& shell, AuditPackWriter writePack) {
   const Book& book = shell.book();
   // The pack proves what was handed over: the file as saved, never what is only in memory.
   if (book.untitled || book.modified) {
-    window.messageBox(std::string(kSaveFirst),
-                      std::string(kPackCaption), platform::MessageIcon::Stop,
-                      platform::MessageButtons::Ok);
+    window.messageBox(std::string(kSaveFirst), std::string(kPackCaption),
+                      platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return;
   }
   std::optional<Book> previousBook;
@@ -41,10 +40,9 @@ void makeAuditPack(Shell& shell, AuditPackWriter writePack) {
   const int made = writePack(book.filePath, previousPath, folder->path, AuditOptions{}, window);
   window.setCursor(platform::CursorShape::Arrow);
   if (made != 0) return;
-  window.messageBox("Tarkastusaineisto on kirjoitettu kansioon " +
-                        utf8ToWindows1252Lossy(folder->path) + ".",
-                    std::string(kPackCaption), platform::MessageIcon::Information,
-                    platform::MessageButtons::Ok);
+  window.messageBox(
+      "Tarkastusaineisto on kirjoitettu kansioon " + utf8ToWindows1252Lossy(folder->path) + ".",
+      std::string(kPackCaption), platform::MessageIcon::Information, platform::MessageButtons::Ok);
 }
 
 void openForReview(Shell& shell) {
