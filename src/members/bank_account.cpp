@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "members/reference.h"
+
 namespace tilivakka::members {
 
 namespace {
@@ -31,12 +33,7 @@ std::optional<std::string> compactIban(std::string_view text) {
   if (!std::all_of(iban.begin(), iban.end(), isAlphanumeric)) return std::nullopt;
   // The country and the check digits are read after the account, letters as 10 to 35.
   const std::string moved = iban.substr(4) + iban.substr(0, 4);
-  int remainder = 0;
-  for (const char c : moved) {
-    remainder =
-        isDigit(c) ? (remainder * 10 + (c - '0')) % 97 : (remainder * 100 + (c - 'A' + 10)) % 97;
-  }
-  if (remainder != 1) return std::nullopt;
+  if (mod97(moved) != 1) return std::nullopt;
   return iban;
 }
 
@@ -47,12 +44,7 @@ bool isBic(std::string_view text) {
 }
 
 std::string groupedIban(std::string_view iban) {
-  std::string grouped;
-  for (std::size_t i = 0; i < iban.size(); i += 4) {
-    if (i > 0) grouped += ' ';
-    grouped += iban.substr(i, 4);
-  }
-  return grouped;
+  return groupedInFours(iban);
 }
 
 }  // namespace tilivakka::members

@@ -21,8 +21,17 @@ bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-// The remainder mod 97 of the number ISO 7064 reads from digits and letters (A is 10, Z 35),
-// taken digit by digit so that no length overflows.
+// The RF check reads the reference first and "RF" with the check digits last.
+int rfRemainder(std::string_view reference, std::string_view checkDigits) {
+  std::string moved(reference);
+  moved += "RF";
+  moved += checkDigits;
+  return mod97(moved);
+}
+
+}  // namespace
+
+// Digit by digit, so that no length overflows.
 int mod97(std::string_view text) {
   int remainder = 0;
   for (const char c : text) {
@@ -35,16 +44,6 @@ int mod97(std::string_view text) {
   }
   return remainder;
 }
-
-// The RF check reads the reference first and "RF" with the check digits last.
-int rfRemainder(std::string_view reference, std::string_view checkDigits) {
-  std::string moved(reference);
-  moved += "RF";
-  moved += checkDigits;
-  return mod97(moved);
-}
-
-}  // namespace
 
 char finnishCheckDigit(std::string_view base) {
   static constexpr int kWeights[] = {7, 3, 1};
@@ -125,13 +124,17 @@ std::string groupedFinnishReference(std::string_view reference) {
   return grouped;
 }
 
-std::string groupedRfReference(std::string_view reference) {
+std::string groupedInFours(std::string_view text) {
   std::string grouped;
-  for (std::size_t i = 0; i < reference.size(); i += 4) {
+  for (std::size_t i = 0; i < text.size(); i += 4) {
     if (i > 0) grouped += ' ';
-    grouped += reference.substr(i, 4);
+    grouped += text.substr(i, 4);
   }
   return grouped;
+}
+
+std::string groupedRfReference(std::string_view reference) {
+  return groupedInFours(reference);
 }
 
 }  // namespace tilivakka::members

@@ -32,6 +32,13 @@ bool isRfReference(std::string_view reference);
 /// empty text for a text that is no valid reference of either form.
 std::string canonicalReference(std::string_view text);
 
+/// The remainder mod 97 of the number ISO 7064 reads from digits and upper-case letters (A is
+/// 10, Z 35): the check of an RF reference and of an IBAN.
+int mod97(std::string_view text);
+
+/// Groups of four from the left, as an IBAN and an RF reference are shown.
+std::string groupedInFours(std::string_view text);
+
 /// The national reference for the eye: groups of five digits from the right, "1 23456 72".
 std::string groupedFinnishReference(std::string_view reference);
 

@@ -15,16 +15,6 @@ constexpr std::array kColumns{
     ViewColumn{"Kohde"}, ViewColumn{"Ennen"},      ViewColumn{"Jälkeen"_w},
 };
 
-bool containsFolded(std::string_view text, std::string_view folded) {
-  if (folded.size() > text.size()) return false;
-  for (std::size_t at = 0; at + folded.size() <= text.size(); ++at) {
-    std::size_t k = 0;
-    while (k < folded.size() && lowerWindows1252(text[at + k]) == folded[k]) ++k;
-    if (k == folded.size()) return true;
-  }
-  return false;
-}
-
 // The number in "Kuitti 12" or "Tili 1910"; none for the others.
 std::optional<std::int16_t> subjectNumber(const std::string& subject) {
   const auto blank = subject.rfind(' ');

@@ -51,6 +51,10 @@ std::vector<SearchTerm> parseReceiptSearch(std::string_view utf8);
 
 bool matches(const ReceiptRow& row, const std::vector<SearchTerm>& terms);
 
+/// Whether the Windows-1252 text holds a term's folded text, the text's letters folded as they
+/// are met.
+bool containsFolded(std::string_view text, std::string_view folded);
+
 enum class ReceiptColumn { Receipt, Entry, Date, Text, Total, Accounts, Documents };
 
 /// The rows a window shows: those that match, in the order asked, their count and total.

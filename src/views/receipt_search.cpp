@@ -78,17 +78,6 @@ std::optional<PackedDate> dateReading(std::string_view text) {
   return parseDate(text);
 }
 
-// Whether the text holds the folded term, with the text's letters folded as they are met.
-bool containsFolded(std::string_view text, std::string_view folded) {
-  if (folded.size() > text.size()) return false;
-  for (std::size_t at = 0; at + folded.size() <= text.size(); ++at) {
-    std::size_t k = 0;
-    while (k < folded.size() && lowerWindows1252(text[at + k]) == folded[k]) ++k;
-    if (k == folded.size()) return true;
-  }
-  return false;
-}
-
 SearchTerm readTerm(std::string_view utf8) {
   SearchTerm term;
   const std::optional<std::string> bytes = utf8ToWindows1252(utf8);
@@ -125,6 +114,16 @@ bool matchesTerm(const ReceiptRow& row, const SearchTerm& term) {
 }
 
 }  // namespace
+
+bool containsFolded(std::string_view text, std::string_view folded) {
+  if (folded.size() > text.size()) return false;
+  for (std::size_t at = 0; at + folded.size() <= text.size(); ++at) {
+    std::size_t k = 0;
+    while (k < folded.size() && lowerWindows1252(text[at + k]) == folded[k]) ++k;
+    if (k == folded.size()) return true;
+  }
+  return false;
+}
 
 std::vector<SearchTerm> parseReceiptSearch(std::string_view utf8) {
   std::vector<SearchTerm> terms;
