@@ -51,6 +51,7 @@ inline constexpr int kCommandAssociationCsvFirst = 2749;
 // The auditor's: the pack of the book, and a book opened only to be looked at.
 inline constexpr int kCommandAuditPack = 2752;
 inline constexpr int kCommandOpenForReview = 2753;
+inline constexpr int kCommandAuditNote = 2754;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
 // "Talous".
@@ -81,6 +82,7 @@ inline constexpr int kNextPeriodDialog = 2107;
 inline constexpr int kTasekirjaDialog = 2112;
 inline constexpr int kTasekirjaNotesDialog = 2113;
 inline constexpr int kOwnItemisationsDialog = 2114;
+inline constexpr int kAuditNoteDialog = 2115;
 
 // The about box.
 inline constexpr int kAboutOk = 2501;
@@ -150,6 +152,13 @@ inline constexpr int kOwnRemove = 3366;
 inline constexpr int kOwnComputed = 3367;
 inline constexpr int kOwnOk = 3368;
 inline constexpr int kOwnCancel = 3369;
+
+// The auditor's note on a receipt.
+inline constexpr int kAuditNoteReceipt = 3371;
+inline constexpr int kAuditNoteChecked = 3372;
+inline constexpr int kAuditNoteComment = 3373;
+inline constexpr int kAuditNoteOk = 3374;
+inline constexpr int kAuditNoteCancel = 3375;
 
 // The receipt dialog; the controls of posting line k (0 to 3) add k to the first line's ID.
 inline constexpr int kReceiptEntryNumber = 2301;

@@ -122,6 +122,7 @@ constexpr MenuItem kYearEndMenu[] = {
     kSeparator,
     {"Tarkastusaineisto...", kCommandAuditPack},
     {"Avaa tarkastettavaksi...", kCommandOpenForReview},
+    {"Tarkastusmerkintä..."_w, kCommandAuditNote},
 };
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};
@@ -284,6 +285,18 @@ constexpr DialogTemplate kTasekirjaTemplate{kTasekirjaDialog,  "Tasekirja", 18, 
                                             kTasekirjaControls};
 constexpr DialogTemplate kTasekirjaNotesTemplate{
     kTasekirjaNotesDialog, "Muut liitetiedot", 18, 18, 260, 128, false, kTasekirjaNotesControls};
+// The receipt on top, then whether it was checked and the auditor's words on it.
+constexpr ControlTemplate kAuditNoteControls[] = {
+    {kAuditNoteReceipt, ControlKind::StaticText, "", 3, 6, 254, 8},
+    {kNoControlId, ControlKind::StaticText, "Tarkastettu:", 3, 23, 57, 8, kAlignRight},
+    {kAuditNoteChecked, ControlKind::DropDownList, "", 65, 21, 70, 40, kTabStop},
+    {kNoControlId, ControlKind::StaticText, "Kommentti:", 3, 40, 57, 8, kAlignRight},
+    {kAuditNoteComment, ControlKind::Edit, "", 65, 38, 192, 12, kBorder | kTabStop, 200},
+    {kAuditNoteOk, ControlKind::PushButton, "Ok", 170, 58, 40, 14, kDefaultButton | kTabStop},
+    {kAuditNoteCancel, ControlKind::PushButton, "Peruuta", 217, 58, 40, 14, kTabStop},
+};
+constexpr DialogTemplate kAuditNoteTemplate{
+    kAuditNoteDialog, "Tarkastusmerkintä"_w, 18, 18, 260, 78, false, kAuditNoteControls};
 constexpr DialogTemplate kOwnItemisationsTemplate{
     kOwnItemisationsDialog, "Omat erittelyt", 18, 18, 260, 146, false, kOwnItemisationsControls};
 
@@ -343,6 +356,9 @@ const DialogTemplate& tasekirjaNotesDialog() {
 }
 const DialogTemplate& ownItemisationsDialog() {
   return kOwnItemisationsTemplate;
+}
+const DialogTemplate& auditNoteDialog() {
+  return kAuditNoteTemplate;
 }
 
 }  // namespace tilivakka::resources

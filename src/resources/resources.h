@@ -38,6 +38,7 @@ const platform::DialogTemplate& tasekirjaDialog();
 const platform::DialogTemplate& tasekirjaNotesDialog();
 /// Dialog 2114: "Omat erittelyt", the treasurer's own itemisation lines by account.
 const platform::DialogTemplate& ownItemisationsDialog();
+const platform::DialogTemplate& auditNoteDialog();
 
 /// Dialog 2102: the receipt dialog "Kuitin syöttö".
 const platform::DialogTemplate& receiptDialog();

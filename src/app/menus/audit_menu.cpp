@@ -3,10 +3,17 @@
 #include <optional>
 #include <string>
 
+#include "app/dialogs/audit_note_dialog.h"
 #include "app/menus/association_statements_menu.h"
 #include "app/menus/file_commands.h"
+#include "app/shared/read_failure_text.h"
+#include "audit/audit_checks.h"
+#include "audit/audit_notes.h"
+#include "file/atomic_file.h"
+#include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
+#include "session/record_picker.h"
 #include "session/recovery_file.h"
 
 namespace tilivakka {
@@ -14,6 +21,9 @@ namespace tilivakka {
 namespace {
 
 constexpr std::string_view kPackCaption = "Tarkastusaineisto";
+constexpr std::string_view kNoteCaption = "Tarkastusmerkintä"_w;
+constexpr std::string_view kNotesOnlyInReview =
+    "Tarkastusmerkinnät tehdään tarkastettavaksi avatussa kirjanpidossa."_w;
 constexpr std::string_view kSaveFirst =
     "Talleta kirjanpito ensin: tarkastusaineisto tehdään talletetusta tiedostosta."_w;
 
@@ -64,6 +74,58 @@ void openForReview(Shell& shell) {
   shell.state.recovery = nullptr;
 }
 
+// The auditor's notes as the file beside the book holds them; none yet is no note. False, after
+// telling why, when the file is there but cannot be read: a write would lose what it holds.
+bool readAuditNotes(const std::string& path, std::vector<AuditNote>& notes,
+                    platform::Window& window) {
+  FileBytes bytes;
+  if (!readWholeFile(path, bytes, kLargestAuditNotesBytes)) {
+    if (whyFileCannotBeRead(path, kLargestAuditNotesBytes) == FileReadFailure::Missing) return true;
+    platform::showRefusal(window, Refusal{fileReadFailureText(path, kLargestAuditNotesBytes),
+                                          std::string(kNoteCaption), MessageIcon::Stop});
+    return false;
+  }
+  int line = 0;
+  std::optional<std::vector<AuditNote>> read = parseAuditNotes(bytes.view(), &line);
+  if (!read) {
+    platform::showRefusal(
+        window, Refusal{std::string("Tarkastusmerkintöjen tiedosto ei ole luettavissa: rivi "_w) +
+                            std::to_string(line) + ".",
+                        utf8ToWindows1252Lossy(path), MessageIcon::Stop});
+    return false;
+  }
+  notes = std::move(*read);
+  return true;
+}
+
+void noteReceipt(Shell& shell) {
+  platform::MainWindow& window = shell.mainWindow;
+  const Book& book = shell.book();
+  // The notes are the auditor's: kept only beside a book opened for the auditor.
+  if (!shell.state.review) {
+    window.messageBox(std::string(kNotesOnlyInReview), std::string(kNoteCaption),
+                      platform::MessageIcon::Stop, platform::MessageButtons::Ok);
+    return;
+  }
+  if (!platform::passes(window, commandGuard(book, kNeedReceipts))) return;
+  const std::string path = auditNotesPathOf(book.filePath);
+  std::vector<AuditNote> notes;
+  if (!readAuditNotes(path, notes, window)) return;
+  const int slot = pickRecord(shell.platform.dialogs(), window, book, PickerList::Receipts);
+  if (slot == 0) return;
+  const Kirjaus& receipt = book.receipts[slot];
+  AuditNote note{receipt.receiptNumber, receipt.date, false, {}};
+  if (const AuditNote* old = findAuditNote(notes, note.receiptNumber, note.date)) note = *old;
+  const std::optional<AuditNote> chosen =
+      askAuditNote(shell.platform.dialogs(), window, receiptPlace(receipt), note);
+  if (!chosen) return;
+  setAuditNote(notes, *chosen);
+  if (!replaceFileAtomically(path, auditNotesText(notes))) {
+    platform::showRefusal(window, Refusal{"Tiedostoa ei voi kirjoittaa.",
+                                          utf8ToWindows1252Lossy(path), MessageIcon::Stop});
+  }
+}
+
 }  // namespace
 
 bool runAuditMenuCommand(Shell& shell, AuditPackWriter writePack, int command) {
@@ -73,6 +135,9 @@ bool runAuditMenuCommand(Shell& shell, AuditPackWriter writePack, int command) {
       return true;
     case resources::kCommandOpenForReview:
       openForReview(shell);
+      return true;
+    case resources::kCommandAuditNote:
+      noteReceipt(shell);
       return true;
     default:
       return false;

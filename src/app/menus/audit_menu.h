@@ -18,7 +18,9 @@ using AuditPackWriter = int (*)(const std::string& bookPath, const std::string& 
 /// book are told to be saved first), the previous period's book if the user sets one beside,
 /// then the folder, and the pack writePack writes, with the checks' default limits.
 /// "Avaa tarkastettavaksi...": a chosen book opened for the auditor, as `--review` opens it;
-/// the look stays for the rest of the run. False for a command that is neither.
+/// the look stays for the rest of the run. "Tarkastusmerkintä...": in that look only, a chosen
+/// receipt's note ("Tarkastettu", a comment) kept in the auditor's own file beside the book
+/// (auditNotesPathOf). False for a command that is none of these.
 bool runAuditMenuCommand(Shell& shell, AuditPackWriter writePack, int command);
 
 }  // namespace tilivakka

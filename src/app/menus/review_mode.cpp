@@ -14,6 +14,7 @@ bool allowedInReview(int command) {
     case ids::kCommandOpenBook:
     case ids::kCommandOpenBookOfSecondStart:
     case ids::kCommandOpenForReview:
+    case ids::kCommandAuditNote:
     case ids::kCommandQuit:
     case ids::kCommandCalculate:
     case ids::kCommandPreviewAgain:

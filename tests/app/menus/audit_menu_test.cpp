@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/commands/audit_pack_command.h"
+#include "companion/companion_store.h"
 #include "file/book_file.h"
 #include "resources/resource_ids.h"
+#include "support/ansi.h"
 #include "support/book_builder.h"
 #include "support/shell_fixture.h"
 
@@ -15,6 +17,7 @@ namespace tilivakka {
 namespace {
 
 namespace ids = resources;
+using platform::DialogDriver;
 using platform::MessageAnswer;
 
 constexpr const char* kSaveFirst =
@@ -118,6 +121,53 @@ TEST_F(AuditMenu, AChosenBookOpensForTheAuditorAndRefusesChanges) {
     EXPECT_EQ(lastMessage().text, "Kirjanpito on avattu tarkastettavaksi.") << command;
   }
   EXPECT_EQ(testing::TemporaryFolder::read(bookPath), bytes);
+}
+
+TEST_F(AuditMenu, TheAuditorsNotesAreKeptInAFileOfTheirOwn) {
+  savedBook();
+  const std::string bytes = testing::TemporaryFolder::read(bookPath);
+  const std::string notesPath = folder.file("kerho.tarkastus");
+  choose(ids::kCommandAuditNote);
+  EXPECT_EQ(messageTexts().back(),
+            "Tarkastusmerkinnät tehdään tarkastettavaksi avatussa kirjanpidossa.");
+  platform.answerFileDialog(bookPath);
+  choose(ids::kCommandOpenForReview);
+
+  const auto pickTheReceipt = [&] {
+    platform.expectDialog(ids::kPickerDialog, [](DialogDriver& d) {
+      d.chooseLine(ids::kPickerList, 0);
+      d.click(ids::kPickerOk);
+    });
+  };
+  pickTheReceipt();
+  platform.expectDialog(ids::kAuditNoteDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.fieldText(ids::kAuditNoteReceipt), "Kuitti 1 15.03.2026 Jäsenmaksu");
+    EXPECT_EQ(d.selectedLine(ids::kAuditNoteChecked), 0);
+    d.chooseLine(ids::kAuditNoteChecked, 1);
+    d.type(ids::kAuditNoteComment, "Lasku nähty");
+    d.click(ids::kAuditNoteOk);
+  });
+  choose(ids::kCommandAuditNote);
+  EXPECT_EQ(testing::TemporaryFolder::read(notesPath),
+            testing::ansi("Tilivakka-tarkastus 1\n1\t15.03.2026\tTarkastettu\tLasku nähty\n"))
+      << "Windows-1252, as the book";
+
+  // The next time shows the note; Peruuta leaves it.
+  pickTheReceipt();
+  platform.expectDialog(ids::kAuditNoteDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.selectedLine(ids::kAuditNoteChecked), 1);
+    EXPECT_EQ(d.fieldText(ids::kAuditNoteComment), "Lasku nähty");
+    d.click(ids::kAuditNoteCancel);
+  });
+  choose(ids::kCommandAuditNote);
+  EXPECT_EQ(testing::TemporaryFolder::read(bookPath), bytes);
+  EXPECT_FALSE(std::filesystem::exists(companionPathOf(bookPath)));
+
+  // A file that is not the notes is told and left as it is.
+  folder.write("kerho.tarkastus", "muistiinpanoja");
+  choose(ids::kCommandAuditNote);
+  EXPECT_EQ(messageTexts().back(), "Tarkastusmerkintöjen tiedosto ei ole luettavissa: rivi 1.");
+  EXPECT_EQ(testing::TemporaryFolder::read(notesPath), "muistiinpanoja");
 }
 
 }  // namespace
