@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/commands/audit_pack_command.h"
 #include "app/menus/file_commands.h"
 #include "app/menus/main_window_procedure.h"
 #include "file/user_folders.h"
@@ -40,6 +41,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
        &resources::programIcon(), resources::helpPages(), resources::mainWindowKeys()},
       procedure);
   procedure.attach(window);
+  procedure.useAuditPackWriter(&runAuditPack);
   // The window opens whatever the settings file is; the user hears why their places are gone.
   if (settings.unreadable()) {
     window.messageBox(SettingsFile::unreadableText(), utf8ToWindows1252Lossy(options.settingsPath),

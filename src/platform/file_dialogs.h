@@ -36,6 +36,10 @@ class FileDialogs {
   /// The file chosen to save into, or none when the user cancelled.
   virtual std::optional<ChosenFile> chooseFileToSave(Window& owner,
                                                      const FileDialogSettings& settings) = 0;
+  /// The folder chosen (an existing one, or one the dialog made), or none when the user
+  /// cancelled; the settings' initial folder is where it starts.
+  virtual std::optional<ChosenFile> chooseFolder(Window& owner,
+                                                 const FileDialogSettings& settings) = 0;
   /// True when the name is taken, also by a link whose file is missing.
   virtual bool fileExists(const std::string& path) const = 0;
 };

@@ -48,6 +48,9 @@ inline constexpr int kCommandAssociationBalanceSheet = 2744;
 inline constexpr int kCommandAssociationPreviewFirst = 2745;
 inline constexpr int kCommandAssociationPdfFirst = 2747;
 inline constexpr int kCommandAssociationCsvFirst = 2749;
+// The auditor's: the pack of the book, and a book opened only to be looked at.
+inline constexpr int kCommandAuditPack = 2752;
+inline constexpr int kCommandOpenForReview = 2753;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
 // "Talous".

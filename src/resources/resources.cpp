@@ -119,6 +119,9 @@ constexpr MenuItem kYearEndMenu[] = {
     {"Tuloslaskelma (yhdistys)", 0, kAssociationIncomeStatementMenu},
     {"Tase (yhdistys)", 0, kAssociationBalanceSheetMenu},
     {"Tasekirja...", kCommandTasekirja},
+    kSeparator,
+    {"Tarkastusaineisto...", kCommandAuditPack},
+    {"Avaa tarkastettavaksi...", kCommandOpenForReview},
 };
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};

@@ -65,6 +65,7 @@ TEST_F(ReviewMode, EveryChangingCommandIsRefusedAndNothingIsWritten) {
       ids::kCommandChangeAccount,
       ids::kCommandGeneralInfo,
       ids::kCommandTasekirja,
+      ids::kCommandAuditPack,
       ids::kCommandNextPeriod,
       ids::kCommandNewFromTemplate,
       ids::kCommandImportStatement,
@@ -98,14 +99,15 @@ TEST_F(ReviewMode, EveryChangingCommandIsRefusedAndNothingIsWritten) {
 }
 
 TEST(ReviewModeCommands, OnlyTheLookingCommandsAreAllowed) {
-  for (const int command :
-       {ids::kCommandOpenBook, ids::kCommandQuit, ids::kCommandCalculate, ids::kCommandPrintJournal,
-        ids::kCommandShowChangeHistory, ids::kCommandPdfAllReports, ids::kCommandCsvReceipts,
-        ids::kCommandHelp, ids::kCommandAbout}) {
+  for (const int command : {ids::kCommandOpenBook, ids::kCommandOpenForReview, ids::kCommandQuit,
+                            ids::kCommandCalculate, ids::kCommandPrintJournal,
+                            ids::kCommandShowChangeHistory, ids::kCommandPdfAllReports,
+                            ids::kCommandCsvReceipts, ids::kCommandHelp, ids::kCommandAbout}) {
     EXPECT_TRUE(allowedInReview(command)) << command;
   }
-  for (const int command : {ids::kCommandSave, ids::kCommandNewReceipt, ids::kCommandTasekirja,
-                            ids::kCommandImportStatement, ids::kCommandUndo, 0}) {
+  for (const int command :
+       {ids::kCommandSave, ids::kCommandNewReceipt, ids::kCommandTasekirja, ids::kCommandAuditPack,
+        ids::kCommandImportStatement, ids::kCommandUndo, 0}) {
     EXPECT_FALSE(allowedInReview(command)) << command;
   }
 }

@@ -50,7 +50,8 @@ Chosen chosenBy(int command) {
 
 }  // namespace
 
-bool askForPreviousBook(Shell& shell, std::string_view caption, std::optional<Book>& previous) {
+bool askForPreviousBook(Shell& shell, std::string_view caption, std::optional<Book>& previous,
+                        std::string* previousPath) {
   platform::MainWindow& window = shell.mainWindow;
   if (window.messageBox("Tulostetaanko edellisen tilikauden luvut rinnalle?", caption,
                         MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) {
@@ -67,6 +68,7 @@ bool askForPreviousBook(Shell& shell, std::string_view caption, std::optional<Bo
     return false;
   }
   previous = std::move(calculated.book.value());
+  if (previousPath != nullptr) *previousPath = chosen->path;
   return true;
 }
 

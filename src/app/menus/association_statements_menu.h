@@ -12,8 +12,9 @@ namespace tilivakka {
 /// Asks "Tulostetaanko edellisen tilikauden luvut rinnalle?" under caption and, on Yes, for the
 /// previous period's book, read, checked and calculated: previous holds it then. True to go on
 /// (also without it, after No or a cancelled Open dialog); false when the chosen book was
-/// refused, after the refusal is shown.
-bool askForPreviousBook(Shell& shell, std::string_view caption, std::optional<Book>& previous);
+/// refused, after the refusal is shown. previousPath, when given, gets the chosen book's path.
+bool askForPreviousBook(Shell& shell, std::string_view caption, std::optional<Book>& previous,
+                        std::string* previousPath = nullptr);
 
 /// The association's statements in the menu "Tilinpäätös", each printed, previewed or written as
 /// a PDF or CSV file: the statement's guard, the question whether to show the previous period

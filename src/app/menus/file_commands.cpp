@@ -225,8 +225,8 @@ void openBook(Shell& shell) {
   readChosenFile(shell, *chosen);
 }
 
-void openBookFile(Shell& shell, const std::string& path) {
-  readChosenFile(shell, platform::ChosenFile{path, fileNameOf(path)});
+bool openBookFile(Shell& shell, const std::string& path) {
+  return readChosenFile(shell, platform::ChosenFile{path, fileNameOf(path)});
 }
 
 void saveBook(Shell& shell) {

@@ -27,8 +27,9 @@ bool confirmOpenOfSecondStart(Shell& shell, const std::string& path);
 /// was, unsaved changes and their recovery copy with it.
 void openBook(Shell& shell);
 
-/// Reads the book file at path as if the Open dialog had chosen it.
-void openBookFile(Shell& shell, const std::string& path);
+/// Reads the book file at path as if the Open dialog had chosen it; false when it could not be
+/// read, the book left as it was.
+bool openBookFile(Shell& shell, const std::string& path);
 
 /// Tells the user, once a run for each folder, when the recovery copy or a backup could not be
 /// written there, or when others may read that folder. Called after a save.

@@ -350,6 +350,7 @@ void MainWindowProcedure::run(int id) {
       }
       if (runAssociationStatementCommand(shell, settings_, id) ||
           runTasekirjaCommand(shell, settings_, id) ||
+          runAuditMenuCommand(shell, auditPackWriter_, id) ||
           runImportMenuCommand(shell, settings_, importWindows_, id) ||
           runBudgetMenuCommand(shell, settings_, budgetWindows_, id) ||
           runMembersMenuCommand(shell, settings_, memberWindows_, id)) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/menus/audit_menu.h"
 #include "app/shared/document_companion.h"
 #include "app/shared/settings_file.h"
 #include "bankimport/import_windows.h"
@@ -36,6 +37,8 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void attach(platform::MainWindow& window);
   /// The windows "Tuo tiliote..." shows its steps in; none leaves it doing nothing.
   void useImportWindows(StatementImportWindows* windows) { importWindows_ = windows; }
+  /// What "Tarkastusaineisto..." writes the pack with; the item does nothing without one.
+  void useAuditPackWriter(AuditPackWriter writer) { auditPackWriter_ = writer; }
   /// The windows of "Jäsenmaksut..."; none leaves the command doing nothing.
   void useMemberWindows(members::MemberWindows* windows) { memberWindows_ = windows; }
   void useBudgetWindows(budget::BudgetWindows* windows) { budgetWindows_ = windows; }
@@ -80,6 +83,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   platform::FontDescription font_;
   platform::MainWindow* window_ = nullptr;
   StatementImportWindows* importWindows_ = nullptr;
+  AuditPackWriter auditPackWriter_ = nullptr;
   members::MemberWindows* memberWindows_ = nullptr;
   budget::BudgetWindows* budgetWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last

@@ -13,6 +13,7 @@ bool allowedInReview(int command) {
   switch (command) {
     case ids::kCommandOpenBook:
     case ids::kCommandOpenBookOfSecondStart:
+    case ids::kCommandOpenForReview:
     case ids::kCommandQuit:
     case ids::kCommandCalculate:
     case ids::kCommandPreviewAgain:

@@ -60,6 +60,25 @@ std::optional<ChosenFile> QtFileDialogs::chooseFileToSave(Window& owner,
   return chooseFile(owner, settings, Purpose::Save);
 }
 
+std::optional<ChosenFile> QtFileDialogs::chooseFolder(Window& owner,
+                                                      const FileDialogSettings& settings) {
+  QWidget* parent = widgetOf(owner);
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  dialog.setFileMode(QFileDialog::Directory);
+  if (!settings.initialFolder.empty()) {
+    dialog.setDirectory(QFile::decodeName(settings.initialFolder.c_str()));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  const QString path = dialog.selectedFiles().front();
+  return ChosenFile{QFile::encodeName(path).toStdString(),
+                    QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+}
+
 bool QtFileDialogs::fileExists(const std::string& path) const {
   // A dangling link is a name in use: a save through it creates the file it names.
   std::error_code error;

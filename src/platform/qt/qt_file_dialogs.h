@@ -12,6 +12,8 @@ class QtFileDialogs final : public FileDialogs {
                                              const FileDialogSettings& settings) override;
   std::optional<ChosenFile> chooseFileToSave(Window& owner,
                                              const FileDialogSettings& settings) override;
+  std::optional<ChosenFile> chooseFolder(Window& owner,
+                                         const FileDialogSettings& settings) override;
   bool fileExists(const std::string& path) const override;
 };
 

@@ -447,6 +447,13 @@ std::optional<ChosenFile> ScriptPlatform::chooseFileToSave(Window&,
   return takeFileAnswer();
 }
 
+std::optional<ChosenFile> ScriptPlatform::chooseFolder(Window&,
+                                                       const FileDialogSettings& settings) {
+  fileDialogsShown_.push_back("folder " + settings.initialFolder);
+  fileSettings_.push_back(settings);
+  return takeFileAnswer();
+}
+
 bool ScriptPlatform::fileExists(const std::string& path) const {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));

@@ -88,7 +88,7 @@ class ScriptPlatform final : public Platform,
   // What the test queues.
   /// The next dialog that runs must be this template; the play drives it and must end it.
   void expectDialog(int templateId, DialogPlay play);
-  /// The answer of the next Open or Save As dialog: a path, or none for Cancel.
+  /// The answer of the next Open, Save As or folder dialog: a path, or none for Cancel.
   void answerFileDialog(std::optional<std::string> path);
   std::size_t unusedPlays() const { return plays_.size() + fileAnswers_.size(); }
   /// What the user does while the message loop runs; the window is closed without asking
@@ -99,7 +99,7 @@ class ScriptPlatform final : public Platform,
 
   // What the test reads.
   ScriptMainWindow& mainWindow();
-  /// Each file dialog shown: "open FOLDER" or "save FOLDER PROPOSED".
+  /// Each file dialog shown: "open FOLDER", "save FOLDER PROPOSED" or "folder FOLDER".
   const std::vector<std::string>& fileDialogsShown() const { return fileDialogsShown_; }
   /// The settings of each file dialog shown, in the order of fileDialogsShown.
   const std::vector<FileDialogSettings>& fileDialogSettings() const { return fileSettings_; }
@@ -127,6 +127,8 @@ class ScriptPlatform final : public Platform,
                                              const FileDialogSettings& settings) override;
   std::optional<ChosenFile> chooseFileToSave(Window& owner,
                                              const FileDialogSettings& settings) override;
+  std::optional<ChosenFile> chooseFolder(Window& owner,
+                                         const FileDialogSettings& settings) override;
   bool fileExists(const std::string& path) const override;
   std::optional<ChosenFile> takeFileAnswer();
   // Help

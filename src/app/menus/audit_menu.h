@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "app/shared/audited_book.h"
+#include "platform/window.h"
+#include "session/shell.h"
+
+namespace tilivakka {
+
+/// What writes the auditor's pack, as `--audit-pack` does: 0 when the pack is whole, else after
+/// the refusal is shown to owner.
+using AuditPackWriter = int (*)(const std::string& bookPath, const std::string& previousPath,
+                                const std::string& folder, const AuditOptions& options,
+                                platform::Window& owner);
+
+/// "Tilinpäätös" → "Tarkastusaineisto...": the book as saved (unsaved changes or an untitled
+/// book are told to be saved first), the previous period's book if the user sets one beside,
+/// then the folder, and the pack writePack writes, with the checks' default limits.
+/// "Avaa tarkastettavaksi...": a chosen book opened for the auditor, as `--review` opens it;
+/// the look stays for the rest of the run. False for a command that is neither.
+bool runAuditMenuCommand(Shell& shell, AuditPackWriter writePack, int command);
+
+}  // namespace tilivakka

@@ -1,0 +1,124 @@
+#include "app/menus/audit_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/commands/audit_pack_command.h"
+#include "file/book_file.h"
+#include "resources/resource_ids.h"
+#include "support/book_builder.h"
+#include "support/shell_fixture.h"
+
+namespace tilivakka {
+namespace {
+
+namespace ids = resources;
+using platform::MessageAnswer;
+
+constexpr const char* kSaveFirst =
+    "Talleta kirjanpito ensin: tarkastusaineisto tehdään talletetusta tiedostosta.";
+
+class AuditMenu : public testing::ShellTest {
+ protected:
+  AuditMenu() { procedure.useAuditPackWriter(&runAuditPack); }
+
+  // A book of 2026 with one receipt, saved as kerho.tvk and open in the window.
+  void savedBook() {
+    book().info.associationName = "Kerho ry";
+    book().info.periodStart = "1.1.2026";
+    book().info.periodEnd = "31.12.2026";
+    testing::addAccount(book(), 1000, AccountType::Asset, "Kassa", 100);
+    testing::addAccount(book(), 2000, AccountType::Capital, "Oma", 0, 100);
+    testing::addAccount(book(), 2900, AccountType::Result, "Tulos");
+    testing::addAccount(book(), 3000, AccountType::Income, "Jäsenmaksut");
+    testing::addReceipt(book(), {{1000, 2500}, {3000, 0, 2500}}, "Jäsenmaksu",
+                        packDate(15, 3, 2026));
+    ASSERT_TRUE(writeBookFile(book(), bookPath, BookFileContent::WholeBook));
+    book().filePath = bookPath;
+    book().fileTitle = "kerho.tvk";
+    book().untitled = false;
+    book().modified = false;
+  }
+
+  std::string bookPath = folder.file("kerho.tvk");
+  std::string pack = folder.file("tarkastus");
+};
+
+TEST_F(AuditMenu, ThePackOfTheSavedBookIsWrittenIntoTheChosenFolder) {
+  savedBook();
+  const std::string previous = folder.file("edellinen.tvk");
+  ASSERT_TRUE(writeBookFile(book(), previous, BookFileContent::WholeBook));
+  ui.script.answer(MessageAnswer::Yes);
+  platform.answerFileDialog(previous);
+  platform.answerFileDialog(pack);
+  choose(ids::kCommandAuditPack);
+  ASSERT_EQ(platform.fileDialogsShown().size(), 2u);
+  EXPECT_TRUE(platform.fileDialogsShown()[0].starts_with("open "));
+  EXPECT_TRUE(platform.fileDialogsShown()[1].starts_with("folder "));
+  EXPECT_EQ(lastMessage().text, "Tarkastusaineisto on kirjoitettu kansioon " + pack + ".");
+  EXPECT_EQ(lastMessage().caption, "Tarkastusaineisto");
+  EXPECT_EQ(testing::TemporaryFolder::read(pack + "/kerho.tvk"),
+            testing::TemporaryFolder::read(bookPath));
+  for (const char* file : {"SHA256SUMS", "tarkastus.csv", "tarkastus.pdf", "kerho-tasekirja.pdf"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(pack + "/" + file)) << file;
+  }
+  EXPECT_EQ(ui.script.cursorChanges().back(), platform::CursorShape::Arrow);
+}
+
+TEST_F(AuditMenu, ABookNotAsSavedIsToldToBeSavedFirst) {
+  savedBook();
+  for (const bool untitled : {false, true}) {
+    book().untitled = untitled;
+    book().modified = !untitled;
+    choose(ids::kCommandAuditPack);
+    EXPECT_EQ(messageTexts().back(), kSaveFirst) << untitled;
+    EXPECT_EQ(lastMessage().icon, platform::MessageIcon::Stop);
+  }
+  EXPECT_TRUE(platform.fileDialogsShown().empty());
+  EXPECT_FALSE(std::filesystem::exists(pack));
+}
+
+TEST_F(AuditMenu, AFolderWithFilesIsRefusedAndACancelWritesNothing) {
+  savedBook();
+  std::filesystem::create_directory(pack);
+  folder.write("tarkastus/vanha.txt", "vanha");
+  ui.script.answer(MessageAnswer::No);
+  platform.answerFileDialog(pack);
+  choose(ids::kCommandAuditPack);
+  EXPECT_EQ(messageTexts().back(), "Tarkastusaineiston kansion on oltava uusi tai tyhjä.");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pack), {}), 1);
+
+  const std::size_t shown = messageTexts().size();
+  ui.script.answer(MessageAnswer::No);
+  platform.answerFileDialog(std::nullopt);
+  choose(ids::kCommandAuditPack);
+  EXPECT_EQ(messageTexts().size(), shown + 1) << "the question only";
+}
+
+TEST_F(AuditMenu, AChosenBookOpensForTheAuditorAndRefusesChanges) {
+  savedBook();
+  const std::string bytes = testing::TemporaryFolder::read(bookPath);
+  Shell shell = procedure.shell();
+  newBook(shell);
+  // A book that cannot be read leaves the window as it was, open for changes.
+  platform.answerFileDialog(folder.file("puuttuu.tvk"));
+  choose(ids::kCommandOpenForReview);
+  EXPECT_FALSE(state.review);
+  EXPECT_TRUE(book().untitled);
+
+  platform.answerFileDialog(bookPath);
+  choose(ids::kCommandOpenForReview);
+  EXPECT_TRUE(state.review);
+  EXPECT_EQ(window->title(), "Tilivakka-ohjelma  -  kerho.tvk  (Tarkastus)");
+  EXPECT_EQ(book().receiptCount(), 1);
+  for (const int command : {ids::kCommandNewReceipt, ids::kCommandSave, ids::kCommandAuditPack}) {
+    choose(command);
+    EXPECT_EQ(lastMessage().text, "Kirjanpito on avattu tarkastettavaksi.") << command;
+  }
+  EXPECT_EQ(testing::TemporaryFolder::read(bookPath), bytes);
+}
+
+}  // namespace
+}  // namespace tilivakka
