@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <unordered_set>
 
+#include "file/file_system.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -72,6 +74,14 @@ std::string_view changeKindText(ChangeKind kind) {
     if (name.kind == kind) return name.text;
   }
   return {};
+}
+
+std::string changeTimeText(std::int64_t seconds) {
+  const auto time = static_cast<std::time_t>(seconds);
+  const std::tm local = localTimeOf(time);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
 }
 
 std::string encodeReceipt(const Kirjaus& receipt) {

@@ -56,6 +56,9 @@ std::optional<ChangeKind> changeKindFromCode(std::string_view code);
 /// The kind as the user reads it: "Kuitti muutettu".
 std::string_view changeKindText(ChangeKind kind);
 
+/// A log line's time as the list and `--history` show it, in local time: "2027-01-04 12:30:05".
+std::string changeTimeText(std::int64_t seconds);
+
 /// One line of the change log.
 struct ChangeLogEntry {
   std::int64_t id = 0;    // its place in the log, in the order written; 0 until saved

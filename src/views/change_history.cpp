@@ -55,14 +55,6 @@ bool lineMatches(const ChangeLogEntry& line, const SearchTerm& term) {
 
 }  // namespace
 
-std::string changeTimeText(std::int64_t seconds) {
-  const auto time = static_cast<std::time_t>(seconds);
-  const std::tm local = localTimeOf(time);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
 void ChangeHistory::setLog(std::span<const ChangeLogEntry> log) {
   log_.assign(log.begin(), log.end());
   refilter();

@@ -42,7 +42,4 @@ class ChangeHistory final : public ViewTable {
   std::vector<std::size_t> shown_;  // the matching lines, newest first
 };
 
-/// A log line's time as the list and `--history` show it, in local time: "2027-01-04 12:30:05".
-std::string changeTimeText(std::int64_t seconds);
-
 }  // namespace tilivakka

@@ -1,12 +1,9 @@
 #include "app/commands/companion_commands.h"
 
-#include <ctime>
-
 #include "app/shared/batch_output.h"
 #include "app/shared/book_companion.h"
 #include "bankimport/import_rules.h"
 #include "file/book_file.h"
-#include "file/file_system.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -19,14 +16,6 @@ std::string field(const std::string& windows1252) {
   for (char& c : text) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   }
-  return text;
-}
-
-std::string localTime(std::int64_t seconds) {
-  const auto time = static_cast<std::time_t>(seconds);
-  const std::tm local = localTimeOf(time);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;
 }
 
@@ -50,7 +39,7 @@ int runHistory(const std::string& bookPath, platform::Window& console, std::FILE
   std::string text = std::string("aika\tkäyttäjä\tlaji\tkohde\tennen\tjälkeen\n"_w);
   text = windows1252ToUtf8(text);
   for (const ChangeLogEntry& entry : companion.contents.log) {
-    text += localTime(entry.time) + '\t' + field(entry.user) + '\t' +
+    text += changeTimeText(entry.time) + '\t' + field(entry.user) + '\t' +
             field(std::string(changeKindText(entry.kind))) + '\t' + field(entry.subject) + '\t' +
             field(entry.before) + '\t' + field(entry.after) + '\n';
   }
