@@ -52,6 +52,7 @@ inline constexpr int kCommandAssociationCsvFirst = 2749;
 inline constexpr int kCommandAuditPack = 2752;
 inline constexpr int kCommandOpenForReview = 2753;
 inline constexpr int kCommandAuditNote = 2754;
+inline constexpr int kCommandAuditReportDraft = 2755;
 // "Tuo".
 inline constexpr int kCommandImportStatement = 2751;
 // "Talous".

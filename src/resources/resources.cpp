@@ -123,6 +123,7 @@ constexpr MenuItem kYearEndMenu[] = {
     {"Tarkastusaineisto...", kCommandAuditPack},
     {"Avaa tarkastettavaksi...", kCommandOpenForReview},
     {"Tarkastusmerkintä..."_w, kCommandAuditNote},
+    {"Toiminnantarkastuskertomus...", kCommandAuditReportDraft},
 };
 
 constexpr MenuItem kImportMenu[] = {{"Tuo tiliote...", kCommandImportStatement}};

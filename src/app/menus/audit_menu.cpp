@@ -6,9 +6,12 @@
 #include "app/dialogs/audit_note_dialog.h"
 #include "app/menus/association_statements_menu.h"
 #include "app/menus/file_commands.h"
+#include "app/shared/audited_book.h"
 #include "app/shared/read_failure_text.h"
 #include "audit/audit_checks.h"
 #include "audit/audit_notes.h"
+#include "audit/audit_report_draft.h"
+#include "companion/companion_store.h"
 #include "file/atomic_file.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
@@ -24,6 +27,9 @@ constexpr std::string_view kPackCaption = "Tarkastusaineisto";
 constexpr std::string_view kNoteCaption = "Tarkastusmerkintä"_w;
 constexpr std::string_view kNotesOnlyInReview =
     "Tarkastusmerkinnät tehdään tarkastettavaksi avatussa kirjanpidossa."_w;
+constexpr std::string_view kDraftCaption = "Toiminnantarkastuskertomus";
+constexpr std::string_view kDraftOnlyInReview =
+    "Toiminnantarkastuskertomus tehdään tarkastettavaksi avatusta kirjanpidosta."_w;
 constexpr std::string_view kSaveFirst =
     "Talleta kirjanpito ensin: tarkastusaineisto tehdään talletetusta tiedostosta."_w;
 
@@ -126,6 +132,57 @@ void noteReceipt(Shell& shell) {
   }
 }
 
+// The draft as text for the auditor's own editor: UTF-8, as editors take it today.
+void writeReportDraft(Shell& shell) {
+  platform::MainWindow& window = shell.mainWindow;
+  const Book& book = shell.book();
+  if (!shell.state.review) {
+    window.messageBox(std::string(kDraftOnlyInReview), std::string(kDraftCaption),
+                      platform::MessageIcon::Stop, platform::MessageButtons::Ok);
+    return;
+  }
+  const AuditedBook audited = readAuditedBook(book.filePath, {});
+  if (audited.refusal) {
+    platform::showRefusal(window, *audited.refusal);
+    return;
+  }
+  std::vector<AuditNote> notes;
+  if (!readAuditNotes(auditNotesPathOf(book.filePath), notes, window)) return;
+  const std::string text =
+      auditReportDraft(audited.book, auditOf(audited, AuditOptions{}).findings, notes);
+
+  platform::FileDialogSettings settings;
+  settings.initialFolder = fileDialogFolder(shell.state);
+  settings.proposedPath = settings.initialFolder + "/toiminnantarkastuskertomus.txt";
+  settings.fileTypeName = "Tekstitiedostot";
+  settings.fileTypePattern = "*.txt";
+  settings.defaultSuffix = "txt";
+  const std::optional<platform::ChosenFile> chosen =
+      shell.platform.fileDialogs().chooseFileToSave(window, settings);
+  if (!chosen) return;
+  // The treasurer's files are never the auditor's output.
+  if (chosen->path == book.filePath || chosen->path == companionPathOf(book.filePath)) {
+    platform::showRefusal(window, Refusal{"Kirjanpitoa ei voi korvata kertomuksella.",
+                                          utf8ToWindows1252Lossy(chosen->path), MessageIcon::Stop});
+    return;
+  }
+  if (shell.platform.fileDialogs().fileExists(chosen->path) &&
+      window.messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
+                        utf8ToWindows1252Lossy(chosen->title), platform::MessageIcon::Question,
+                        platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    return;
+  }
+  if (!replaceFileAtomically(chosen->path, windows1252ToUtf8(text))) {
+    platform::showRefusal(window, Refusal{"Tiedostoa ei voi kirjoittaa.",
+                                          utf8ToWindows1252Lossy(chosen->path), MessageIcon::Stop});
+    return;
+  }
+  window.messageBox("Toiminnantarkastuskertomuksen luonnos on kirjoitettu tiedostoon " +
+                        utf8ToWindows1252Lossy(chosen->path) + ".",
+                    std::string(kDraftCaption), platform::MessageIcon::Information,
+                    platform::MessageButtons::Ok);
+}
+
 }  // namespace
 
 bool runAuditMenuCommand(Shell& shell, AuditPackWriter writePack, int command) {
@@ -138,6 +195,9 @@ bool runAuditMenuCommand(Shell& shell, AuditPackWriter writePack, int command) {
       return true;
     case resources::kCommandAuditNote:
       noteReceipt(shell);
+      return true;
+    case resources::kCommandAuditReportDraft:
+      writeReportDraft(shell);
       return true;
     default:
       return false;

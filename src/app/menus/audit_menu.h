@@ -20,7 +20,8 @@ using AuditPackWriter = int (*)(const std::string& bookPath, const std::string& 
 /// "Avaa tarkastettavaksi...": a chosen book opened for the auditor, as `--review` opens it;
 /// the look stays for the rest of the run. "Tarkastusmerkintä...": in that look only, a chosen
 /// receipt's note ("Tarkastettu", a comment) kept in the auditor's own file beside the book
-/// (auditNotesPathOf). False for a command that is none of these.
+/// (auditNotesPathOf). "Toiminnantarkastuskertomus...": in that look, the draft of the auditor's
+/// report as a text file chosen in the Save dialog. False for a command that is none of these.
 bool runAuditMenuCommand(Shell& shell, AuditPackWriter writePack, int command);
 
 }  // namespace tilivakka

@@ -15,6 +15,7 @@ bool allowedInReview(int command) {
     case ids::kCommandOpenBookOfSecondStart:
     case ids::kCommandOpenForReview:
     case ids::kCommandAuditNote:
+    case ids::kCommandAuditReportDraft:
     case ids::kCommandQuit:
     case ids::kCommandCalculate:
     case ids::kCommandPreviewAgain:

@@ -170,5 +170,31 @@ TEST_F(AuditMenu, TheAuditorsNotesAreKeptInAFileOfTheirOwn) {
   EXPECT_EQ(testing::TemporaryFolder::read(notesPath), "muistiinpanoja");
 }
 
+TEST_F(AuditMenu, TheReportDraftIsWrittenAsTextWithTheNotesAndTheFindings) {
+  savedBook();
+  const std::string draftPath = folder.file("kertomus.txt");
+  choose(ids::kCommandAuditReportDraft);
+  EXPECT_EQ(messageTexts().back(),
+            "Toiminnantarkastuskertomus tehdään tarkastettavaksi avatusta kirjanpidosta.");
+  platform.answerFileDialog(bookPath);
+  choose(ids::kCommandOpenForReview);
+  folder.write("kerho.tarkastus",
+               "Tilivakka-tarkastus 1\n1\t15.03.2026\tTarkastettu\tLasku nähty\n");
+
+  // The book's own file is never replaced by the draft.
+  platform.answerFileDialog(bookPath);
+  choose(ids::kCommandAuditReportDraft);
+  EXPECT_EQ(messageTexts().back(), "Kirjanpitoa ei voi korvata kertomuksella.");
+  platform.answerFileDialog(draftPath);
+  choose(ids::kCommandAuditReportDraft);
+  EXPECT_EQ(messageTexts().back(),
+            "Toiminnantarkastuskertomuksen luonnos on kirjoitettu tiedostoon " + draftPath + ".");
+  const std::string text = testing::TemporaryFolder::read(draftPath);
+  EXPECT_TRUE(text.starts_with("TOIMINNANTARKASTUSKERTOMUS\n\nKerho ry\n")) << text;
+  EXPECT_NE(text.find("tositteita tarkastettu 1 kpl / kuitteja 1 kpl"), std::string::npos);
+  // The receipt has no document: the companion is missing, so the checks list it as open.
+  EXPECT_NE(text.find("Nimi, toiminnantarkastaja"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tilivakka

@@ -201,6 +201,7 @@ TEST_F(QtMainWindows, TheMenuBarHoldsEveryItemWithItsCommandAndOhjeetAtTheRightE
                        "  Tarkastusaineisto... command 2752",
                        "  Avaa tarkastettavaksi... command 2753",
                        "  Tarkastusmerkintä... command 2754",
+                       "  Toiminnantarkastuskertomus... command 2755",
                        "Tal&ous",
                        "  Talousarvio... command 2770",
                        "  Jäsenmaksut... command 2771",
