@@ -8,6 +8,7 @@
 #include "companion/document_store.h"
 #include "documents/document_folder.h"
 #include "documents/receipt_documents.h"
+#include "model/tsv_field.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -20,14 +21,6 @@ constexpr int kExitUnreadable = 2;
 int refuse(platform::Window& console, const Refusal& refusal, int code) {
   platform::showRefusal(console, refusal);
   return code;
-}
-
-// A field of a TSV line: its tabs and line breaks would start another field or line.
-std::string field(std::string text) {
-  for (char& c : text) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
 }
 
 bool companionIsThere(const std::string& bookPath) {
@@ -125,8 +118,8 @@ int runAttachments(const std::string& bookPath, platform::Window& console, std::
     const std::string folder = documentFolderOf(bookPath);
     const auto line = [&](int number, const std::string& date, const std::string& text,
                           const DocumentRecord& record) {
-      out += std::to_string(number) + '\t' + date + '\t' + field(text) + '\t' + field(record.name) +
-             '\t' + record.sha256 + '\t' +
+      out += std::to_string(number) + '\t' + date + '\t' + tsvField(text) + '\t' +
+             tsvField(record.name) + '\t' + record.sha256 + '\t' +
              std::string(documentStateWord(documentFileState(folder, record.sha256))) + '\n';
     };
     for (int slot = 1; slot <= read.book.receiptCount(); ++slot) {

@@ -4,19 +4,15 @@
 #include "app/shared/book_companion.h"
 #include "bankimport/import_rules.h"
 #include "file/book_file.h"
+#include "model/tsv_field.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
 
 namespace {
 
-// A field of a tab-separated line: its tabs and line breaks would start another.
 std::string field(const std::string& windows1252) {
-  std::string text = windows1252ToUtf8(windows1252);
-  for (char& c : text) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
+  return tsvField(windows1252ToUtf8(windows1252));
 }
 
 }  // namespace
