@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "documents/receipt_documents.h"
+#include "file/file_system.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 #include "yearend/tasekirja_period.h"
@@ -241,8 +242,7 @@ void checkDocuments(const AuditInputs& in, Findings& out) {
 
 std::string localTimeText(std::int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  localtime_r(&time, &local);
+  const std::tm local = localTimeOf(time);
   char text[32];
   std::strftime(text, sizeof text, "%d.%m.%Y %H.%M", &local);
   return text;
