@@ -1,6 +1,7 @@
 #include "audit/audit_table.h"
 
 #include "model/money.h"
+#include "model/tsv_field.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -8,11 +9,7 @@ namespace tilivakka {
 namespace {
 
 std::string field(std::string_view text) {
-  std::string out = windows1252ToUtf8(text);
-  for (char& c : out) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  }
-  return out;
+  return tsvField(windows1252ToUtf8(text));
 }
 
 }  // namespace
