@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "file/file_system.h"
@@ -455,6 +457,12 @@ Refusal companionRefusal(const std::optional<Message>& message, std::string text
 
 std::string companionPathOf(const std::string& bookPath) {
   return besideBook(bookPath, ".tilivakka");
+}
+
+bool companionIsThere(const std::string& bookPath) {
+  std::error_code error;
+  return std::filesystem::symlink_status(companionPathOf(bookPath), error).type() !=
+         std::filesystem::file_type::not_found;
 }
 
 std::string setAsideNameOf(const std::string& companionPath, const std::tm& localDate,

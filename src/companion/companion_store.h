@@ -182,6 +182,9 @@ Result<> copyCompanion(const std::string& from, const std::string& to, std::time
 /// "KASSA.tilivakka"; a book of another extension keeps it ("kirja.dat.tilivakka").
 std::string companionPathOf(const std::string& bookPath);
 
+/// Whether anything stands at the companion's name of the book at bookPath, a broken link too.
+bool companionIsThere(const std::string& bookPath);
+
 /// The name a companion is renamed to when it is set aside on a local date:
 /// "kassa.tilivakka.rikki-2027-01-04", then "...-2", "...-3" while those are taken.
 std::string setAsideNameOf(const std::string& companionPath, const std::tm& localDate,

@@ -1,8 +1,5 @@
 #include "app/commands/attachment_commands.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/shared/book_companion.h"
 #include "app/shared/document_companion.h"
 #include "companion/document_store.h"
@@ -21,12 +18,6 @@ constexpr int kExitUnreadable = 2;
 int refuse(platform::Window& console, const Refusal& refusal, int code) {
   platform::showRefusal(console, refusal);
   return code;
-}
-
-bool companionIsThere(const std::string& bookPath) {
-  std::error_code error;
-  return std::filesystem::symlink_status(companionPathOf(bookPath), error).type() !=
-         std::filesystem::file_type::not_found;
 }
 
 std::optional<CompanionStore> openForDocuments(const std::string& bookPath, CompanionAccess access,

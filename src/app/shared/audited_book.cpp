@@ -1,30 +1,17 @@
 #include "app/shared/audited_book.h"
 
 #include <ctime>
-#include <filesystem>
 #include <limits>
 
 #include "app/shared/book_companion.h"
 #include "app/shared/calculated_book.h"
 #include "companion/document_store.h"
 #include "file/book_file.h"
-#include "model/windows1252.h"
 #include "yearend/tasekirja_period.h"
 
 namespace tilivakka {
 
 namespace {
-
-bool companionIsThere(const std::string& bookPath) {
-  std::error_code error;
-  return std::filesystem::symlink_status(companionPathOf(bookPath), error).type() !=
-         std::filesystem::file_type::not_found;
-}
-
-Refusal unreadableCompanion(const std::string& bookPath) {
-  return Refusal{std::string("Liitetiedostoa ei voi lukea."_w),
-                 utf8ToWindows1252Lossy(companionPathOf(bookPath)), MessageIcon::Stop};
-}
 
 // The last second of the day in local time: a change made on the day itself is not after it.
 std::int64_t endOfDay(PackedDate day) {
@@ -62,13 +49,15 @@ AuditedBook readAuditedBook(const std::string& bookPath, const std::string& prev
   const std::optional<Message> message = readCompanion(
       session, audited.book, bookPath, audited.sha256, changeStampNow(), CompanionAccess::ReadOnly);
   if (session.keepAsItIs) {
-    audited.refusal = message.value_or(unreadableCompanion(bookPath));
+    audited.refusal =
+        companionRefusal(message, "Liitetiedostoa ei voi lukea.", companionPathOf(bookPath));
     return audited;
   }
   CompanionOpening opening =
       openCompanion(companionPathOf(bookPath), CompanionAccess::ReadOnly, std::time(nullptr));
   if (!opening.store) {
-    audited.refusal = opening.message.value_or(unreadableCompanion(bookPath));
+    audited.refusal = companionRefusal(opening.message, "Liitetiedostoa ei voi lukea.",
+                                       companionPathOf(bookPath));
     return audited;
   }
   Result<DocumentRecords> records = readDocumentRecords(*opening.store);

@@ -46,9 +46,8 @@ BookOfDocuments readBookOfDocuments(const std::string& bookPath, DocumentAccess 
           writeCompanion(session, read.book, bookPath, sha256, stamp);
       if (session.contents.bookSha256 != sha256 ||
           session.contents.receipts.size() != static_cast<std::size_t>(read.book.receiptCount())) {
-        return failed(written.value_or(Refusal{std::string("Liitetiedostoa ei voi kirjoittaa."_w),
-                                               utf8ToWindows1252Lossy(companionPathOf(bookPath)),
-                                               MessageIcon::Stop}));
+        return failed(companionRefusal(written, "Liitetiedostoa ei voi kirjoittaa.",
+                                       companionPathOf(bookPath)));
       }
     }
   }
@@ -132,9 +131,7 @@ Result<CompanionOpening> writableCompanion(const CompanionSession& session) {
   CompanionOpening opening =
       openCompanion(session.path, CompanionAccess::Existing, std::time(nullptr));
   if (!opening.store || opening.store->readOnly()) {
-    return opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi kirjoittaa."_w),
-                                            utf8ToWindows1252Lossy(session.path),
-                                            MessageIcon::Stop});
+    return companionRefusal(opening.message, "Liitetiedostoa ei voi kirjoittaa.", session.path);
   }
   return opening;
 }
@@ -231,9 +228,7 @@ Result<bool> detachInWindow(CompanionSession& session, const Book& book, int slo
     CompanionOpening opening =
         openCompanion(session.path, CompanionAccess::Existing, std::time(nullptr));
     if (!opening.store || opening.store->readOnly()) {
-      return opening.message.value_or(Refusal{std::string("Liitetiedostoa ei voi kirjoittaa."_w),
-                                              utf8ToWindows1252Lossy(session.path),
-                                              MessageIcon::Stop});
+      return companionRefusal(opening.message, "Liitetiedostoa ei voi kirjoittaa.", session.path);
     }
     const std::vector<std::int64_t> identities = identitiesNow(session, book);
     LoggedChanges logged;
