@@ -83,8 +83,8 @@ TEST_F(QtFileDialogsTest, TheFolderDialogListsFoldersOnlyAndGivesTheOneChosen) {
   bool foldersOnly = false;
   QString directory;
   const WhenShown<QFileDialog> hand([&](QFileDialog& dialog) {
-    foldersOnly = dialog.fileMode() == QFileDialog::Directory &&
-                  dialog.testOption(QFileDialog::ShowDirsOnly);
+    foldersOnly =
+        dialog.fileMode() == QFileDialog::Directory && dialog.testOption(QFileDialog::ShowDirsOnly);
     directory = dialog.directory().absolutePath();
     typeFileName(dialog, QStringLiteral("tarkastus"));
     static_cast<QDialog&>(dialog).accept();
