@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <filesystem>
 #include <functional>
 
 #include "platform/qt/qt_test_application.h"
@@ -75,6 +76,27 @@ TEST_F(QtFileDialogsTest, SaveAsOffersBookFilesAddsTheSuffixAndLeavesTheOverwrit
     EXPECT_FALSE(confirmsOverwrite) << c.name;
     EXPECT_TRUE(saving) << c.name;
   }
+}
+
+TEST_F(QtFileDialogsTest, TheFolderDialogListsFoldersOnlyAndGivesTheOneChosen) {
+  std::filesystem::create_directory(folder.file("tarkastus"));
+  bool foldersOnly = false;
+  QString directory;
+  const WhenShown<QFileDialog> hand([&](QFileDialog& dialog) {
+    foldersOnly =
+        dialog.fileMode() == QFileDialog::Directory && dialog.testOption(QFileDialog::ShowDirsOnly);
+    directory = dialog.directory().absolutePath();
+    typeFileName(dialog, QStringLiteral("tarkastus"));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  FileDialogSettings settings;
+  settings.initialFolder = folder.path().string();
+  const auto chosen = files.chooseFolder(owner, settings);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->path, folder.file("tarkastus"));
+  EXPECT_EQ(chosen->title, "tarkastus");
+  EXPECT_TRUE(foldersOnly);
+  EXPECT_EQ(directory, folderName);
 }
 
 TEST_F(QtFileDialogsTest, AReportsSaveDialogOffersItsOwnKindAndSuffix) {
