@@ -145,7 +145,7 @@ void useStandardStreamsAsBytes() {}
 
 namespace {
 
-// Only an absolute path is taken, as the base directory specification asks.
+// Only an absolute path is taken, as the XDG base directory rules ask.
 std::string absoluteFromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value == '/' ? std::string(value) : std::string();
