@@ -12,6 +12,7 @@
 #include "support/pdf_words.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -72,6 +73,7 @@ class AuditPackCommand : public ::testing::Test {
 };
 
 TEST_F(AuditPackCommand, TheSamePackTwiceHasTheSameManifestAndAChangedByteFailsIt) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
   const std::string bookBytes = TemporaryFolder::read(book);
   const std::string first = folder.file("paketti1");
   const std::string second = folder.file("paketti2");
@@ -123,6 +125,9 @@ TEST_F(AuditPackCommand, TheSamePackTwiceHasTheSameManifestAndAChangedByteFailsI
 }
 
 TEST_F(AuditPackCommand, AFolderWithFilesOrAFileIsRefusedAndNothingIsWritten) {
+  TILIVAKKA_NOT_YET_ON_WINDOWS(
+      "the test names its folders through std::filesystem's narrow names, which Windows reads in "
+      "the ANSI code page");
   const std::string full = folder.file("täysi");
   fs::create_directory(full);
   folder.write("täysi/muistio.txt", "oma");
