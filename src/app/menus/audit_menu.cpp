@@ -7,6 +7,7 @@
 #include "app/menus/association_statements_menu.h"
 #include "app/menus/file_commands.h"
 #include "app/shared/audited_book.h"
+#include "app/shared/book_companion.h"
 #include "app/shared/read_failure_text.h"
 #include "audit/audit_checks.h"
 #include "audit/audit_notes.h"
@@ -56,6 +57,9 @@ void makeAuditPack(Shell& shell, AuditPackWriter writePack) {
   const int made = writePack(book.filePath, previousPath, folder->path, AuditOptions{}, window);
   window.setCursor(platform::CursorShape::Arrow);
   if (made != 0) return;
+  // The pack logged itself in the companion on disk; the history shows it now, not next time.
+  takeLinesLoggedOnDisk(shell.state.companion);
+  if (shell.state.views != nullptr) shell.state.views->bookChanged();
   window.messageBox(
       "Tarkastusaineisto on kirjoitettu kansioon " + utf8ToWindows1252Lossy(folder->path) + ".",
       std::string(kPackCaption), platform::MessageIcon::Information, platform::MessageButtons::Ok);

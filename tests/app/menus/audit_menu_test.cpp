@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -68,6 +69,45 @@ TEST_F(AuditMenu, ThePackOfTheSavedBookIsWrittenIntoTheChosenFolder) {
     EXPECT_TRUE(std::filesystem::is_regular_file(pack + "/" + file)) << file;
   }
   EXPECT_EQ(ui.script.cursorChanges().back(), platform::CursorShape::Arrow);
+}
+
+// Counts what the open views are told.
+class CountingViews final : public BookViews {
+ public:
+  void show(BookView) override {}
+  void showAccountPostings(int) override {}
+  void bookChanged() override { ++changes; }
+  int changes = 0;
+};
+
+int auditPackLines(const std::vector<ChangeLogEntry>& log) {
+  return static_cast<int>(std::count_if(log.begin(), log.end(), [](const ChangeLogEntry& entry) {
+    return entry.kind == ChangeKind::AuditPack;
+  }));
+}
+
+TEST_F(AuditMenu, TheHistoryShowsThePacksLineAtOnceAndALaterSaveKeepsItOnce) {
+  savedBook();
+  choose(ids::kCommandSave);  // the companion is made beside the book
+  ASSERT_TRUE(std::filesystem::exists(companionPathOf(bookPath)));
+  CountingViews views;
+  state.views = &views;
+  ui.script.answer(MessageAnswer::No);
+  platform.answerFileDialog(pack);
+  choose(ids::kCommandAuditPack);
+  ASSERT_EQ(lastMessage().text, "Tarkastusaineisto on kirjoitettu kansioon " + pack + ".");
+  EXPECT_EQ(auditPackLines(procedure.changeLog()), 1);
+  EXPECT_EQ(procedure.changeLog().back().subject, "Tarkastusaineisto");
+  EXPECT_GE(views.changes, 1);
+
+  // A save after it adds the book's change, not the pack's line a second time.
+  testing::addReceipt(book(), {{1000, 100}, {3000, 0, 100}}, "Toinen", packDate(16, 3, 2026));
+  book().modified = true;
+  choose(ids::kCommandSave);
+  state.views = nullptr;
+  Shell shell = procedure.shell();
+  ASSERT_TRUE(openBookFile(shell, bookPath));
+  EXPECT_EQ(auditPackLines(procedure.changeLog()), 1);
 }
 
 TEST_F(AuditMenu, ABookNotAsSavedIsToldToBeSavedFirst) {
