@@ -82,7 +82,7 @@ deploy() {
   rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/fonts" \
     "$folder/translations" "$folder/mallit" "$folder/esimerkit"
   cp "$out/build/tilivakka.exe" "$out/build/libtilivakka_window.dll" \
-    "$out/build/libtilivakka_pdf.dll" "$folder/"
+    "$out/build/libtilivakka_pdf.dll" "$out/build/libtilivakka_zip.dll" "$folder/"
   cp "$prefix/qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
   local search=("$prefix/qt/bin" "$prefix/bin" "$prefix/lib"

@@ -174,6 +174,18 @@ build_qrencode() {
   rm -rf "$builds/qrencode" "$tree"
 }
 
+# The zip of the auditor's pack: deflate through mingw's zlib, nothing else (no bzip2, xz or
+# encryption, which the pack never uses).
+build_libzip() {
+  local tree
+  tree=$(unpack_orig "$1")
+  cmake_library "$tree" "$builds/libzip" -DBUILD_SHARED_LIBS=ON -DENABLE_BZIP2=OFF \
+    -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+    -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+  rm -rf "$builds/libzip" "$tree"
+}
+
 build_googletest() {
   local tree
   tree=$(unpack_orig "$1")
@@ -197,5 +209,6 @@ build_libraries() {
   build_library cairo cairo
   build_library sqlite sqlite3
   build_library qrencode qrencode
+  build_library libzip libzip
   build_library googletest googletest
 }

@@ -6,6 +6,7 @@
 #include "app/dialogs/audit_note_dialog.h"
 #include "app/menus/association_statements_menu.h"
 #include "app/menus/file_commands.h"
+#include "app/shared/audit_pack_zip_path.h"
 #include "app/shared/audited_book.h"
 #include "app/shared/book_companion.h"
 #include "app/shared/read_failure_text.h"
@@ -14,6 +15,7 @@
 #include "audit/audit_report_draft.h"
 #include "companion/companion_store.h"
 #include "file/atomic_file.h"
+#include "file/path_names.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
@@ -52,17 +54,33 @@ void makeAuditPack(Shell& shell, AuditPackWriter writePack) {
   const std::optional<platform::ChosenFile> folder =
       shell.platform.fileDialogs().chooseFolder(window, settings);
   if (!folder) return;
+  std::string zipPath = auditPackZipPathOf(folder->path);
+  const std::string zipName = utf8ToWindows1252Lossy(fileNameOf(zipPath));
+  if (window.messageBox(
+          std::string("Tehdäänkö tarkastusaineistosta myös zip-tiedosto "_w) + zipName + "?",
+          std::string(kPackCaption), platform::MessageIcon::Question,
+          platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    zipPath.clear();
+  } else if (shell.platform.fileDialogs().fileExists(zipPath) &&
+             window.messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
+                               zipName, platform::MessageIcon::Question,
+                               platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    return;
+  }
 
   window.setCursor(platform::CursorShape::Wait);
-  const int made = writePack(book.filePath, previousPath, folder->path, AuditOptions{}, window);
+  const int made =
+      writePack(book.filePath, previousPath, folder->path, zipPath, AuditOptions{}, window);
   window.setCursor(platform::CursorShape::Arrow);
   if (made != 0) return;
   // The pack logged itself in the companion on disk; the history shows it now, not next time.
   takeLinesLoggedOnDisk(shell.state.companion);
   if (shell.state.views != nullptr) shell.state.views->bookChanged();
-  window.messageBox(
-      "Tarkastusaineisto on kirjoitettu kansioon " + utf8ToWindows1252Lossy(folder->path) + ".",
-      std::string(kPackCaption), platform::MessageIcon::Information, platform::MessageButtons::Ok);
+  std::string written =
+      "Tarkastusaineisto on kirjoitettu kansioon " + utf8ToWindows1252Lossy(folder->path);
+  if (!zipPath.empty()) written += " ja tiedostoon " + utf8ToWindows1252Lossy(zipPath);
+  window.messageBox(written + ".", std::string(kPackCaption), platform::MessageIcon::Information,
+                    platform::MessageButtons::Ok);
 }
 
 void openForReview(Shell& shell) {

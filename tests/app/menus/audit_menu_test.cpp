@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/commands/audit_pack_command.h"
+#include "app/commands/audit_pack_zip.h"
 #include "companion/companion_store.h"
 #include "file/book_file.h"
 #include "resources/resource_ids.h"
@@ -20,13 +20,14 @@ namespace {
 namespace ids = resources;
 using platform::DialogDriver;
 using platform::MessageAnswer;
+using testing::TemporaryFolder;
 
 constexpr const char* kSaveFirst =
     "Talleta kirjanpito ensin: tarkastusaineisto tehdään talletetusta tiedostosta.";
 
 class AuditMenu : public testing::ShellTest {
  protected:
-  AuditMenu() { procedure.useAuditPackWriter(&runAuditPack); }
+  AuditMenu() { procedure.useAuditPackWriter(&runAuditPackWithZip); }
 
   // A book of 2026 with one receipt, saved as kerho.tvk and open in the window.
   void savedBook() {
@@ -55,6 +56,7 @@ TEST_F(AuditMenu, ThePackOfTheSavedBookIsWrittenIntoTheChosenFolder) {
   const std::string previous = folder.file("edellinen.tvk");
   ASSERT_TRUE(writeBookFile(book(), previous, BookFileContent::WholeBook));
   ui.script.answer(MessageAnswer::Yes);
+  ui.script.answer(MessageAnswer::No);  // no zip
   platform.answerFileDialog(previous);
   platform.answerFileDialog(pack);
   choose(ids::kCommandAuditPack);
@@ -93,6 +95,7 @@ TEST_F(AuditMenu, TheHistoryShowsThePacksLineAtOnceAndALaterSaveKeepsItOnce) {
   CountingViews views;
   state.views = &views;
   ui.script.answer(MessageAnswer::No);
+  ui.script.answer(MessageAnswer::No);
   platform.answerFileDialog(pack);
   choose(ids::kCommandAuditPack);
   ASSERT_EQ(lastMessage().text, "Tarkastusaineisto on kirjoitettu kansioon " + pack + ".");
@@ -108,6 +111,33 @@ TEST_F(AuditMenu, TheHistoryShowsThePacksLineAtOnceAndALaterSaveKeepsItOnce) {
   Shell shell = procedure.shell();
   ASSERT_TRUE(openBookFile(shell, bookPath));
   EXPECT_EQ(auditPackLines(procedure.changeLog()), 1);
+}
+
+TEST_F(AuditMenu, AZipOfThePackGoesBesideItWhenAskedForAndAnOldOneOnlyWhenReplaced) {
+  savedBook();
+  ui.script.answer(MessageAnswer::No);
+  ui.script.answer(MessageAnswer::Yes);
+  platform.answerFileDialog(pack);
+  choose(ids::kCommandAuditPack);
+  const std::vector<std::string> texts = messageTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[texts.size() - 2],
+            "Tehdäänkö tarkastusaineistosta myös zip-tiedosto tarkastus.zip?");
+  EXPECT_EQ(lastMessage().text, "Tarkastusaineisto on kirjoitettu kansioon " + pack +
+                                    " ja tiedostoon " + pack + ".zip.");
+  EXPECT_TRUE(TemporaryFolder::read(pack + ".zip").starts_with("PK\x03\x04"));
+
+  // An old zip stays when the user does not want it replaced, and no pack is written.
+  const std::string again = folder.file("toinen");
+  folder.write("toinen.zip", "vanha");
+  ui.script.answer(MessageAnswer::No);
+  ui.script.answer(MessageAnswer::Yes);
+  ui.script.answer(MessageAnswer::No);
+  platform.answerFileDialog(again);
+  choose(ids::kCommandAuditPack);
+  EXPECT_EQ(lastMessage().text, "Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?");
+  EXPECT_EQ(TemporaryFolder::read(again + ".zip"), "vanha");
+  EXPECT_FALSE(std::filesystem::exists(again));
 }
 
 TEST_F(AuditMenu, ABookNotAsSavedIsToldToBeSavedFirst) {
@@ -128,10 +158,12 @@ TEST_F(AuditMenu, AFolderWithFilesIsRefusedAndACancelWritesNothing) {
   std::filesystem::create_directory(pack);
   folder.write("tarkastus/vanha.txt", "vanha");
   ui.script.answer(MessageAnswer::No);
+  ui.script.answer(MessageAnswer::Yes);
   platform.answerFileDialog(pack);
   choose(ids::kCommandAuditPack);
   EXPECT_EQ(messageTexts().back(), "Tarkastusaineiston kansion on oltava uusi tai tyhjä.");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pack), {}), 1);
+  EXPECT_FALSE(std::filesystem::exists(pack + ".zip"));
 
   const std::size_t shown = messageTexts().size();
   ui.script.answer(MessageAnswer::No);
