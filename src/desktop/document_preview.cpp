@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "desktop/document_preview_formats.h"
+#include "model/windows1252.h"
+#include "platform/qt/qt_text.h"
 
 namespace tilivakka::desktop {
 
@@ -16,7 +18,7 @@ class ImagePage final : public PreviewPages {
   int count() const override { return 1; }
   QImage draw(int index, QSize box, QString& failure) override {
     if (index != 0) {
-      failure = QString::fromUtf8("Sivua ei ole.");
+      failure = platform::toQt("Sivua ei ole."_w);
       return {};
     }
     const QSize size = fittedSize(image_.size(), box);
@@ -45,7 +47,7 @@ QImage readWithQt(const QByteArray& bytes, QString& failure) {
     if (fitted != size) reader.setScaledSize(fitted);
   }
   QImage image = reader.read();
-  if (image.isNull()) failure = QString::fromUtf8("Kuvaa ei voi lukea: tiedosto on viallinen.");
+  if (image.isNull()) failure = platform::toQt("Kuvaa ei voi lukea: tiedosto on viallinen."_w);
   return image;
 }
 
@@ -87,11 +89,11 @@ int DocumentPreview::pageCount() const {
 QImage DocumentPreview::page(int index, QSize box) {
   failure_.clear();
   if (pages_ == nullptr || index < 0 || index >= pages_->count()) {
-    failure_ = QString::fromUtf8("Sivua ei ole.");
+    failure_ = platform::toQt("Sivua ei ole."_w);
     return {};
   }
   QImage image = pages_->draw(index, box, failure_);
-  if (image.isNull() && failure_.isEmpty()) failure_ = QString::fromUtf8("Sivua ei voi piirtää.");
+  if (image.isNull() && failure_.isEmpty()) failure_ = platform::toQt("Sivua ei voi piirtää."_w);
   return image;
 }
 

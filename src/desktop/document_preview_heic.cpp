@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "desktop/document_preview_formats.h"
+#include "model/windows1252.h"
+#include "platform/qt/qt_text.h"
 
 namespace tilivakka::desktop {
 namespace {
@@ -23,9 +25,9 @@ using Image = std::unique_ptr<heif_image, Release>;
 }  // namespace
 
 QImage readHeic(const QByteArray& bytes, QString& failure) {
-  const QString broken = QString::fromUtf8("Kuvaa ei voi lukea: tiedosto on viallinen.");
+  const QString broken = platform::toQt("Kuvaa ei voi lukea: tiedosto on viallinen."_w);
   Context context(heif_context_alloc());
-  const QString tooLarge = QString::fromUtf8("Kuva on liian suuri esikatseltavaksi; Avaa avaa sen.");
+  const QString tooLarge = platform::toQt("Kuva on liian suuri esikatseltavaksi; Avaa avaa sen."_w);
   if (context == nullptr) {
     failure = broken;
     return {};
@@ -51,15 +53,16 @@ QImage readHeic(const QByteArray& bytes, QString& failure) {
     return {};
   }
   heif_image* decoded = nullptr;
-  if (heif_decode_image(primary.get(), &decoded, heif_colorspace_RGB,
-                        heif_chroma_interleaved_RGBA, nullptr)
+  if (heif_decode_image(primary.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                        nullptr)
           .code != heif_error_Ok) {
     failure = broken;
     return {};
   }
   const Image pixels(decoded);
   int stride = 0;
-  const uint8_t* plane = heif_image_get_plane_readonly(pixels.get(), heif_channel_interleaved, &stride);
+  const uint8_t* plane =
+      heif_image_get_plane_readonly(pixels.get(), heif_channel_interleaved, &stride);
   // The decoded size, which the file's transformations may have turned round.
   const int shownWidth = heif_image_get_width(pixels.get(), heif_channel_interleaved);
   const int shownHeight = heif_image_get_height(pixels.get(), heif_channel_interleaved);
@@ -71,8 +74,9 @@ QImage readHeic(const QByteArray& bytes, QString& failure) {
   const QImage image =
       QImage(plane, shownWidth, shownHeight, stride, QImage::Format_RGBA8888).copy();
   const QSize fitted = fittedSize(image.size(), {kLargestPreviewSide, kLargestPreviewSide});
-  return fitted == image.size() ? image
-                                : image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return fitted == image.size()
+             ? image
+             : image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace tilivakka::desktop

@@ -1,9 +1,12 @@
+#include <poppler-qt6.h>
+
 #include <QDeadlineTimer>
 #include <QVariant>
 #include <cmath>
-#include <poppler-qt6.h>
 
 #include "desktop/document_preview_formats.h"
+#include "model/windows1252.h"
+#include "platform/qt/qt_text.h"
 
 namespace tilivakka::desktop {
 namespace {
@@ -13,17 +16,16 @@ constexpr int kLongestPageDrawMilliseconds = 4000;
 
 class PdfPages final : public PreviewPages {
  public:
-  explicit PdfPages(std::unique_ptr<Poppler::Document> document)
-      : document_(std::move(document)) {}
+  explicit PdfPages(std::unique_ptr<Poppler::Document> document) : document_(std::move(document)) {}
 
   int count() const override { return document_->numPages(); }
 
   QImage draw(int index, QSize box, QString& failure) override {
     const std::unique_ptr<Poppler::Page> page = document_->page(index);
     const QSizeF points = page == nullptr ? QSizeF() : page->pageSizeF();
-    if (!std::isfinite(points.width()) || !std::isfinite(points.height()) ||
-        points.width() <= 0 || points.height() <= 0) {
-      failure = QString::fromUtf8("Sivua ei voi piirtää: se on viallinen.");
+    if (!std::isfinite(points.width()) || !std::isfinite(points.height()) || points.width() <= 0 ||
+        points.height() <= 0) {
+      failure = platform::toQt("Sivua ei voi piirtää: se on viallinen."_w);
       return {};
     }
     // The resolution that makes the page fill the box, so that its pixels are the box's, never
@@ -31,8 +33,9 @@ class PdfPages final : public PreviewPages {
     // last one is given back.
     const QSize bounded = box.boundedTo({kLargestPreviewSide, kLargestPreviewSide});
     if (bounded.isEmpty()) return {};
-    const double dpi = 72.0 * (1.0 + 1e-9) *
-                       std::min(bounded.width() / points.width(), bounded.height() / points.height());
+    const double dpi =
+        72.0 * (1.0 + 1e-9) *
+        std::min(bounded.width() / points.width(), bounded.height() / points.height());
     const QDeadlineTimer deadline(kLongestPageDrawMilliseconds);
     QImage image = page->renderToImage(
         dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
@@ -41,7 +44,7 @@ class PdfPages final : public PreviewPages {
         },
         QVariant::fromValue(reinterpret_cast<quintptr>(&deadline)));
     if (deadline.hasExpired()) {
-      failure = QString::fromUtf8("Sivun piirtäminen kesti liian kauan.");
+      failure = platform::toQt("Sivun piirtäminen kesti liian kauan."_w);
       return {};
     }
     if (image.width() > bounded.width() || image.height() > bounded.height()) {
@@ -61,11 +64,11 @@ std::unique_ptr<PreviewPages> openPdf(const QByteArray& bytes, QString& failure)
   Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
   std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
   if (document != nullptr && document->isLocked()) {
-    failure = QString::fromUtf8("PDF-tiedosto on salattu, eikä sitä voi esikatsella.");
+    failure = platform::toQt("PDF-tiedosto on salattu, eikä sitä voi esikatsella."_w);
     return nullptr;
   }
   if (document == nullptr || document->numPages() <= 0) {
-    failure = QString::fromUtf8("PDF-tiedostoa ei voi lukea: se on viallinen.");
+    failure = platform::toQt("PDF-tiedostoa ei voi lukea: se on viallinen."_w);
     return nullptr;
   }
   document->setRenderHint(Poppler::Document::Antialiasing);

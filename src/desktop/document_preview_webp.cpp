@@ -1,6 +1,8 @@
 #include <webp/decode.h>
 
 #include "desktop/document_preview_formats.h"
+#include "model/windows1252.h"
+#include "platform/qt/qt_text.h"
 
 namespace tilivakka::desktop {
 
@@ -8,12 +10,13 @@ QImage readWebp(const QByteArray& bytes, QString& failure) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   const auto size = static_cast<std::size_t>(bytes.size());
   WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK) {
-    failure = QString::fromUtf8("Kuvaa ei voi lukea: tiedosto on viallinen.");
+  if (!WebPInitDecoderConfig(&config) ||
+      WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK) {
+    failure = platform::toQt("Kuvaa ei voi lukea: tiedosto on viallinen."_w);
     return {};
   }
   if (config.input.has_animation) {
-    failure = QString::fromUtf8("Liikkuvaa WebP-kuvaa ei esikatsella; Avaa avaa sen.");
+    failure = platform::toQt("Liikkuvaa WebP-kuvaa ei esikatsella; Avaa avaa sen."_w);
     return {};
   }
   // Decoded straight to the preview's size, into an image of our own, so that the file's
@@ -22,7 +25,7 @@ QImage readWebp(const QByteArray& bytes, QString& failure) {
                                   {kLargestPreviewSide, kLargestPreviewSide});
   QImage image(fitted, QImage::Format_RGBA8888);
   if (fitted.isEmpty() || image.isNull()) {
-    failure = QString::fromUtf8("Kuvaa ei voi lukea: tiedosto on viallinen.");
+    failure = platform::toQt("Kuvaa ei voi lukea: tiedosto on viallinen."_w);
     return {};
   }
   config.options.use_scaling = 1;
@@ -36,7 +39,7 @@ QImage readWebp(const QByteArray& bytes, QString& failure) {
   const VP8StatusCode decoded = WebPDecode(data, size, &config);
   WebPFreeDecBuffer(&config.output);
   if (decoded != VP8_STATUS_OK) {
-    failure = QString::fromUtf8("Kuvaa ei voi lukea: tiedosto on viallinen.");
+    failure = platform::toQt("Kuvaa ei voi lukea: tiedosto on viallinen."_w);
     return {};
   }
   return image;

@@ -128,7 +128,8 @@ TEST_F(DocumentPreviewTest, EachImageFormatIsOnePageFittedToTheBox) {
 
 TEST_F(DocumentPreviewTest, ABrokenImageSaysSoAndAnotherTypeIsLeftToItsName) {
   // A PNG whose header claims ten thousand million pixels and which holds none.
-  std::string hugePng = "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\x01\x86\xA0\0\x01\x86\xA0\x08\x06\0\0\0"s;
+  std::string hugePng =
+      "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\x01\x86\xA0\0\x01\x86\xA0\x08\x06\0\0\0"s;
   hugePng += crc32Of(std::string_view(hugePng).substr(12, 17));
   struct Case {
     const char* type;
@@ -140,7 +141,10 @@ TEST_F(DocumentPreviewTest, ABrokenImageSaysSoAndAnotherTypeIsLeftToItsName) {
       {"image/webp", imageOfColour("image/webp", Qt::red, 40, 40).substr(0, 24)},
       {"image/webp", "RIFF\xff\xff\xff\x7fWEBPVP8L"s + std::string(40, '\xff')},
       {"image/heic", imageOfColour("image/heic", Qt::red, 64, 64).substr(0, 60)},
-      {"image/heic", "\0\0\0\x18" "ftypheic"s + std::string(100, '\0')},
+      {"image/heic",
+       "\0\0\0\x18"
+       "ftypheic"s +
+           std::string(100, '\0')},
   };
   for (const Case& c : broken) {
     DocumentPreview preview(c.bytes, c.type);

@@ -90,8 +90,8 @@ std::string heicOf(const QImage& image) {
   const bool made =
       heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
           heif_error_Ok &&
-      heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
-                        heif_chroma_interleaved_RGB, &pixels)
+      heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                        &pixels)
               .code == heif_error_Ok &&
       heif_image_add_plane(pixels, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code ==
           heif_error_Ok;
@@ -102,8 +102,8 @@ std::string heicOf(const QImage& image) {
       std::copy_n(rgb.constScanLine(y), 3 * rgb.width(), plane + y * stride);
     }
     heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* userdata) {
-                         static_cast<std::string*>(userdata)->append(
-                             static_cast<const char*>(data), size);
+                         static_cast<std::string*>(userdata)->append(static_cast<const char*>(data),
+                                                                     size);
                          return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
                        }};
     if (heif_context_encode_image(context, pixels, encoder, nullptr, nullptr).code ==
