@@ -194,6 +194,14 @@ pdftotext -layout "$compare/linux/kaikki.pdf" "$compare/linux/kaikki.txt" || fai
 pdftotext -layout "$compare/windows/kaikki.pdf" "$compare/windows/kaikki.txt" || fail "no Windows PDF"
 grep -q 'Tuloslaskelma' "$compare/windows/kaikki.txt" || fail "the PDF has no text"
 same "$compare/linux/kaikki.txt" "$compare/windows/kaikki.txt" "the text of --print kaikki"
+# The auditor's pack with its zip: the zip is whole and holds the files the Linux build's holds.
+run_both pack --audit-pack --zip
+for system in linux windows; do
+  unzip -Z1 "$compare/$system/pack.zip" >"$compare/$system/pack.list" 2>&1 || true
+done
+unzip -tq "$compare/windows/pack.zip" >/dev/null 2>&1 || fail "the pack's zip is not whole"
+grep -q '^pack/SHA256SUMS$' "$compare/windows/pack.list" || fail "the pack's zip has no manifest"
+same "$compare/linux/pack.list" "$compare/windows/pack.list" "the files of --audit-pack --zip"
 
 # Whether the book holds a receipt with the text, read by the Linux build.
 holds_receipt() {
