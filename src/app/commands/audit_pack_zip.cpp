@@ -98,8 +98,8 @@ int runAuditPackWithZip(const std::string& bookPath, const std::string& previous
                         const std::string& folder, const std::string& zipPath,
                         const AuditOptions& options, platform::Window& owner) {
   if (!zipPath.empty()) {
-    const std::optional<Refusal> why = auditPackZipRefusal(
-        folder, zipPath, {bookPath, companionPathOf(bookPath), previousPath});
+    const std::optional<Refusal> why =
+        auditPackZipRefusal(folder, zipPath, {bookPath, companionPathOf(bookPath), previousPath});
     if (why) return refuse(owner, *why);
   }
   const int made = runAuditPack(bookPath, previousPath, folder, options, owner);

@@ -33,7 +33,8 @@ std::string packName(const fs::path& folder) {
 
 std::string auditPackZipPathOf(const std::string& folder) {
   const fs::path path = pack_paths::absoluteFolder(folder);
-  return pack_paths::utf8Of(path.parent_path() / pack_paths::pathOf(pack_paths::packName(path) + ".zip"));
+  return pack_paths::utf8Of(path.parent_path() /
+                            pack_paths::pathOf(pack_paths::packName(path) + ".zip"));
 }
 
 }  // namespace tilivakka

@@ -75,8 +75,8 @@ class AuditPackZip : public ::testing::Test {
     testing::addAccount(book, 3000, AccountType::Income, "Jäsenmaksut");
     testing::addReceipt(book, {{1900, 3000}, {3000, 0, 3000}}, "Talvi", packDate(15, 1, 2026));
     EXPECT_TRUE(writeBookFile(book, bookPath, BookFileContent::WholeBook));
-    EXPECT_EQ(run({"--attach", folder.write("kuitti ä.pdf", "%PDF-1.4 kuitti"), "--book",
-                   bookPath, "--receipt", "1"})
+    EXPECT_EQ(run({"--attach", folder.write("kuitti ä.pdf", "%PDF-1.4 kuitti"), "--book", bookPath,
+                   "--receipt", "1"})
                   .exitCode,
               0);
   }
@@ -162,7 +162,8 @@ TEST_F(AuditPackZip, AZipInThePackOrOverAnInputIsRefusedBeforeThePackIsWritten) 
     std::FILE* errors = std::tmpfile();
     platform::ConsoleWindow console(errors, errors);
     EXPECT_EQ(runAuditPackWithZip(bookPath, {}, pack, c.zip, {}, console), 1) << c.zip;
-    const std::string text = TemporaryFolder::read("/proc/self/fd/" + std::to_string(fileno(errors)));
+    const std::string text =
+        TemporaryFolder::read("/proc/self/fd/" + std::to_string(fileno(errors)));
     std::fclose(errors);
     EXPECT_NE(text.find(c.told), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(pack)) << c.zip;
@@ -173,8 +174,8 @@ TEST_F(AuditPackZip, AZipInThePackOrOverAnInputIsRefusedBeforeThePackIsWritten) 
 TEST(AuditPackZipPath, IsBesideTheFolderNamedAfterIt) {
   const TemporaryFolder folder;
   const std::string expected = (fs::weakly_canonical(folder.path()) / "tarkastus.zip").string();
-  for (const std::string& pack : {folder.file("tarkastus"), folder.file("tarkastus/"),
-                                  folder.file("tarkastus/.")}) {
+  for (const std::string& pack :
+       {folder.file("tarkastus"), folder.file("tarkastus/"), folder.file("tarkastus/.")}) {
     EXPECT_EQ(auditPackZipPathOf(pack), expected) << pack;
   }
 }

@@ -9,9 +9,11 @@
 #include "app/commands/audit_pack_zip.h"
 #include "companion/companion_store.h"
 #include "file/book_file.h"
+#include "model/windows1252.h"
 #include "resources/resource_ids.h"
 #include "support/ansi.h"
 #include "support/book_builder.h"
+#include "support/pdf_words.h"
 #include "support/shell_fixture.h"
 
 namespace tilivakka {
@@ -244,14 +246,22 @@ TEST_F(AuditMenu, TheAuditorsNotesAreKeptInAFileOfTheirOwn) {
 
 TEST_F(AuditMenu, TheReportDraftIsWrittenAsTextWithTheNotesAndTheFindings) {
   savedBook();
+  // A receipt of the year before: a finding, which the auditor comments on.
+  testing::addReceipt(book(), {{1000, 100}, {3000, 0, 100}}, "Edellisen vuoden lasku",
+                      packDate(20, 12, 2025));
+  ASSERT_TRUE(writeBookFile(book(), bookPath, BookFileContent::WholeBook));
   const std::string draftPath = folder.file("kertomus.txt");
   choose(ids::kCommandAuditReportDraft);
   EXPECT_EQ(messageTexts().back(),
             "Toiminnantarkastuskertomus tehdään tarkastettavaksi avatusta kirjanpidosta.");
   platform.answerFileDialog(bookPath);
   choose(ids::kCommandOpenForReview);
+  // A comment as long as one can be, one of its words wider than the page.
+  const std::string comment = "Lasku nähty, " + std::string(120, 'x') + " ja vielä loppu";
   folder.write("kerho.tarkastus",
-               "Tilivakka-tarkastus 1\n1\t15.03.2026\tTarkastettu\tLasku nähty\n");
+               utf8ToWindows1252Lossy("Tilivakka-tarkastus 1\n1\t15.03.2026\tTarkastettu\t\n"
+                                      "2\t20.12.2025\t-\t" +
+                                      comment + "\n"));
 
   // The book's own file is never replaced by the draft.
   platform.answerFileDialog(bookPath);
@@ -259,13 +269,36 @@ TEST_F(AuditMenu, TheReportDraftIsWrittenAsTextWithTheNotesAndTheFindings) {
   EXPECT_EQ(messageTexts().back(), "Kirjanpitoa ei voi korvata kertomuksella.");
   platform.answerFileDialog(draftPath);
   choose(ids::kCommandAuditReportDraft);
+  const std::string pdfPath = folder.file("kertomus.pdf");
   EXPECT_EQ(messageTexts().back(),
-            "Toiminnantarkastuskertomuksen luonnos on kirjoitettu tiedostoon " + draftPath + ".");
+            "Toiminnantarkastuskertomuksen luonnos on kirjoitettu tiedostoihin " + draftPath +
+                " ja " + pdfPath + ".");
   const std::string text = testing::TemporaryFolder::read(draftPath);
   EXPECT_TRUE(text.starts_with("TOIMINNANTARKASTUSKERTOMUS\n\nKerho ry\n")) << text;
-  EXPECT_NE(text.find("tositteita tarkastettu 1 kpl / kuitteja 1 kpl"), std::string::npos);
-  // The receipt has no document: the companion is missing, so the checks list it as open.
+  EXPECT_NE(text.find("tositteita tarkastettu 1 kpl / kuitteja 2 kpl"), std::string::npos);
+  EXPECT_NE(text.find("  Kommentti: " + comment), std::string::npos) << text;
   EXPECT_NE(text.find("Nimi, toiminnantarkastaja"), std::string::npos);
+
+  // The same draft on paper: every word on the page and none of the comment lost.
+  const std::optional<testing::PdfText> paper = testing::readPdfText(pdfPath);
+  ASSERT_TRUE(paper.has_value());
+  EXPECT_EQ(paper->find("TOIMINNANTARKASTUSKERTOMUS").size(), 1u);
+  EXPECT_EQ(paper->find("toiminnantarkastaja").size(), 1u);
+  std::string shown;
+  for (const testing::PdfWord& word : paper->words) {
+    EXPECT_LE(word.xMax, paper->pages.at(static_cast<std::size_t>(word.page - 1)).width)
+        << word.text;
+    shown += word.text;
+  }
+  EXPECT_NE(shown.find("Laskunähty," + std::string(120, 'x')), std::string::npos) << shown;
+  EXPECT_NE(shown.find("javieläloppu"), std::string::npos) << shown;
+  EXPECT_EQ(TemporaryFolder::read(pdfPath).find("/CreationDate"), std::string::npos);
+
+  // A file of either name is replaced only when the user says so.
+  ui.script.answer(MessageAnswer::No);
+  platform.answerFileDialog(draftPath);
+  choose(ids::kCommandAuditReportDraft);
+  EXPECT_EQ(lastMessage().caption, "kertomus.txt");
 }
 
 }  // namespace
