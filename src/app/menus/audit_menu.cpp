@@ -75,10 +75,11 @@ void makeAuditPack(Shell& shell, AuditPackWriter writePack) {
   const int made =
       writePack(book.filePath, previousPath, folder->path, zipPath, AuditOptions{}, window);
   window.setCursor(platform::CursorShape::Arrow);
-  if (made != 0) return;
-  // The pack logged itself in the companion on disk; the history shows it now, not next time.
+  // The pack logs itself in the companion on disk (also when its zip then failed); the history
+  // shows it now, not only after the book is read again.
   takeLinesLoggedOnDisk(shell.state.companion);
   if (shell.state.views != nullptr) shell.state.views->bookChanged();
+  if (made != 0) return;
   std::string written =
       "Tarkastusaineisto on kirjoitettu kansioon " + utf8ToWindows1252Lossy(folder->path);
   if (!zipPath.empty()) written += " ja tiedostoon " + utf8ToWindows1252Lossy(zipPath);
