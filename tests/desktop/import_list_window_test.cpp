@@ -87,10 +87,17 @@ class ImportListWindow : public platform::testing::QtWidgetTest {
   ImportList list{book, march(), rules, kBank};
   int picks = 0;
   std::int16_t picked = 4900;
+  // "Liitä tosite..." gives what the test puts here, and counts its asks.
+  std::optional<Result<RowDocument>> chosenDocument;
+  int documentAsks = 0;
   ImportListDialog dialog{list,
                           [this] {
                             ++picks;
                             return picked;
+                          },
+                          [this] {
+                            ++documentAsks;
+                            return chosenDocument;
                           },
                           nullptr};
   tilivakka::testing::DecimalSeparatorScope comma{','};
@@ -214,7 +221,7 @@ TEST_F(ImportListWindow, ShowsTheStatementsBalancesAgainstTheBookOnlyWhenItHasTh
   withBalances.closing = StatedBalance{-12000, CalendarDate{2026, 3, 31}, true};
   ImportList balanced(book, withBalances, rules, kBank);
   ImportListDialog shown(
-      balanced, [] { return std::int16_t{0}; }, nullptr);
+      balanced, [] { return std::int16_t{0}; }, {}, nullptr);
   shown.show();
   QLabel* balances = part<QLabel>(shown, "balances");
   EXPECT_FALSE(balances->isHidden());
@@ -230,13 +237,13 @@ TEST_F(ImportListWindow, TheDialogsGiveTuoAsTrueAndPeruutaAsFalse) {
   {
     const WhenShown<QDialog> cancel(
         [](QDialog& shown) { shown.findChild<QPushButton*>("cancel")->click(); });
-    EXPECT_FALSE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }));
+    EXPECT_FALSE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }, {}));
   }
   ASSERT_TRUE(list.setAccount(2, 4100));
   {
     const WhenShown<QDialog> import(
         [](QDialog& shown) { shown.findChild<QPushButton*>("import")->click(); });
-    EXPECT_TRUE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }));
+    EXPECT_TRUE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }, {}));
   }
 }
 

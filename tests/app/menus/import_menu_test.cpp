@@ -64,10 +64,14 @@ class PlayedImportWindows final : public StatementImportWindows {
     ++csvQuestions;
     return csvAnswer ? csvAnswer(question) : std::nullopt;
   }
-  bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pick) override {
+  bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pick,
+                  const ChooseRowDocument& chooseDocument) override {
     ++listsShown;
+    this->chooseDocument = chooseDocument;
     return listPlay ? listPlay(list, pick) : false;
   }
+  // "Liitä tosite..." of the list shown last, for a play to press.
+  ChooseRowDocument chooseDocument;
 };
 
 class ImportMenu : public testing::ShellTest {
