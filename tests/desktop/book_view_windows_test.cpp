@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "platform/qt/qt_test_application.h"
 #include "platform/qt/qt_text.h"
 #include "support/book_builder.h"
+#include "support/preview_documents.h"
 #include "views/account_postings.h"
 #include "views/balances.h"
 #include "views/change_history.h"
@@ -72,6 +74,7 @@ struct FakeRequests final : BookViewRequests {
     return slot == 1 ? documents : std::vector<ShownDocument>{};
   }
   std::string documentBytes(const ShownDocument& document) const override {
+    if (const auto file = files.find(document.id); file != files.end()) return file->second;
     return document.id == 1 ? image : std::string();
   }
   void detachDocument(int slot, std::int64_t document) override {
@@ -89,6 +92,7 @@ struct FakeRequests final : BookViewRequests {
   std::vector<std::pair<int, std::vector<std::string>>> attached;
   std::vector<ShownDocument> documents;
   std::string image;
+  std::map<std::int64_t, std::string> files;
   std::vector<std::pair<int, std::int64_t>> detached;
   std::vector<std::int64_t> copied;
   std::vector<ShownDocument> loose;
@@ -574,6 +578,66 @@ TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsSho
   EXPECT_EQ(documents.count(), 0);
   EXPECT_FALSE(child<QPushButton>(window, "saveCopy").isEnabled());
   EXPECT_FALSE(child<QPushButton>(window, "detach").isEnabled());
+}
+
+TEST_F(BookViewWindowsTest, APdfIsShownPageByPageAndOneThatCannotBeOpenedSaysWhy) {
+  requests_.files = {{1, testing::pdfOfColouredPages({Qt::red, Qt::blue})},
+                     {2, testing::encryptedPdf()},
+                     {3, testing::imageOfColour("image/webp", Qt::green, 40, 40)}};
+  requests_.documents = {
+      {1, "lasku.pdf", "application/pdf", "", "/srv/aa", "aa"},
+      {2, "suojattu.pdf", "application/pdf", "", "/srv/bb", "bb"},
+      {3, "kuva.webp", "image/webp", "", "/srv/cc", "cc"},
+  };
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  auto& documents = child<QListWidget>(window, "documents");
+  auto& preview = child<QLabel>(window, "preview");
+  auto& previous = child<QToolButton>(window, "previousPage");
+  auto& next = child<QToolButton>(window, "nextPage");
+  auto& pageNumber = child<QLabel>(window, "pageNumber");
+  table.setCurrentIndex(table.model()->index(0, 0));
+  ASSERT_EQ(documents.currentRow(), 0);
+
+  const auto shownColour = [&preview] {
+    const QImage image = preview.pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  };
+  ASSERT_FALSE(preview.pixmap().isNull()) << preview.text().toStdString();
+  EXPECT_LE(preview.pixmap().width(), preview.width());
+  EXPECT_LE(preview.pixmap().height(), preview.height());
+  EXPECT_EQ(shownColour(), QColor(Qt::red));
+  EXPECT_TRUE(pageNumber.isVisibleTo(&window));
+  EXPECT_EQ(pageNumber.text(), "Sivu 1/2");
+  EXPECT_FALSE(previous.isEnabled());
+  ASSERT_TRUE(next.isEnabled());
+  next.click();
+  EXPECT_EQ(pageNumber.text(), "Sivu 2/2");
+  EXPECT_EQ(shownColour(), QColor(Qt::blue));
+  EXPECT_FALSE(next.isEnabled());
+  previous.click();
+  EXPECT_EQ(pageNumber.text(), "Sivu 1/2");
+  EXPECT_EQ(shownColour(), QColor(Qt::red));
+
+  // The pane drawn larger draws the page again at its new size.
+  window.resize(window.width() + 300, window.height() + 200);
+  QApplication::processEvents();
+  EXPECT_GT(preview.pixmap().height(), 0);
+  EXPECT_TRUE(preview.pixmap().width() == preview.width() ||
+              preview.pixmap().height() == preview.height())
+      << ::testing::PrintToString(preview.pixmap().size()) << " in "
+      << ::testing::PrintToString(preview.size());
+
+  documents.setCurrentRow(1);
+  EXPECT_TRUE(preview.pixmap().isNull());
+  EXPECT_EQ(preview.text(),
+            QString::fromUtf8("suojattu.pdf\nPDF-tiedosto on salattu, eikä sitä voi esikatsella."));
+  EXPECT_FALSE(pageNumber.isVisibleTo(&window));
+  EXPECT_TRUE(child<QPushButton>(window, "open").isEnabled());
+
+  documents.setCurrentRow(2);
+  EXPECT_EQ(shownColour(), QColor(Qt::green));
+  EXPECT_FALSE(pageNumber.isVisibleTo(&window));
 }
 
 TEST_F(BookViewWindowsTest, LooseDocumentsAreLinkedToTheReceiptChosenInTheListOrRemoved) {
