@@ -32,18 +32,30 @@ std::string importedKey(Kirjaus receipt) {
 
 // The identity each receipt of each import has in book now (0 for one that is gone: the import
 // undone), by the rules compareBooks follows: the receipt equal to it but for its number, else
-// one added since the save with its entry number (changed after the import).
-std::vector<std::vector<std::int64_t>> importedIdentities(const std::vector<PendingImport>& imports,
-                                                          const Book& book,
-                                                          std::span<const std::int64_t> identities,
-                                                          std::int64_t lastSaved) {
+// one of its entry number (changed after the import). Only a receipt added or changed since the
+// save can be one an import made: a receipt typed before, as saved, never is, however equal.
+std::vector<std::vector<std::int64_t>> importedIdentities(
+    const CompanionSession& session, const Book& book, std::span<const std::int64_t> identities) {
+  const std::vector<PendingImport>& imports = session.imports;
   std::vector<std::vector<std::int64_t>> found(imports.size());
   if (imports.empty()) return found;
-  std::unordered_map<std::string, std::vector<int>> slotsOf;
-  for (int slot = book.receiptCount(); slot >= 1; --slot) {
-    slotsOf[importedKey(book.receipts[slot])].push_back(slot);
+  std::unordered_map<std::int64_t, int> savedSlotOf;
+  for (std::size_t i = 0; i < session.identities.size(); ++i) {
+    savedSlotOf.emplace(session.identities[i], static_cast<int>(i + 1));
   }
+  // Taken from the back, so in the book's order.
+  std::unordered_map<std::string, std::vector<int>> slotsOf;
   std::vector<bool> taken(static_cast<std::size_t>(book.receiptCount()) + 1, false);
+  for (int slot = book.receiptCount(); slot >= 1; --slot) {
+    std::string key = importedKey(book.receipts[slot]);
+    const auto saved = savedSlotOf.find(identities[static_cast<std::size_t>(slot - 1)]);
+    if (saved != savedSlotOf.end() && saved->second <= session.saved.receiptCount() &&
+        importedKey(session.saved.receipts[saved->second]) == key) {
+      taken[static_cast<std::size_t>(slot)] = true;  // as saved
+      continue;
+    }
+    slotsOf[std::move(key)].push_back(slot);
+  }
   const auto identityOf = [&](int slot) {
     taken[static_cast<std::size_t>(slot)] = true;
     return identities[static_cast<std::size_t>(slot - 1)];
@@ -66,9 +78,7 @@ std::vector<std::vector<std::int64_t>> importedIdentities(const std::vector<Pend
       if (found[i][k] != 0) continue;
       const std::int16_t entry = imports[i].receipts[k].entryNumber;
       for (int slot = 1; slot <= book.receiptCount(); ++slot) {
-        if (!taken[static_cast<std::size_t>(slot)] &&
-            identities[static_cast<std::size_t>(slot - 1)] > lastSaved &&
-            book.receipts[slot].entryNumber == entry) {
+        if (!taken[static_cast<std::size_t>(slot)] && book.receipts[slot].entryNumber == entry) {
           found[i][k] = identityOf(slot);
           break;
         }
@@ -212,8 +222,8 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
   BookComparison comparison =
       compareBooks(session.saved, session.identities, book, contents.lastIdentity, stamp);
 
-  const std::vector<std::vector<std::int64_t>> imported = importedIdentities(
-      session.imports, book, comparison.identities, session.contents.lastIdentity);
+  const std::vector<std::vector<std::int64_t>> imported =
+      importedIdentities(session, book, comparison.identities);
   for (std::size_t i = 0; i < session.imports.size(); ++i) {
     const PendingImport& pending = session.imports[i];
     ImportedStatement statement = pending.statement;

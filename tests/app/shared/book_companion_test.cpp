@@ -257,37 +257,45 @@ TEST_F(BookCompanion, AnImportsDocumentsGoWithTheSaveToItsReceiptsAsTheyAreThen)
   struct Case {
     const char* name;
     std::function<void(Book&)> before;  // what the user did between "Tuo" and the save
-    std::vector<std::vector<std::string>> documents;  // of receipts 3, 4, ... after the save
+    std::vector<std::vector<std::string>> documents;  // of each receipt after the save
   };
+  const std::vector<std::string> none;
+  const std::vector<std::string> statement{"tiliote.xml"};
   const std::vector<std::string> both{"tiliote.xml", "lasku.pdf"};
   const Case cases[] = {
-      {"as imported", [](Book&) {}, {{"tiliote.xml"}, {"tiliote.xml"}, both}},
+      {"as imported", [](Book&) {}, {none, none, statement, statement, statement, both}},
       // The receipt's text is no longer what the import made: its entry number still is.
       {"the invoice's receipt edited",
-       [](Book& b) { b.receipts[5].text = std::string_view("Sähkölasku"); },
-       {{"tiliote.xml"}, {"tiliote.xml"}, both}},
-      {"renumbered, the invoice's receipt first",
+       [](Book& b) { b.receipts[6].text = std::string_view("Sähkölasku"); },
+       {none, none, statement, statement, statement, both}},
+      {"renumbered, the invoice's receipt first of the imported",
        [](Book& b) {
-         std::swap(b.receipts[3], b.receipts[5]);
+         std::swap(b.receipts[3], b.receipts[6]);
          for (int slot = 1; slot <= b.receiptCount(); ++slot) {
            b.receipts[slot].receiptNumber = static_cast<std::int16_t>(slot);
          }
        },
-       {both, {"tiliote.xml"}, {"tiliote.xml"}}},
+       {none, none, both, statement, statement, statement}},
       {"the invoice's receipt deleted",
        [](Book& b) { b.receipts.removeLast(); },
-       {{"tiliote.xml"}, {"tiliote.xml"}}},
+       {none, none, statement, statement, statement}},
       {"the import undone",
        [](Book& b) {
-         for (int n = 0; n < 3; ++n) b.receipts.removeLast();
+         for (int n = 0; n < 4; ++n) b.receipts.removeLast();
        },
-       {}},
+       {none, none}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = openedBook(std::string(c.name) + ".tvk");
     const ChangeStamp stamp{1767225600, "matti"};
     std::vector<Kirjaus> imported;
+    // Receipt 1 again, imported anyway ("tuodaan silti") with its entry number (entry numbers
+    // repeat once a receipt is deleted): the statement goes to the new one.
+    Kirjaus& again = book().receipts.append(3);
+    again = book().receipts[1];
+    again.receiptNumber = 3;
+    imported.push_back(again);
     // The same payment twice is two receipts, each with the statement.
     for (const char* text : {"Maksu C", "Maksu C", "Lasku"}) {
       imported.push_back(addReceipt(book(), {{1000, 700}, {3000, 0, 700}}, text));
@@ -297,8 +305,8 @@ TEST_F(BookCompanion, AnImportsDocumentsGoWithTheSaveToItsReceiptsAsTheyAreThen)
     statement.account = 1000;
     const auto bytes = [](const char* text) { return std::make_shared<const std::string>(text); };
     recordImport(state.companion, statement, imported, stamp,
-                 {{"tiliote.xml", bytes("<Document/>"), {0, 1, 2}},
-                  {"lasku.pdf", bytes("%PDF-1.4 lasku"), {2}}});
+                 {{"tiliote.xml", bytes("<Document/>"), {0, 1, 2, 3}},
+                  {"lasku.pdf", bytes("%PDF-1.4 lasku"), {3}}});
     changed();
     c.before(book());
     const std::size_t told = messageTexts().size();
@@ -306,22 +314,26 @@ TEST_F(BookCompanion, AnImportsDocumentsGoWithTheSaveToItsReceiptsAsTheyAreThen)
     EXPECT_EQ(messageTexts().size(), told);
 
     std::vector<std::vector<std::string>> documents;
-    for (int slot = 3; slot <= book().receiptCount(); ++slot) {
+    for (int slot = 1; slot <= book().receiptCount(); ++slot) {
       std::vector<std::string>& names = documents.emplace_back();
       for (const DocumentRecord& record : documentsInWindow(state.companion, book(), slot)) {
         names.push_back(record.name);
       }
     }
     EXPECT_EQ(documents, c.documents);
+    std::size_t linkedReceipts = 0;
+    std::size_t attached = 0;
+    for (const auto& names : c.documents) {
+      linkedReceipts += names.empty() ? 0 : 1;
+      attached += names.size();
+    }
     const CompanionContents contents = savedContents(path);
-    if (!c.documents.empty()) {
-      ASSERT_EQ(contents.statements.size(), 1u);
+    ASSERT_EQ(contents.statements.size(), linkedReceipts > 0 ? 1u : 0u);
+    if (linkedReceipts > 0) {
       const std::vector<std::int64_t>& linked = contents.statements[0].receipts;
-      EXPECT_EQ(std::set<std::int64_t>(linked.begin(), linked.end()).size(), c.documents.size());
+      EXPECT_EQ(std::set<std::int64_t>(linked.begin(), linked.end()).size(), linkedReceipts);
     }
     // The log has each link, in the session as on disk.
-    std::size_t attached = 0;
-    for (const auto& names : c.documents) attached += names.size();
     const auto attachedLines = [](const std::vector<ChangeLogEntry>& log) {
       return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const auto& line) {
         return line.kind == ChangeKind::DocumentAttached && line.id != 0;
@@ -331,8 +343,8 @@ TEST_F(BookCompanion, AnImportsDocumentsGoWithTheSaveToItsReceiptsAsTheyAreThen)
     EXPECT_EQ(attachedLines(state.companion.contents.log), attached);
     // Nothing is stored for documents that went to no receipt.
     const std::string folder = documentFolderOf(path);
-    EXPECT_EQ(std::filesystem::exists(folder), !c.documents.empty());
-    if (c.documents.size() == 2) {
+    EXPECT_EQ(std::filesystem::exists(folder), attached > 0);
+    if (attached == linkedReceipts && attached > 0) {
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
     }
     // A second save links nothing again.
