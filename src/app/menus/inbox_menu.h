@@ -21,8 +21,7 @@ void chooseInboxFolder(Shell& shell, const SettingsFile& settings);
 /// Attaches the inbox file at path to the receipt at slot. The first time, the user is asked
 /// whether attached files leave the inbox, and the answer is remembered. The user is told of a
 /// refusal, and of a moved file that had to stay.
-void attachInboxFile(Shell& shell, const SettingsFile& settings, int slot,
-                     const std::string& path);
+void attachInboxFile(Shell& shell, const SettingsFile& settings, int slot, const std::string& path);
 
 /// The receipt dialog for a new receipt, as "Uusi kuitti" opens it; once a receipt is stored,
 /// it gets the inbox file at path. A receipt added since the last save has no identity until

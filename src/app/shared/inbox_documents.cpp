@@ -40,8 +40,9 @@ Result<InboxAttach> attachFromInbox(CompanionSession& session, const Book& book,
                                     const std::string& path,
                                     const std::function<InboxTaking()>& taking) {
   if (const InboxFileState state = inboxFileState(path); state != InboxFileState::Attachable) {
-    return Refusal{std::string("Tiedostoa ei voi liittää: "_w) + std::string(inboxStateText(state)) + ".",
-                   utf8ToWindows1252Lossy(path), MessageIcon::Stop};
+    return Refusal{
+        std::string("Tiedostoa ei voi liittää: "_w) + std::string(inboxStateText(state)) + ".",
+        utf8ToWindows1252Lossy(path), MessageIcon::Stop};
   }
   const std::array<std::string, 1> files{path};
   Result<AttachOutcome> attached = attachInWindow(session, book, slot, files);

@@ -1,0 +1,165 @@
+#include "desktop/inbox_window.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "model/windows1252.h"
+#include "platform/qt/qt_text.h"
+
+namespace tilivakka::desktop {
+
+namespace {
+
+// The files QImage may show; others are not read for a preview at all.
+bool looksLikeImage(const std::string& name) {
+  static constexpr std::array<std::string_view, 7> kEndings{".jpg", ".jpeg", ".png", ".webp",
+                                                            ".heic", ".gif", ".bmp"};
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return std::any_of(kEndings.begin(), kEndings.end(),
+                     [&lower](std::string_view ending) { return lower.ends_with(ending); });
+}
+
+}  // namespace
+
+InboxWindow::InboxWindow(BookViewRequests& requests, std::function<int()> chosenReceipt,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), requests_(requests), chosenReceipt_(std::move(chosenReceipt)) {
+  setObjectName("inboxWindow");
+  setWindowTitle(platform::toQt("Saapuneet tositteet"));
+  resize(640, 420);
+  folder_ = new QLabel(this);
+  folder_->setObjectName("inboxFolder");
+  folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  chooseFolder_ = new QPushButton(platform::toQt("Valitse kansio..."), this);
+  chooseFolder_->setObjectName("chooseInboxFolder");
+  refresh_ = new QPushButton(platform::toQt("Päivitä"_w), this);
+  refresh_->setObjectName("refreshInbox");
+  files_ = new QListWidget(this);
+  files_->setObjectName("inboxFiles");
+  preview_ = new QLabel(this);
+  preview_->setObjectName("inboxPreview");
+  preview_->setAlignment(Qt::AlignCenter);
+  preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  preview_->setMinimumSize(160, 120);
+  foot_ = new QLabel(this);
+  foot_->setObjectName("inboxFoot");
+  moves_ = new QCheckBox(platform::toQt("Siirrä liitetyt tiedostot pois kansiosta"_w), this);
+  moves_->setObjectName("inboxMoves");
+  attach_ = new QPushButton(platform::toQt("Liitä valittuun kuittiin"_w), this);
+  attach_->setObjectName("attachInbox");
+  newReceipt_ = new QPushButton(platform::toQt("Uusi kuitti..."), this);
+  newReceipt_->setObjectName("newReceiptFromInbox");
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(folder_, 1);
+  top->addWidget(chooseFolder_);
+  top->addWidget(refresh_);
+  auto* body = new QHBoxLayout;
+  body->addWidget(files_, 1);
+  body->addWidget(preview_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(moves_, 1);
+  buttons->addWidget(attach_);
+  buttons->addWidget(newReceipt_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(body, 1);
+  layout->addWidget(foot_);
+  layout->addLayout(buttons);
+
+  QObject::connect(chooseFolder_, &QPushButton::clicked, this, [this] {
+    requests_.chooseInboxFolder();
+    refresh();
+  });
+  QObject::connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
+  QObject::connect(files_, &QListWidget::currentRowChanged, this, [this] { showChosen(); });
+  // The user's own click is the choice; a check box set from the settings is none.
+  QObject::connect(moves_, &QCheckBox::clicked, this,
+                   [this](bool checked) { requests_.setInboxMoves(checked); });
+  QObject::connect(attach_, &QPushButton::clicked, this, [this] {
+    const ShownInboxFile* file = chosenFile();
+    const int receipt = chosenReceipt_();
+    if (file == nullptr || !file->note.empty() || receipt < 1) return;
+    requests_.attachInboxFile(receipt, file->path);
+    refresh();
+  });
+  QObject::connect(newReceipt_, &QPushButton::clicked, this, [this] {
+    const ShownInboxFile* file = chosenFile();
+    if (file == nullptr || !file->note.empty()) return;
+    requests_.newReceiptFromInboxFile(file->path);
+  });
+}
+
+void InboxWindow::refresh() {
+  const ShownInboxFile* chosen = chosenFile();
+  const std::string chosenPath = chosen != nullptr ? chosen->path : std::string();
+  inbox_ = requests_.inbox();
+  folder_->setText(inbox_.folder.empty() ? platform::toQt("Kansiota ei ole valittu.")
+                                         : QString::fromStdString(inbox_.folder));
+  foot_->setText(platform::toQt(inbox_.foot));
+  moves_->setChecked(requests_.inboxMoves().value_or(false));
+  const QSignalBlocker quiet(files_);
+  files_->clear();
+  int current = inbox_.files.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < inbox_.files.size(); ++i) {
+    const ShownInboxFile& file = inbox_.files[i];
+    QString text = QString::fromStdString(file.name);
+    if (!file.note.empty()) text += " (" + platform::toQt(file.note) + ")";
+    files_->addItem(text);
+    if (file.path == chosenPath) current = static_cast<int>(i);
+  }
+  files_->setCurrentRow(current);
+  showChosen();
+}
+
+void InboxWindow::receiptChosen() {
+  const ShownInboxFile* file = chosenFile();
+  attach_->setEnabled(file != nullptr && file->note.empty() && chosenReceipt_() >= 1);
+}
+
+const ShownInboxFile* InboxWindow::chosenFile() const {
+  const int row = files_->currentRow();
+  if (row < 0 || row >= static_cast<int>(inbox_.files.size())) return nullptr;
+  return &inbox_.files[static_cast<std::size_t>(row)];
+}
+
+// An image scaled to fit, read as every outside file is; any other file by its name.
+void InboxWindow::showChosen() {
+  const ShownInboxFile* file = chosenFile();
+  const bool attachable = file != nullptr && file->note.empty();
+  newReceipt_->setEnabled(attachable);
+  receiptChosen();
+  preview_->clear();
+  if (file == nullptr) return;
+  QImage image;
+  if (attachable && looksLikeImage(file->name)) {
+    ShownDocument document;
+    document.name = file->name;
+    document.path = file->path;
+    const std::string bytes = requests_.documentBytes(document);
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                       static_cast<int>(bytes.size()));
+  }
+  if (image.isNull()) {
+    QString text = QString::fromStdString(file->name);
+    if (!file->note.empty()) text += "\n" + platform::toQt(file->note);
+    preview_->setText(text);
+    return;
+  }
+  preview_->setPixmap(QPixmap::fromImage(image).scaled(preview_->size(), Qt::KeepAspectRatio,
+                                                       Qt::SmoothTransformation));
+}
+
+}  // namespace tilivakka::desktop
