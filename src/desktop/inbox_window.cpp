@@ -22,11 +22,12 @@ namespace {
 
 // The files QImage may show; others are not read for a preview at all.
 bool looksLikeImage(const std::string& name) {
-  static constexpr std::array<std::string_view, 7> kEndings{".jpg", ".jpeg", ".png", ".webp",
-                                                            ".heic", ".gif", ".bmp"};
+  static constexpr std::array<std::string_view, 7> kEndings{".jpg",  ".jpeg", ".png", ".webp",
+                                                            ".heic", ".gif",  ".bmp"};
   std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
   return std::any_of(kEndings.begin(), kEndings.end(),
                      [&lower](std::string_view ending) { return lower.ends_with(ending); });
 }

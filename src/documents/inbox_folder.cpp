@@ -7,6 +7,7 @@
 #include "file/file_system.h"
 #include "file/regular_file.h"
 #include "file/sha256.h"
+#include "model/windows1252.h"
 
 namespace tilivakka {
 
@@ -71,7 +72,7 @@ std::string_view inboxStateText(InboxFileState state) {
     case InboxFileState::Attachable:
       return "";
     case InboxFileState::Link:
-      return "linkki, ei liitetä";
+      return "linkki, ei liitetä"_w;
     case InboxFileState::NotAFile:
       return "ei tavallinen tiedosto";
     case InboxFileState::TooLarge:
