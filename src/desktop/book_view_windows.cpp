@@ -369,7 +369,6 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     tools->addWidget(withoutDocuments_);
     tools->addWidget(attach_);
     tools->addWidget(loose_);
-    tools->addWidget(inboxButton_);
     // The selected receipt's documents beside the list: the files, one shown.
     documents_ = new QListWidget(this);
     documents_->setObjectName("documents");
@@ -391,6 +390,8 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     documentButtons->addWidget(open_, 0, 0);
     documentButtons->addWidget(detach_, 0, 1);
     documentButtons->addWidget(saveCopy_, 1, 0, 1, 2);
+    // The files waiting to become documents, under those that are.
+    documentButtons->addWidget(inboxButton_, 2, 0, 1, 2);
     auto* pane = new QVBoxLayout;
     pane->addWidget(documents_);
     pane->addWidget(preview_, 1);

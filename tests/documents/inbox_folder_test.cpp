@@ -30,9 +30,7 @@ TEST(InboxFolder, ListsWhatAPhoneLeftAndMarksWhatCannotBeTakenWithoutOpeningIt) 
   fs::create_directory(folder.file("Kamera"));
   fs::create_symlink(secret, folder.file("linkki.txt"));
   fs::create_symlink(folder.file("poissa"), folder.file("katkennut"));
-  {
-    std::ofstream(folder.file("valtava.pdf")) << "%PDF-";
-  }
+  { std::ofstream(folder.file("valtava.pdf")) << "%PDF-"; }
   fs::resize_file(folder.file("valtava.pdf"), kLargestDocumentBytes + 1);
 
   const InboxListing listing = listInbox(folder.path().string());

@@ -37,9 +37,7 @@ struct BookAndInbox {
     fs::create_directory(folder.file("saapuneet"));
     scanned = folder.write("saapuneet/lasku.pdf", "%PDF-1.4 lasku");
   }
-  std::size_t documentsOfReceipt() const {
-    return documentsInWindow(session, book, 1).size();
-  }
+  std::size_t documentsOfReceipt() const { return documentsInWindow(session, book, 1).size(); }
   TemporaryFolder folder;
   Book book;
   CompanionSession session;
@@ -53,16 +51,16 @@ TEST(InboxDocuments, AMovedFileLeavesTheInboxOnceStoredAndACopiedOneStays) {
   } cases[] = {{InboxTaking::Move, false}, {InboxTaking::Copy, true}};
   for (const auto& c : cases) {
     BookAndInbox open;
-    const Result<InboxAttach> attached = attachFromInbox(
-        open.session, open.book, 1, open.scanned, [&c] { return c.taking; });
+    const Result<InboxAttach> attached =
+        attachFromInbox(open.session, open.book, 1, open.scanned, [&c] { return c.taking; });
     ASSERT_TRUE(attached);
     EXPECT_EQ(fs::exists(open.scanned), c.staysInInbox);
     EXPECT_EQ(attached.value().removal.has_value(), !c.staysInInbox);
     ASSERT_EQ(open.documentsOfReceipt(), 1u);
     const DocumentRecord record = documentsInWindow(open.session, open.book, 1)[0];
     EXPECT_EQ(record.name, "lasku.pdf");
-    EXPECT_EQ(TemporaryFolder::read(documentFilePath(documentFolderOf(open.book.filePath),
-                                                     record.sha256)),
+    EXPECT_EQ(TemporaryFolder::read(
+                  documentFilePath(documentFolderOf(open.book.filePath), record.sha256)),
               "%PDF-1.4 lasku");
   }
 }
