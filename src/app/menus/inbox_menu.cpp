@@ -20,8 +20,8 @@ std::string countText(std::size_t count) {
 
 InboxTaking askTaking(Shell& shell, const SettingsFile& settings) {
   const MessageAnswer answer = shell.mainWindow.messageBox(
-      "Siirretäänkö liitetyt tiedostot pois saapuneiden kansiosta?\n\nKyllä: tiedosto poistetaan "
-      "saapuneista, kun tosite on tallessa.\nEi: tiedosto jää myös saapuneisiin.\n\nValinta "
+      "Siirretäänkö liitetyt tiedostot pois saapuneiden kansiosta?\n\nKyllä: tiedosto poistetaan "_w
+      "saapuneista, kun tosite on tallessa.\nEi: tiedosto jää myös saapuneisiin.\n\nValinta "_w
       "muistetaan. Sen voi muuttaa ikkunassa Saapuneet tositteet."_w,
       std::string(kCaption), MessageIcon::Question, MessageButtons::YesNo);
   const InboxTaking taking = answer == MessageAnswer::Yes ? InboxTaking::Move : InboxTaking::Copy;
@@ -46,10 +46,10 @@ ShownInbox shownInbox(const SettingsFile& settings) {
   for (const InboxFile& file : listing.files) {
     shown.files.push_back({file.name, file.path, std::string(inboxStateText(file.state))});
   }
-  shown.foot = listing.more ? "Kansiossa on enemmän tiedostoja; näytetään " +
-                                  std::to_string(listing.files.size()) + " ensimmäistä."
-                            : countText(listing.files.size());
-  shown.foot = utf8ToWindows1252Lossy(shown.foot);
+  shown.foot = listing.more
+                   ? std::string("Kansiossa on enemmän tiedostoja; näytetään "_w) +
+                         std::to_string(listing.files.size()) + std::string(" ensimmäistä."_w)
+                   : countText(listing.files.size());
   return shown;
 }
 

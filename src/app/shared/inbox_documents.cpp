@@ -63,7 +63,7 @@ std::string inboxRemovalText(InboxRemoval removal) {
       return "";
     case InboxRemoval::ChangedSince:
       return std::string(
-          "Tosite on liitetty, mutta tiedosto on muuttunut liittämisen aikana, joten se jäi "
+          "Tosite on liitetty, mutta tiedosto on muuttunut liittämisen aikana, joten se jäi "_w
           "saapuneisiin."_w);
     case InboxRemoval::Failed:
       break;
