@@ -84,7 +84,7 @@ build_qt() {
     -DQT_HOST_PATH="$hostPrefix" -DQT_HOST_PATH_CMAKE_DIR="$hostCmake" -DBUILD_SHARED_LIBS=ON \
     -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_pkg_config=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DINPUT_opengl=no \
-    -DFEATURE_opengl=OFF -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_opengl=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_openssl=OFF -DFEATURE_androiddeployqt=OFF
   rm -rf "$builds/qt" "$tree"
 }
