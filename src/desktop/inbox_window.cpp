@@ -13,6 +13,7 @@
 #include <array>
 #include <string_view>
 
+#include "desktop/document_preview.h"
 #include "model/windows1252.h"
 #include "platform/qt/qt_text.h"
 
@@ -20,16 +21,26 @@ namespace tilivakka::desktop {
 
 namespace {
 
-// The files QImage may show; others are not read for a preview at all.
-bool looksLikeImage(const std::string& name) {
-  static constexpr std::array<std::string_view, 7> kEndings{".jpg",  ".jpeg", ".png", ".webp",
-                                                            ".heic", ".gif",  ".bmp"};
+// The type a previewed file is taken for, by its name: only these are read for a preview, and
+// bytes that are not what the name says show as a failure, never as a crash.
+std::string_view typeByName(const std::string& name) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kTypes{{
+      {".pdf", "application/pdf"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".png", "image/png"},
+      {".webp", "image/webp"},
+      {".heic", "image/heic"},
+      {".heif", "image/heic"},
+  }};
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
     return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   });
-  return std::any_of(kEndings.begin(), kEndings.end(),
-                     [&lower](std::string_view ending) { return lower.ends_with(ending); });
+  for (const auto& [ending, type] : kTypes) {
+    if (lower.ends_with(ending)) return type;
+  }
+  return {};
 }
 
 }  // namespace
@@ -54,6 +65,8 @@ InboxWindow::InboxWindow(BookViewRequests& requests, std::function<int()> chosen
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   preview_->setMinimumSize(160, 120);
+  preview_->setWordWrap(true);
+  preview_->setTextFormat(Qt::PlainText);
   foot_ = new QLabel(this);
   foot_->setObjectName("inboxFoot");
   moves_ = new QCheckBox(platform::toQt("Siirrä liitetyt tiedostot pois kansiosta"_w), this);
@@ -136,7 +149,7 @@ const ShownInboxFile* InboxWindow::chosenFile() const {
   return &inbox_.files[static_cast<std::size_t>(row)];
 }
 
-// An image scaled to fit, read as every outside file is; any other file by its name.
+// The first page scaled to fit, read as every outside file is; any other file by its name.
 void InboxWindow::showChosen() {
   const ShownInboxFile* file = chosenFile();
   const bool attachable = file != nullptr && file->note.empty();
@@ -144,23 +157,26 @@ void InboxWindow::showChosen() {
   receiptChosen();
   preview_->clear();
   if (file == nullptr) return;
+  const std::string_view type = typeByName(file->name);
   QImage image;
-  if (attachable && looksLikeImage(file->name)) {
+  QString failure;
+  if (attachable && hasPreview(type)) {
     ShownDocument document;
     document.name = file->name;
     document.path = file->path;
-    const std::string bytes = requests_.documentBytes(document);
-    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                       static_cast<int>(bytes.size()));
+    // The first page is enough to tell which file it is.
+    DocumentPreview preview(requests_.documentBytes(document), type);
+    image = preview.page(0, preview_->size());
+    failure = preview.failure();
   }
   if (image.isNull()) {
     QString text = QString::fromStdString(file->name);
     if (!file->note.empty()) text += "\n" + platform::toQt(file->note);
+    if (!failure.isEmpty()) text += "\n" + failure;
     preview_->setText(text);
     return;
   }
-  preview_->setPixmap(QPixmap::fromImage(image).scaled(preview_->size(), Qt::KeepAspectRatio,
-                                                       Qt::SmoothTransformation));
+  preview_->setPixmap(QPixmap::fromImage(image));
 }
 
 }  // namespace tilivakka::desktop
