@@ -155,8 +155,12 @@ void InboxWindow::showChosen() {
   const bool attachable = file != nullptr && file->note.empty();
   newReceipt_->setEnabled(attachable);
   receiptChosen();
+  // Listed again after every change of the book: a file as it was is not read again.
+  if (file != nullptr && previewed_ == *file) return;
   preview_->clear();
+  previewed_.reset();
   if (file == nullptr) return;
+  previewed_ = *file;
   const std::string_view type = typeByName(file->name);
   QImage image;
   QString failure;

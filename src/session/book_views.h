@@ -45,6 +45,7 @@ struct ShownInboxFile {
   std::string name;  // UTF-8
   std::string path;
   std::string note;  // why it cannot be attached (Windows-1252); "" when it can
+  std::int64_t modified = 0;  // seconds since 1970
   friend bool operator==(const ShownInboxFile&, const ShownInboxFile&) = default;
 };
 

@@ -756,6 +756,14 @@ TEST_F(BookViewWindowsTest, SaapuneetTositteetAttachesAFileToTheReceiptChosenOrT
   EXPECT_FALSE(requests_.moves.has_value());
   moves.click();
   EXPECT_EQ(requests_.moves, true);
+
+  // A file the scanner wrote again since is shown as it is now.
+  files.setCurrentRow(0);
+  requests_.inboxBytes["/srv/Puhelin/kuitti.png"] =
+      testing::imageOfColour("image/png", Qt::red, 300, 300);
+  requests_.inboxShown.files[0].modified = 1767225600;
+  child<QPushButton>(inbox, "refreshInbox").click();
+  EXPECT_EQ(shownColour(), QColor(Qt::red));
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {

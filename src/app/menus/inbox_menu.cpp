@@ -44,7 +44,8 @@ ShownInbox shownInbox(const SettingsFile& settings) {
     return shown;
   }
   for (const InboxFile& file : listing.files) {
-    shown.files.push_back({file.name, file.path, std::string(inboxStateText(file.state))});
+    shown.files.push_back({file.name, file.path, std::string(inboxStateText(file.state)),
+                           static_cast<std::int64_t>(file.modified)});
   }
   shown.foot = listing.more
                    ? std::string("Kansiossa on enemmän tiedostoja; näytetään "_w) +
