@@ -131,6 +131,7 @@ void InboxWindow::refresh() {
     const ShownInboxFile& file = inbox_.files[i];
     QString text = QString::fromStdString(file.name);
     if (!file.note.empty()) text += " (" + platform::toQt(file.note) + ")";
+    if (!file.attached.empty()) text += " (" + platform::toQt(file.attached) + ")";
     files_->addItem(text);
     if (file.path == chosenPath) current = static_cast<int>(i);
   }
