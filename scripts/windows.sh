@@ -250,6 +250,23 @@ window_check() {
   in_prefix window wineserver -k || true
 }
 
+# A second start while the window runs hands its book to that window, which opens it in place of
+# its own (unchanged, so without a question), and ends; no window of its own opens.
+second_start_check() {
+  new_prefix second
+  local folder="$wine_root/second/drive_c/Kirjat" main retitled
+  mkdir -p "$folder" && cp "$book" "$folder/eka.tvk" && cp "$book" "$folder/toka ä.tvk"
+  in_prefix second wine "$out/$name/tilivakka.exe" 'C:\Kirjat\eka.tvk' >"$out/second.log" 2>&1 &
+  main=$(window_named '^Tilivakka-ohjelma  -  eka\.tvk' 60)
+  [ -n "$main" ] || { why="the first start did not open its book"; return 1; }
+  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" 'C:\Kirjat\toka ä.tvk' \
+    >>"$out/second.log" 2>&1 || { why="the second start did not end by itself"; return 1; }
+  retitled=$(window_named '^Tilivakka-ohjelma  -  toka ä\.tvk' 30)
+  [ -n "$retitled" ] || { why="the running window did not open the second start's book"; return 1; }
+  [ "$retitled" = "$main" ] || { why="the second start opened a window of its own"; return 1; }
+  in_prefix second wineserver -k || true
+}
+
 # The installer in a fresh prefix: the program, the example among the user's documents, the Start
 # menu's entries, the file type; then the uninstaller, which leaves the books.
 installer_check() {
@@ -305,6 +322,7 @@ echo "== The window and the installer under wine"
 start_display
 receipt_text='Öljyä äyskäriin ÅÄÖ'
 gui_check "a receipt typed in the window is saved" window_check window
+gui_check "a second start hands its book to the running window" second_start_check second
 gui_check "the installed program opens, saves, prints and uninstalls" installer_check setup
 stop_display
 

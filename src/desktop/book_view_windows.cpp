@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "desktop/document_preview.h"
+#include "desktop/inbox_window.h"
 #include "desktop/view_table_model.h"
 #include "model/windows1252.h"
 #include "platform/qt/qt_text.h"
@@ -360,6 +361,10 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     loose_ = new QPushButton(platform::toQt("Irralliset tositteet..."), this);
     loose_->setObjectName("loose");
     makeLooseWindow();
+    inboxButton_ = new QPushButton(platform::toQt("Saapuneet tositteet..."), this);
+    inboxButton_->setObjectName("inbox");
+    inbox_ = new InboxWindow(
+        owner_.requests_, [this] { return chosenSlot(); }, this);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(search_, 1);
@@ -408,6 +413,8 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     documentButtons->addWidget(open_, 0, 0);
     documentButtons->addWidget(detach_, 0, 1);
     documentButtons->addWidget(saveCopy_, 1, 0, 1, 2);
+    // The files waiting to become documents, under those that are.
+    documentButtons->addWidget(inboxButton_, 2, 0, 1, 2);
     auto* pane = new QVBoxLayout;
     // Most of the pane is the picture; the list scrolls.
     pane->addWidget(documents_, 1);
@@ -427,6 +434,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
                      [this] {
                        showDocuments();
                        enableLooseButtons();
+                       inbox_->receiptChosen();
                      });
     QObject::connect(documents_, &QListWidget::currentRowChanged, this,
                      [this](int row) { showPreview(row); });
@@ -456,6 +464,13 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
       looseWindow_->show();
       looseWindow_->raise();
       looseWindow_->activateWindow();
+    });
+
+    QObject::connect(inboxButton_, &QPushButton::clicked, this, [this] {
+      inbox_->refresh();
+      inbox_->show();
+      inbox_->raise();
+      inbox_->activateWindow();
     });
 
     QObject::connect(withoutDocuments_, &QCheckBox::toggled, this, [this](bool only) {
@@ -506,6 +521,13 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     keepCurrentRow(*view_, current);
     showDocuments();
     if (looseWindow_->isVisible()) showLoose();
+    if (inbox_->isVisible()) inbox_->refresh();
+  }
+
+  // The receipt of the row chosen in the list; 0 for none.
+  int chosenSlot() const {
+    const int row = view_->currentIndex().row();
+    return row < 0 || row >= list_.rowCount() ? 0 : list_.row(row).slot;
   }
 
   // The documents no receipt links to any more, each linked again to the receipt chosen in the
@@ -698,6 +720,8 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   QPushButton* linkLoose_;
   QPushButton* removeLoose_;
   std::vector<ShownDocument> looseDocuments_;
+  QPushButton* inboxButton_;
+  InboxWindow* inbox_;
   FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;

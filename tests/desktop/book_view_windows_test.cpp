@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct FakeRequests final : BookViewRequests {
   }
   std::string documentBytes(const ShownDocument& document) const override {
     if (const auto file = files.find(document.id); file != files.end()) return file->second;
+    if (const auto file = inboxBytes.find(document.path); file != inboxBytes.end()) {
+      return file->second;
+    }
     return document.id == 1 ? image : std::string();
   }
   void detachDocument(int slot, std::int64_t document) override {
@@ -88,6 +92,21 @@ struct FakeRequests final : BookViewRequests {
   void removeLooseDocument(const ShownDocument& document) override {
     removed.push_back(document.id);
   }
+  ShownInbox inbox() const override { return inboxShown; }
+  void chooseInboxFolder() override { inboxShown.folder = "/srv/Puhelin"; }
+  void attachInboxFile(int slot, const std::string& path) override {
+    inboxAttached.emplace_back(slot, path);
+  }
+  void newReceiptFromInboxFile(const std::string& path) override {
+    inboxNewReceipts.push_back(path);
+  }
+  std::optional<bool> inboxMoves() const override { return moves; }
+  void setInboxMoves(bool chosen) override { moves = chosen; }
+  ShownInbox inboxShown;
+  std::map<std::string, std::string> inboxBytes;  // by path
+  std::vector<std::pair<int, std::string>> inboxAttached;
+  std::vector<std::string> inboxNewReceipts;
+  std::optional<bool> moves;
   std::vector<int> counts;
   std::vector<std::pair<int, std::vector<std::string>>> attached;
   std::vector<ShownDocument> documents;
@@ -674,6 +693,69 @@ TEST_F(BookViewWindowsTest, LooseDocumentsAreLinkedToTheReceiptChosenInTheListOr
   EXPECT_TRUE(child<QLabel>(loose, "looseNone").isVisible());
   EXPECT_FALSE(child<QPushButton>(loose, "linkLoose").isEnabled());
   EXPECT_FALSE(child<QPushButton>(loose, "removeLoose").isEnabled());
+}
+
+TEST_F(BookViewWindowsTest, SaapuneetTositteetAttachesAFileToTheReceiptChosenOrToANewOne) {
+  requests_.inboxBytes = {
+      {"/srv/Puhelin/kuitti.png", testing::imageOfColour("image/png", Qt::blue, 300, 300)},
+      {"/srv/Puhelin/lasku.pdf", testing::pdfOfColouredPages({Qt::green, Qt::red})},
+  };
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  child<QPushButton>(window, "inbox").click();
+  auto& inbox = child<QWidget>(window, "inboxWindow");
+  EXPECT_TRUE(inbox.isVisible());
+  EXPECT_EQ(child<QLabel>(inbox, "inboxFolder").text(), "Kansiota ei ole valittu.");
+
+  requests_.inboxShown.files = {
+      {"kuitti.png", "/srv/Puhelin/kuitti.png", ""},
+      {"putki", "/srv/Puhelin/putki", "ei tavallinen tiedosto"},
+      {"lasku.pdf", "/srv/Puhelin/lasku.pdf", ""},
+  };
+  requests_.inboxShown.foot = "3 tiedostoa";
+  child<QPushButton>(inbox, "chooseInboxFolder").click();
+  EXPECT_EQ(child<QLabel>(inbox, "inboxFolder").text(), "/srv/Puhelin");
+  auto& files = child<QListWidget>(inbox, "inboxFiles");
+  ASSERT_EQ(files.count(), 3);
+  EXPECT_EQ(files.item(1)->text(), "putki (ei tavallinen tiedosto)");
+  EXPECT_EQ(child<QLabel>(inbox, "inboxFoot").text(), "3 tiedostoa");
+  auto& preview = child<QLabel>(inbox, "inboxPreview");
+  const auto shownColour = [&preview] {
+    const QImage image = preview.pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  };
+  ASSERT_FALSE(preview.pixmap().isNull()) << preview.text().toStdString();
+  EXPECT_LE(preview.pixmap().height(), preview.height());
+  EXPECT_EQ(shownColour(), QColor(Qt::blue));
+  // A PDF by its first page.
+  files.setCurrentRow(2);
+  EXPECT_EQ(shownColour(), QColor(Qt::green));
+  files.setCurrentRow(0);
+
+  auto& attach = child<QPushButton>(inbox, "attachInbox");
+  auto& newReceipt = child<QPushButton>(inbox, "newReceiptFromInbox");
+  table.setCurrentIndex(QModelIndex());
+  EXPECT_FALSE(attach.isEnabled());
+  table.setCurrentIndex(table.model()->index(2, 0));
+  ASSERT_TRUE(attach.isEnabled());
+  attach.click();
+  EXPECT_EQ(requests_.inboxAttached,
+            (std::vector<std::pair<int, std::string>>{{3, "/srv/Puhelin/kuitti.png"}}));
+  newReceipt.click();
+  EXPECT_EQ(requests_.inboxNewReceipts, std::vector<std::string>{"/srv/Puhelin/kuitti.png"});
+
+  // What cannot be taken offers nothing, though a receipt is chosen.
+  files.setCurrentRow(1);
+  EXPECT_FALSE(attach.isEnabled());
+  EXPECT_FALSE(newReceipt.isEnabled());
+  EXPECT_TRUE(child<QLabel>(inbox, "inboxPreview").pixmap().isNull());
+
+  // Not chosen yet: the box is clear, and the user's click is the choice.
+  auto& moves = child<QCheckBox>(inbox, "inboxMoves");
+  EXPECT_FALSE(moves.isChecked());
+  EXPECT_FALSE(requests_.moves.has_value());
+  moves.click();
+  EXPECT_EQ(requests_.moves, true);
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {
