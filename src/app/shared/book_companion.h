@@ -70,9 +70,12 @@ CompanionContents nextPeriodCompanion(const CompanionSession& session, const std
 /// the saved one as the next save will match it; 0 when none has it.
 int receiptSlotOfIdentity(const CompanionSession& session, const Book& book, std::int64_t identity);
 
-/// Records an import for the next save: the statement, the receipts it made and a log line.
-/// An import none of whose receipts is left by then (undone) is not recorded.
+/// Records an import for the next save: the statement, the receipts it made, a log line and
+/// the documents to attach to them (the statement file's among them). An import none of whose
+/// receipts is left by then (undone) is not recorded, and a document goes only to the receipts
+/// that are left.
 void recordImport(CompanionSession& session, ImportedStatement statement,
-                  std::vector<Kirjaus> receipts, const ChangeStamp& stamp);
+                  std::vector<Kirjaus> receipts, const ChangeStamp& stamp,
+                  std::vector<PendingDocument> documents = {});
 
 }  // namespace tilivakka
