@@ -79,12 +79,14 @@ echo "== The folder, the zip and the installer"
 # compiler's runtime, the fonts and Qt's Finnish strings.
 deploy() {
   local folder=$1 dll f key candidate
-  rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/fonts" \
-    "$folder/translations" "$folder/mallit" "$folder/esimerkit"
+  rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats" \
+    "$folder/fonts" "$folder/translations" "$folder/mallit" "$folder/esimerkit"
   cp "$out/build/tilivakka.exe" "$out/build/libtilivakka_window.dll" \
     "$out/build/libtilivakka_pdf.dll" "$out/build/libtilivakka_zip.dll" "$folder/"
   cp "$prefix/qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+  # A document's JPEG photo is read by Qt's plugin; PNG is in Qt itself.
+  cp "$prefix/qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/"
   local search=("$prefix/qt/bin" "$prefix/bin" "$prefix/lib"
     "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
     "$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")"
