@@ -79,12 +79,14 @@ echo "== The folder, the zip and the installer"
 # compiler's runtime, the fonts and Qt's Finnish strings.
 deploy() {
   local folder=$1 dll f key candidate
-  rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/fonts" \
-    "$folder/translations" "$folder/mallit" "$folder/esimerkit"
+  rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats" \
+    "$folder/fonts" "$folder/translations" "$folder/mallit" "$folder/esimerkit"
   cp "$out/build/tilivakka.exe" "$out/build/libtilivakka_window.dll" \
-    "$out/build/libtilivakka_pdf.dll" "$folder/"
+    "$out/build/libtilivakka_pdf.dll" "$out/build/libtilivakka_zip.dll" "$folder/"
   cp "$prefix/qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+  # A document's JPEG photo is read by Qt's plugin; PNG is in Qt itself.
+  cp "$prefix/qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/"
   local search=("$prefix/qt/bin" "$prefix/bin" "$prefix/lib"
     "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
     "$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")"
@@ -229,6 +231,19 @@ pdftotext -layout "$compare/linux/kaikki.pdf" "$compare/linux/kaikki.txt" || fai
 pdftotext -layout "$compare/windows/kaikki.pdf" "$compare/windows/kaikki.txt" || fail "no Windows PDF"
 grep -q 'Tuloslaskelma' "$compare/windows/kaikki.txt" || fail "the PDF has no text"
 same "$compare/linux/kaikki.txt" "$compare/windows/kaikki.txt" "the text of --print kaikki"
+# The auditor's pack with its zip: the zip is whole and holds the files the Linux build's holds.
+# The book has a plain name: the pack still names its files through the narrow code page here.
+cp "$book" "$compare/kirja.tvk"
+"$linux" --audit-pack "$compare/kirja.tvk" --zip --output "$compare/linux/pack" \
+  >"$compare/linux/pack.out" 2>&1 || true
+(cd "$out/$name" && in_prefix batch wine tilivakka.exe --audit-pack "Z:${compare//\//\\}\\kirja.tvk" \
+  --zip --output "Z:${compare//\//\\}\\windows\\pack" >"$compare/windows/pack.out" 2>&1) || true
+for system in linux windows; do
+  unzip -Z1 "$compare/$system/pack.zip" >"$compare/$system/pack.list" 2>&1 || true
+done
+unzip -tq "$compare/windows/pack.zip" >/dev/null 2>&1 || fail "the pack's zip is not whole"
+grep -q '^pack/SHA256SUMS$' "$compare/windows/pack.list" || fail "the pack's zip has no manifest"
+same "$compare/linux/pack.list" "$compare/windows/pack.list" "the files of --audit-pack --zip"
 
 # Whether the book holds a receipt with the text, read by the Linux build.
 holds_receipt() {
@@ -281,6 +296,23 @@ window_check() {
   enter_and_save_receipt "$main" && eventually 30 holds_receipt "$folder/kassa ä.tvk" "$receipt_text" ||
     { why="the receipt typed in the window was not saved"; return 1; }
   in_prefix window wineserver -k || true
+}
+
+# A second start while the window runs hands its book to that window, which opens it in place of
+# its own (unchanged, so without a question), and ends; no window of its own opens.
+second_start_check() {
+  new_prefix second
+  local folder="$wine_root/second/drive_c/Kirjat" main retitled
+  mkdir -p "$folder" && cp "$book" "$folder/eka.tvk" && cp "$book" "$folder/toka ä.tvk"
+  in_prefix second wine "$out/$name/tilivakka.exe" 'C:\Kirjat\eka.tvk' >"$out/second.log" 2>&1 &
+  main=$(window_named '^Tilivakka-ohjelma  -  eka\.tvk' 60)
+  [ -n "$main" ] || { why="the first start did not open its book"; return 1; }
+  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" 'C:\Kirjat\toka ä.tvk' \
+    >>"$out/second.log" 2>&1 || { why="the second start did not end by itself"; return 1; }
+  retitled=$(window_named '^Tilivakka-ohjelma  -  toka ä\.tvk' 30)
+  [ -n "$retitled" ] || { why="the running window did not open the second start's book"; return 1; }
+  [ "$retitled" = "$main" ] || { why="the second start opened a window of its own"; return 1; }
+  in_prefix second wineserver -k || true
 }
 
 # The installer in a fresh prefix: the program, the example among the user's documents, the Start
@@ -338,6 +370,7 @@ echo "== The window and the installer under wine"
 start_display
 receipt_text='Öljyä äyskäriin ÅÄÖ'
 gui_check "a receipt typed in the window is saved" window_check window
+gui_check "a second start hands its book to the running window" second_start_check second
 gui_check "the installed program opens, saves, prints and uninstalls" installer_check setup
 stop_display
 

@@ -1,7 +1,7 @@
 // The message a second start sends, the same on every system.
 
-#include <climits>
 #include <cstdint>
+#include <filesystem>
 
 #include "app/second_start.h"
 
@@ -11,10 +11,21 @@ namespace {
 
 constexpr std::string_view kHeader = "TILIVAKKA/1\n";
 constexpr std::size_t kLengthBytes = 4;
+constexpr std::size_t kPathLimit = kSecondStartMessageLimit - 16;
+
+// Absolute as the system has it: "/home/k/kirja.tvk" on Linux, "C:/Kirjat/kirja.tvk" on Windows.
+bool isAbsolute(std::string_view path) {
+  try {
+    return std::filesystem::path(std::u8string(path.begin(), path.end())).is_absolute();
+  } catch (...) {
+    // Bytes that name no file on this system.
+    return false;
+  }
+}
 
 bool isAcceptablePath(std::string_view path) {
-  return path.empty() || (path.front() == '/' && path.size() <= PATH_MAX &&
-                          path.find('\0') == std::string_view::npos);
+  return path.empty() || (path.size() <= kPathLimit && path.find('\0') == std::string_view::npos &&
+                          isAbsolute(path));
 }
 
 }  // namespace

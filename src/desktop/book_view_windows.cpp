@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/document_preview.h"
+#include "desktop/inbox_window.h"
 #include "desktop/view_table_model.h"
 #include "model/windows1252.h"
 #include "platform/qt/qt_text.h"
@@ -358,6 +361,10 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     loose_ = new QPushButton(platform::toQt("Irralliset tositteet..."), this);
     loose_->setObjectName("loose");
     makeLooseWindow();
+    inboxButton_ = new QPushButton(platform::toQt("Saapuneet tositteet..."), this);
+    inboxButton_->setObjectName("inbox");
+    inbox_ = new InboxWindow(
+        owner_.requests_, [this] { return chosenSlot(); }, this);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(search_, 1);
@@ -373,6 +380,27 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     // The picture follows the pane's size, never the other way round.
     preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     preview_->setMinimumSize(160, 60);
+    preview_->setWordWrap(true);
+    preview_->setTextFormat(Qt::PlainText);
+    preview_->installEventFilter(this);
+    // A PDF's pages one at a time; the row shows only for a document of more than one.
+    previousPage_ = new QToolButton(this);
+    previousPage_->setObjectName("previousPage");
+    previousPage_->setArrowType(Qt::LeftArrow);
+    previousPage_->setToolTip(QString::fromUtf8("Edellinen sivu"));
+    nextPage_ = new QToolButton(this);
+    nextPage_->setObjectName("nextPage");
+    nextPage_->setArrowType(Qt::RightArrow);
+    nextPage_->setToolTip(QString::fromUtf8("Seuraava sivu"));
+    pageNumber_ = makeLine(this, "pageNumber");
+    pageNumber_->setAlignment(Qt::AlignCenter);
+    pageRow_ = new QWidget(this);
+    auto* pageButtons = new QHBoxLayout(pageRow_);
+    pageButtons->setContentsMargins(0, 0, 0, 0);
+    pageButtons->addWidget(previousPage_);
+    pageButtons->addWidget(pageNumber_, 1);
+    pageButtons->addWidget(nextPage_);
+    pageRow_->hide();
     documents_->setMinimumHeight(40);
     open_ = new QPushButton(platform::toQt("Avaa"), this);
     open_->setObjectName("open");
@@ -385,9 +413,13 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     documentButtons->addWidget(open_, 0, 0);
     documentButtons->addWidget(detach_, 0, 1);
     documentButtons->addWidget(saveCopy_, 1, 0, 1, 2);
+    // The files waiting to become documents, under those that are.
+    documentButtons->addWidget(inboxButton_, 2, 0, 1, 2);
     auto* pane = new QVBoxLayout;
-    pane->addWidget(documents_);
-    pane->addWidget(preview_, 1);
+    // Most of the pane is the picture; the list scrolls.
+    pane->addWidget(documents_, 1);
+    pane->addWidget(preview_, 3);
+    pane->addWidget(pageRow_);
     pane->addLayout(documentButtons);
     auto* body = new QHBoxLayout;
     body->addWidget(view_, 3);
@@ -402,9 +434,12 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
                      [this] {
                        showDocuments();
                        enableLooseButtons();
+                       inbox_->receiptChosen();
                      });
     QObject::connect(documents_, &QListWidget::currentRowChanged, this,
                      [this](int row) { showPreview(row); });
+    QObject::connect(previousPage_, &QToolButton::clicked, this, [this] { turnPage(-1); });
+    QObject::connect(nextPage_, &QToolButton::clicked, this, [this] { turnPage(1); });
     QObject::connect(open_, &QPushButton::clicked, this, [this] {
       const int row = documents_->currentRow();
       if (row < 0 || row >= static_cast<int>(shownDocuments_.size())) return;
@@ -429,6 +464,13 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
       looseWindow_->show();
       looseWindow_->raise();
       looseWindow_->activateWindow();
+    });
+
+    QObject::connect(inboxButton_, &QPushButton::clicked, this, [this] {
+      inbox_->refresh();
+      inbox_->show();
+      inbox_->raise();
+      inbox_->activateWindow();
     });
 
     QObject::connect(withoutDocuments_, &QCheckBox::toggled, this, [this](bool only) {
@@ -479,6 +521,13 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     keepCurrentRow(*view_, current);
     showDocuments();
     if (looseWindow_->isVisible()) showLoose();
+    if (inbox_->isVisible()) inbox_->refresh();
+  }
+
+  // The receipt of the row chosen in the list; 0 for none.
+  int chosenSlot() const {
+    const int row = view_->currentIndex().row();
+    return row < 0 || row >= list_.rowCount() ? 0 : list_.row(row).slot;
   }
 
   // The documents no receipt links to any more, each linked again to the receipt chosen in the
@@ -567,27 +616,57 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     showPreview(documents_->currentRow());
   }
 
-  // An image scaled to fit; any other file by its name and type.
+  // An image scaled to fit, a PDF page by page; any other file by its name and type, and one
+  // that cannot be shown by its name and why.
   void showPreview(int row) {
     const bool chosen = row >= 0 && row < static_cast<int>(shownDocuments_.size());
     open_->setEnabled(chosen);
     saveCopy_->setEnabled(chosen);
     detach_->setEnabled(chosen);
-    preview_->clear();
-    if (!chosen) return;
-    const ShownDocument& document = shownDocuments_[static_cast<std::size_t>(row)];
-    QImage image;
-    if (document.state.empty() && document.type.starts_with("image/")) {
-      const std::string bytes = owner_.requests_.documentBytes(document);
-      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                         static_cast<int>(bytes.size()));
+    shownPreview_.reset();
+    shownPage_ = 0;
+    if (chosen) {
+      const ShownDocument& document = shownDocuments_[static_cast<std::size_t>(row)];
+      if (document.state.empty() &&
+          (document.type == "application/pdf" || document.type.starts_with("image/"))) {
+        shownPreview_.emplace(owner_.requests_.documentBytes(document), document.type);
+      }
     }
-    if (image.isNull()) {
-      preview_->setText(QString::fromStdString(document.name + "\n" + document.type));
+    showPage();
+  }
+
+  void turnPage(int by) {
+    if (!shownPreview_) return;
+    shownPage_ = std::clamp(shownPage_ + by, 0, std::max(shownPreview_->pageCount() - 1, 0));
+    showPage();
+  }
+
+  // The shown page drawn again at the pane's size, so that a page is never drawn larger.
+  void showPage() {
+    preview_->clear();
+    const int row = documents_->currentRow();
+    const int pages = shownPreview_ ? shownPreview_->pageCount() : 0;
+    pageRow_->setVisible(pages > 1);
+    if (row < 0 || row >= static_cast<int>(shownDocuments_.size())) return;
+    const ShownDocument& document = shownDocuments_[static_cast<std::size_t>(row)];
+    const QString name = QString::fromStdString(document.name);
+    if (pages > 1) {
+      pageNumber_->setText(QString::fromUtf8("Sivu %1/%2").arg(shownPage_ + 1).arg(pages));
+      previousPage_->setEnabled(shownPage_ > 0);
+      nextPage_->setEnabled(shownPage_ < pages - 1);
+    }
+    if (pages == 0) {
+      const QString failure = shownPreview_ ? shownPreview_->failure() : QString();
+      preview_->setText(name + "\n" +
+                        (failure.isEmpty() ? QString::fromStdString(document.type) : failure));
       return;
     }
-    preview_->setPixmap(QPixmap::fromImage(image).scaled(preview_->size(), Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
+    const QImage image = shownPreview_->page(shownPage_, preview_->size());
+    if (image.isNull()) {
+      preview_->setText(name + "\n" + shownPreview_->failure());
+      return;
+    }
+    preview_->setPixmap(QPixmap::fromImage(image));
   }
 
   // The receipt of a shown row; nothing for no row.
@@ -597,6 +676,7 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == preview_ && event->type() == QEvent::Resize && shownPreview_) showPage();
     if (watched != view_->viewport()) return ViewWindow::eventFilter(watched, event);
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDropEvent*>(event);
@@ -623,6 +703,12 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   QPushButton* attach_;
   QListWidget* documents_;
   QLabel* preview_;
+  QWidget* pageRow_;
+  QToolButton* previousPage_;
+  QToolButton* nextPage_;
+  QLabel* pageNumber_;
+  std::optional<DocumentPreview> shownPreview_;
+  int shownPage_ = 0;
   QPushButton* open_;
   QPushButton* saveCopy_;
   QPushButton* detach_;
@@ -634,6 +720,8 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   QPushButton* linkLoose_;
   QPushButton* removeLoose_;
   std::vector<ShownDocument> looseDocuments_;
+  QPushButton* inboxButton_;
+  InboxWindow* inbox_;
   FittedTable* view_;
   QLabel* foot_;
   int sortColumn_ = -1;

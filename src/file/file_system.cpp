@@ -36,11 +36,13 @@ EntryStatus statusOfEntry(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 ? statusFrom(info) : EntryStatus{};
 }
 
-std::vector<FolderEntry> entriesOfFolder(const std::string& folder) {
+std::vector<FolderEntry> entriesOfFolder(const std::string& folder, std::size_t most) {
   std::vector<FolderEntry> entries;
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) return entries;
-  while (const dirent* entry = ::readdir(directory)) {
+  while (entries.size() < most) {
+    const dirent* entry = ::readdir(directory);
+    if (entry == nullptr) break;
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat info {};

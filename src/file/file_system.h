@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ struct FolderEntry {
   EntryStatus status;  // as statusOfEntry gives it
 };
 
-/// What folder holds, "." and ".." left out; none when it cannot be read.
-std::vector<FolderEntry> entriesOfFolder(const std::string& folder);
+/// What folder holds, "." and ".." left out, in the system's order and no more than most of
+/// them (a folder of a million names is not read whole); none when it cannot be read.
+std::vector<FolderEntry> entriesOfFolder(const std::string& folder,
+                                         std::size_t most = static_cast<std::size_t>(-1));
 
 /// An exclusive lock on the file at path, made when missing, taken without waiting: the
 /// descriptor that holds it, or -1 when another holds it or it cannot be had (a link there is

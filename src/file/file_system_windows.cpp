@@ -69,7 +69,7 @@ EntryStatus statusOfEntry(const std::string& path) {
   return statusFrom(data.dwFileAttributes, data.ftLastWriteTime, false);
 }
 
-std::vector<FolderEntry> entriesOfFolder(const std::string& folder) {
+std::vector<FolderEntry> entriesOfFolder(const std::string& folder, std::size_t most) {
   std::vector<FolderEntry> entries;
   const std::wstring wide = widePath(folder);
   if (wide.empty()) return entries;
@@ -83,7 +83,7 @@ std::vector<FolderEntry> entriesOfFolder(const std::string& folder) {
     if (utf8.empty()) continue;
     entries.push_back(
         {std::move(utf8), statusFrom(found.dwFileAttributes, found.ftLastWriteTime, false)});
-  } while (FindNextFileW(search, &found));
+  } while (entries.size() < most && FindNextFileW(search, &found));
   FindClose(search);
   return entries;
 }

@@ -66,6 +66,8 @@ inline constexpr int kCommandEditAccountOfView = 2681;
 inline constexpr int kCommandEditReceiptOfView = 2682;
 // Posted when a later start of the program names a book: opened once the running command ends.
 inline constexpr int kCommandOpenBookOfSecondStart = 2683;
+// Posted by "Saapuneet tositteet": a new receipt for an inbox file, once the running command ends.
+inline constexpr int kCommandNewReceiptFromInbox = 2688;
 inline constexpr int kCommandHelp = 101;
 inline constexpr int kCommandAbout = 2701;
 

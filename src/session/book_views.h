@@ -4,6 +4,7 @@
 // it; a record is changed only in its own dialog, which they ask the program to open.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ struct ShownDocument {
   friend bool operator==(const ShownDocument&, const ShownDocument&) = default;
 };
 
+/// A file of "Saapuneet tositteet" as the window shows it.
+struct ShownInboxFile {
+  std::string name;  // UTF-8
+  std::string path;
+  std::string note;           // why it cannot be attached (Windows-1252); "" when it can
+  std::int64_t modified = 0;  // seconds since 1970
+  /// The receipts that have a document of its name and size already ("liitetty kuittiin 12",
+  /// Windows-1252); "" for none. It may be attached all the same.
+  std::string attached;
+  friend bool operator==(const ShownInboxFile&, const ShownInboxFile&) = default;
+};
+
+struct ShownInbox {
+  std::string folder;  // the folder chosen, UTF-8; empty while none is
+  std::vector<ShownInboxFile> files;
+  std::string foot;  // how many, or why none (Windows-1252)
+};
+
 class BookViewRequests {
  public:
   virtual ~BookViewRequests() = default;
@@ -67,6 +86,19 @@ class BookViewRequests {
   virtual void removeLooseDocument(const ShownDocument& /*document*/) {}
   /// "Poista liitos": the link removed, the file kept; the views are told.
   virtual void detachDocument(int /*receiptSlot*/, std::int64_t /*document*/) {}
+  /// "Saapuneet tositteet": the files of the folder the user chose.
+  virtual ShownInbox inbox() const { return {}; }
+  /// "Valitse kansio...": the folder chosen and remembered; the views are told.
+  virtual void chooseInboxFolder() {}
+  /// The inbox file attached to the receipt at slot, then moved or copied out of the inbox as
+  /// the user chose; the views are told.
+  virtual void attachInboxFile(int /*receiptSlot*/, const std::string& /*path*/) {}
+  /// "Uusi kuitti...": the receipt dialog for a new receipt, which gets the inbox file after
+  /// "OK", once the running command has ended.
+  virtual void newReceiptFromInboxFile(const std::string& /*path*/) {}
+  /// Whether attached files leave the inbox; none until the user has chosen.
+  virtual std::optional<bool> inboxMoves() const { return std::nullopt; }
+  virtual void setInboxMoves(bool /*moves*/) {}
 };
 
 }  // namespace tilivakka

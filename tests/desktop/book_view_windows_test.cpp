@@ -17,9 +17,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "platform/qt/qt_test_application.h"
 #include "platform/qt/qt_text.h"
 #include "support/book_builder.h"
+#include "support/preview_documents.h"
 #include "views/account_postings.h"
 #include "views/balances.h"
 #include "views/change_history.h"
@@ -72,6 +75,10 @@ struct FakeRequests final : BookViewRequests {
     return slot == 1 ? documents : std::vector<ShownDocument>{};
   }
   std::string documentBytes(const ShownDocument& document) const override {
+    if (const auto file = files.find(document.id); file != files.end()) return file->second;
+    if (const auto file = inboxBytes.find(document.path); file != inboxBytes.end()) {
+      return file->second;
+    }
     return document.id == 1 ? image : std::string();
   }
   void detachDocument(int slot, std::int64_t document) override {
@@ -85,10 +92,26 @@ struct FakeRequests final : BookViewRequests {
   void removeLooseDocument(const ShownDocument& document) override {
     removed.push_back(document.id);
   }
+  ShownInbox inbox() const override { return inboxShown; }
+  void chooseInboxFolder() override { inboxShown.folder = "/srv/Puhelin"; }
+  void attachInboxFile(int slot, const std::string& path) override {
+    inboxAttached.emplace_back(slot, path);
+  }
+  void newReceiptFromInboxFile(const std::string& path) override {
+    inboxNewReceipts.push_back(path);
+  }
+  std::optional<bool> inboxMoves() const override { return moves; }
+  void setInboxMoves(bool chosen) override { moves = chosen; }
+  ShownInbox inboxShown;
+  std::map<std::string, std::string> inboxBytes;  // by path
+  std::vector<std::pair<int, std::string>> inboxAttached;
+  std::vector<std::string> inboxNewReceipts;
+  std::optional<bool> moves;
   std::vector<int> counts;
   std::vector<std::pair<int, std::vector<std::string>>> attached;
   std::vector<ShownDocument> documents;
   std::string image;
+  std::map<std::int64_t, std::string> files;
   std::vector<std::pair<int, std::int64_t>> detached;
   std::vector<std::int64_t> copied;
   std::vector<ShownDocument> loose;
@@ -576,6 +599,66 @@ TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsSho
   EXPECT_FALSE(child<QPushButton>(window, "detach").isEnabled());
 }
 
+TEST_F(BookViewWindowsTest, APdfIsShownPageByPageAndOneThatCannotBeOpenedSaysWhy) {
+  requests_.files = {{1, testing::pdfOfColouredPages({Qt::red, Qt::blue})},
+                     {2, testing::encryptedPdf()},
+                     {3, testing::imageOfColour("image/webp", Qt::green, 40, 40)}};
+  requests_.documents = {
+      {1, "lasku.pdf", "application/pdf", "", "/srv/aa", "aa"},
+      {2, "suojattu.pdf", "application/pdf", "", "/srv/bb", "bb"},
+      {3, "kuva.webp", "image/webp", "", "/srv/cc", "cc"},
+  };
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  auto& documents = child<QListWidget>(window, "documents");
+  auto& preview = child<QLabel>(window, "preview");
+  auto& previous = child<QToolButton>(window, "previousPage");
+  auto& next = child<QToolButton>(window, "nextPage");
+  auto& pageNumber = child<QLabel>(window, "pageNumber");
+  table.setCurrentIndex(table.model()->index(0, 0));
+  ASSERT_EQ(documents.currentRow(), 0);
+
+  const auto shownColour = [&preview] {
+    const QImage image = preview.pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  };
+  ASSERT_FALSE(preview.pixmap().isNull()) << preview.text().toStdString();
+  EXPECT_LE(preview.pixmap().width(), preview.width());
+  EXPECT_LE(preview.pixmap().height(), preview.height());
+  EXPECT_EQ(shownColour(), QColor(Qt::red));
+  EXPECT_TRUE(pageNumber.isVisibleTo(&window));
+  EXPECT_EQ(pageNumber.text(), "Sivu 1/2");
+  EXPECT_FALSE(previous.isEnabled());
+  ASSERT_TRUE(next.isEnabled());
+  next.click();
+  EXPECT_EQ(pageNumber.text(), "Sivu 2/2");
+  EXPECT_EQ(shownColour(), QColor(Qt::blue));
+  EXPECT_FALSE(next.isEnabled());
+  previous.click();
+  EXPECT_EQ(pageNumber.text(), "Sivu 1/2");
+  EXPECT_EQ(shownColour(), QColor(Qt::red));
+
+  // The pane drawn larger draws the page again at its new size.
+  window.resize(window.width() + 300, window.height() + 200);
+  QApplication::processEvents();
+  EXPECT_GT(preview.pixmap().height(), 0);
+  EXPECT_TRUE(preview.pixmap().width() == preview.width() ||
+              preview.pixmap().height() == preview.height())
+      << ::testing::PrintToString(preview.pixmap().size()) << " in "
+      << ::testing::PrintToString(preview.size());
+
+  documents.setCurrentRow(1);
+  EXPECT_TRUE(preview.pixmap().isNull());
+  EXPECT_EQ(preview.text(),
+            QString::fromUtf8("suojattu.pdf\nPDF-tiedosto on salattu, eikä sitä voi esikatsella."));
+  EXPECT_FALSE(pageNumber.isVisibleTo(&window));
+  EXPECT_TRUE(child<QPushButton>(window, "open").isEnabled());
+
+  documents.setCurrentRow(2);
+  EXPECT_EQ(shownColour(), QColor(Qt::green));
+  EXPECT_FALSE(pageNumber.isVisibleTo(&window));
+}
+
 TEST_F(BookViewWindowsTest, LooseDocumentsAreLinkedToTheReceiptChosenInTheListOrRemoved) {
   requests_.loose = {
       {7, "vanha kuitti.jpg", "image/jpeg", "", "/srv/kassa.tositteet/cc", "cc"},
@@ -610,6 +693,78 @@ TEST_F(BookViewWindowsTest, LooseDocumentsAreLinkedToTheReceiptChosenInTheListOr
   EXPECT_TRUE(child<QLabel>(loose, "looseNone").isVisible());
   EXPECT_FALSE(child<QPushButton>(loose, "linkLoose").isEnabled());
   EXPECT_FALSE(child<QPushButton>(loose, "removeLoose").isEnabled());
+}
+
+TEST_F(BookViewWindowsTest, SaapuneetTositteetAttachesAFileToTheReceiptChosenOrToANewOne) {
+  requests_.inboxBytes = {
+      {"/srv/Puhelin/kuitti.png", testing::imageOfColour("image/png", Qt::blue, 300, 300)},
+      {"/srv/Puhelin/lasku.pdf", testing::pdfOfColouredPages({Qt::green, Qt::red})},
+  };
+  QWidget& window = shown(BookView::ReceiptList);
+  auto& table = child<QTableView>(window, "table");
+  child<QPushButton>(window, "inbox").click();
+  auto& inbox = child<QWidget>(window, "inboxWindow");
+  EXPECT_TRUE(inbox.isVisible());
+  EXPECT_EQ(child<QLabel>(inbox, "inboxFolder").text(), "Kansiota ei ole valittu.");
+
+  requests_.inboxShown.files = {
+      {"kuitti.png", "/srv/Puhelin/kuitti.png", "", 0, ""},
+      {"putki", "/srv/Puhelin/putki", "ei tavallinen tiedosto", 0, ""},
+      {"lasku.pdf", "/srv/Puhelin/lasku.pdf", "", 0, "liitetty kuittiin 2"},
+  };
+  requests_.inboxShown.foot = "3 tiedostoa";
+  child<QPushButton>(inbox, "chooseInboxFolder").click();
+  EXPECT_EQ(child<QLabel>(inbox, "inboxFolder").text(), "/srv/Puhelin");
+  auto& files = child<QListWidget>(inbox, "inboxFiles");
+  ASSERT_EQ(files.count(), 3);
+  EXPECT_EQ(files.item(1)->text(), "putki (ei tavallinen tiedosto)");
+  EXPECT_EQ(files.item(2)->text(), "lasku.pdf (liitetty kuittiin 2)");
+  EXPECT_EQ(child<QLabel>(inbox, "inboxFoot").text(), "3 tiedostoa");
+  auto& preview = child<QLabel>(inbox, "inboxPreview");
+  const auto shownColour = [&preview] {
+    const QImage image = preview.pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  };
+  ASSERT_FALSE(preview.pixmap().isNull()) << preview.text().toStdString();
+  EXPECT_LE(preview.pixmap().height(), preview.height());
+  EXPECT_EQ(shownColour(), QColor(Qt::blue));
+  // A PDF by its first page.
+  files.setCurrentRow(2);
+  EXPECT_EQ(shownColour(), QColor(Qt::green));
+  files.setCurrentRow(0);
+
+  auto& attach = child<QPushButton>(inbox, "attachInbox");
+  auto& newReceipt = child<QPushButton>(inbox, "newReceiptFromInbox");
+  table.setCurrentIndex(QModelIndex());
+  EXPECT_FALSE(attach.isEnabled());
+  table.setCurrentIndex(table.model()->index(2, 0));
+  ASSERT_TRUE(attach.isEnabled());
+  attach.click();
+  EXPECT_EQ(requests_.inboxAttached,
+            (std::vector<std::pair<int, std::string>>{{3, "/srv/Puhelin/kuitti.png"}}));
+  newReceipt.click();
+  EXPECT_EQ(requests_.inboxNewReceipts, std::vector<std::string>{"/srv/Puhelin/kuitti.png"});
+
+  // What cannot be taken offers nothing, though a receipt is chosen.
+  files.setCurrentRow(1);
+  EXPECT_FALSE(attach.isEnabled());
+  EXPECT_FALSE(newReceipt.isEnabled());
+  EXPECT_TRUE(child<QLabel>(inbox, "inboxPreview").pixmap().isNull());
+
+  // Not chosen yet: the box is clear, and the user's click is the choice.
+  auto& moves = child<QCheckBox>(inbox, "inboxMoves");
+  EXPECT_FALSE(moves.isChecked());
+  EXPECT_FALSE(requests_.moves.has_value());
+  moves.click();
+  EXPECT_EQ(requests_.moves, true);
+
+  // A file the scanner wrote again since is shown as it is now.
+  files.setCurrentRow(0);
+  requests_.inboxBytes["/srv/Puhelin/kuitti.png"] =
+      testing::imageOfColour("image/png", Qt::red, 300, 300);
+  requests_.inboxShown.files[0].modified = 1767225600;
+  child<QPushButton>(inbox, "refreshInbox").click();
+  EXPECT_EQ(shownColour(), QColor(Qt::red));
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {

@@ -13,12 +13,14 @@
 #include "app/menus/export_names.h"
 #include "app/menus/file_commands.h"
 #include "app/menus/import_menu.h"
+#include "app/menus/inbox_menu.h"
 #include "app/menus/members_menu.h"
 #include "app/menus/review_mode.h"
 #include "app/menus/tasekirja_menu.h"
 #include "app/menus/year_end_menu.h"
 #include "app/shared/book_companion.h"
 #include "app/shared/document_companion.h"
+#include "app/shared/inbox_documents.h"
 #include "calc/balance_calculation.h"
 #include "documents/document_folder.h"
 #include "file/atomic_file.h"
@@ -215,6 +217,39 @@ void MainWindowProcedure::saveDocumentCopy(const ShownDocument& document) {
   if (!copied) platform::showRefusal(*window_, copied.refusal());
 }
 
+ShownInbox MainWindowProcedure::inbox() const {
+  return shownInbox(state_, settings_);
+}
+
+void MainWindowProcedure::chooseInboxFolder() {
+  Shell shell = this->shell();
+  tilivakka::chooseInboxFolder(shell, settings_);
+  if (state_.views != nullptr) state_.views->bookChanged();
+}
+
+void MainWindowProcedure::attachInboxFile(int receiptSlot, const std::string& path) {
+  if (refusedInReview(0)) return;
+  Shell shell = this->shell();
+  tilivakka::attachInboxFile(shell, settings_, receiptSlot, path);
+  // Like any attach, no step of Kumoa.
+  if (state_.views != nullptr) state_.views->bookChanged();
+}
+
+void MainWindowProcedure::newReceiptFromInboxFile(const std::string& path) {
+  inboxFileOfView_ = path;
+  window_->postCommand(ids::kCommandNewReceiptFromInbox);
+}
+
+std::optional<bool> MainWindowProcedure::inboxMoves() const {
+  const std::optional<InboxTaking> taking = inboxTakingOf(settings_);
+  if (!taking) return std::nullopt;
+  return *taking == InboxTaking::Move;
+}
+
+void MainWindowProcedure::setInboxMoves(bool moves) {
+  (void)rememberInboxTaking(settings_, moves ? InboxTaking::Move : InboxTaking::Copy);
+}
+
 std::vector<ChangeLogEntry> MainWindowProcedure::changeLog() const {
   return state_.companion.contents.log;
 }
@@ -335,6 +370,11 @@ void MainWindowProcedure::run(int id) {
     case ids::kCommandEditReceiptOfView:
       if (receiptOfView_ >= 1 && receiptOfView_ <= book.receiptCount()) {
         openReceiptDialog(shell, EditorMode::Browse, receiptOfView_);
+      }
+      break;
+    case ids::kCommandNewReceiptFromInbox:
+      if (!inboxFileOfView_.empty()) {
+        tilivakka::newReceiptFromInboxFile(shell, settings_, inboxFileOfView_);
       }
       break;
     case ids::kCommandHelp:

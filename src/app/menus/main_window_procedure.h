@@ -63,6 +63,12 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   void linkLooseDocument(int receiptSlot, std::int64_t document) override;
   void removeLooseDocument(const ShownDocument& document) override;
   std::vector<ChangeLogEntry> changeLog() const override;
+  ShownInbox inbox() const override;
+  void chooseInboxFolder() override;
+  void attachInboxFile(int receiptSlot, const std::string& path) override;
+  void newReceiptFromInboxFile(const std::string& path) override;
+  std::optional<bool> inboxMoves() const override;
+  void setInboxMoves(bool moves) override;
 
   /// A later start of the program: brings the window to the front and, for a book (an
   /// absolute path; empty for none), opens it as "Hae levyltä" would, after the question of
@@ -88,6 +94,7 @@ class MainWindowProcedure final : public platform::MainWindowProcedure, public B
   budget::BudgetWindows* budgetWindows_ = nullptr;
   int accountOfView_ = 0;  // the slots the views asked for last
   int receiptOfView_ = 0;
+  std::string inboxFileOfView_;  // the inbox file a new receipt was asked for last
   mutable DocumentCountCache documentCounts_;
   std::deque<std::string> booksOfSecondStarts_;  // oldest first
   int lastPreview_ = 0;  // the preview command chosen last in this session; 0 for none yet

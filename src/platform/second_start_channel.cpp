@@ -1,4 +1,4 @@
-#include "app/second_start.h"
+#include "platform/second_start_channel.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,10 +11,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <utility>
 
-namespace tilivakka {
+namespace tilivakka::platform {
 
 namespace {
 
@@ -118,4 +119,4 @@ bool tellRunningProgram(const std::string& socketPath, std::string_view message,
   return ::poll(&wait, 1, timeout) == 1;
 }
 
-}  // namespace tilivakka
+}  // namespace tilivakka::platform
