@@ -163,14 +163,9 @@ for folder in "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")
   "$prefix/bin" "$prefix/lib" "$out/build"; do
   runtime="$runtime${runtime:+;}$(windows_path "$folder")"
 done
-# The cases left out under wine, each for its reason (the rest skip themselves where Windows
-# cannot mean what they test):
-#  QtMainWindows: a box the window asks waits under wine for an answer that never comes.
-#  QtPrintingTest: Windows shows its own print dialog, which no test drives, and wine has no
-#  printer.
-#  QtFileDialogsTest: Qt's file dialogs give paths with slashes, which the program does not turn
-#  into Windows' own yet.
-qt_left_out=QtMainWindows.*:QtPrintingTest.*:QtFileDialogsTest.*
+# Left out under wine: Windows shows its own print dialog, which no test drives, and wine has no
+# printer. The rest skip themselves where Windows cannot mean what they test.
+qt_left_out=QtPrintingTest.*
 declare -A filters=(
   [tilivakka_core_tests]='*'
   [tilivakka_tests]='*'
@@ -182,6 +177,7 @@ test_binary() {
   (cd "$out/build/tests" && in_prefix tests env WINEPATH="$runtime" \
     timeout 600 wine "$binary.exe" "--gtest_filter=${filters[$binary]}" >"$binary.log" 2>&1)
 }
+tests_started=$SECONDS
 test_binary tilivakka_qt_tests &
 qt_tests=$!
 for binary in tilivakka_core_tests tilivakka_tests; do
@@ -198,6 +194,7 @@ else
   tail -30 "$out/build/tests/tilivakka_qt_tests.log"
   fail tilivakka_qt_tests
 fi
+echo "The test binaries took $((SECONDS - tests_started)) s under wine"
 
 echo "== The batch commands under wine against Linux"
 new_prefix batch

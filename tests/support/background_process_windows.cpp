@@ -1,7 +1,6 @@
-#include "support/background_process.h"
-
 #include <thread>
 
+#include "support/background_process.h"
 #include "support/windows_child.h"
 
 namespace tilivakka::testing {

@@ -1,5 +1,5 @@
-#include "support/process.h"
 #include "file/windows_path.h"
+#include "support/process.h"
 #include "support/windows_child.h"
 
 namespace tilivakka::testing {

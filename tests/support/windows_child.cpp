@@ -1,7 +1,7 @@
 #include "support/windows_child.h"
 
-#include <cwctype>
 #include <cstdlib>
+#include <cwctype>
 #include <random>
 
 #include "file/windows_path.h"
@@ -142,11 +142,10 @@ bool startChild(const std::string& program, const std::vector<std::string>& argu
   startup.hStdError = errors;
   const std::wstring path = widePath(program);
   const bool created =
-      !path.empty() &&
-      CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,
-                     CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW |
-                         (suspended ? CREATE_SUSPENDED : 0),
-                     block.data(), nullptr, &startup, &started);
+      !path.empty() && CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW |
+                                          (suspended ? CREATE_SUSPENDED : 0),
+                                      block.data(), nullptr, &startup, &started);
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   return created;
 }

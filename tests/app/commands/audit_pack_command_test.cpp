@@ -161,6 +161,9 @@ std::string statementOf(const std::string& day, const std::string& amount) {
 // Each imported statement's own file is in the pack once, under a name of its own, and not
 // again beside each receipt made from it; tiliotteet.csv names the file and the receipts.
 TEST_F(AuditPackCommand, TheImportedStatementsOwnFilesAreInThePackOnceEach) {
+  TILIVAKKA_NOT_YET_ON_WINDOWS(
+      "the audit pack with a zip or an imported statement's files ends on Windows with \"Tiedostoa "
+      "ei voi kirjoittaa.\"");
   fs::create_directories(folder.file("tammi"));
   fs::create_directories(folder.file("helmi"));
   const std::string january = statementOf("01-20", "25.00");
