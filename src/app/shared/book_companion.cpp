@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "app/shared/batch_output.h"
@@ -211,6 +212,21 @@ std::optional<Message> readCompanion(CompanionSession& session, const Book& book
     session.contents.log.push_back(std::move(change));
   }
   return message;
+}
+
+void takeLinesLoggedOnDisk(CompanionSession& session) {
+  if (session.path.empty() || session.keepAsItIs) return;
+  CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
+                                           companionSchema(), CompanionCheck::HeaderOnly);
+  if (!opening.store) return;
+  Result<CompanionContents> stored = readCompanionContents(*opening.store);
+  if (!stored) return;
+  std::unordered_set<std::int64_t> known;
+  for (const ChangeLogEntry& entry : session.contents.log) known.insert(entry.id);
+  for (ChangeLogEntry& entry : stored.value().log) {
+    if (entry.id != 0 && !known.contains(entry.id))
+      session.contents.log.push_back(std::move(entry));
+  }
 }
 
 std::optional<Message> writeCompanion(CompanionSession& session, const Book& book,

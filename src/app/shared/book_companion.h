@@ -49,6 +49,11 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
                                       const std::string& bookPath, const std::string& bookSha256,
                                       const ChangeStamp& stamp);
 
+/// The change log's lines that were written straight into the companion on disk since the
+/// session read it (the auditor's pack logs itself there), added to the session's log so that
+/// the history shows them without reading the book again. Nothing when it cannot be read.
+void takeLinesLoggedOnDisk(CompanionSession& session);
+
 /// The record of the statement file at path (its bytes) imported into bankAccount: its name,
 /// SHA-256 and the dates of its first and last transaction.
 ImportedStatement importedStatement(const std::string& path, std::string_view bytes,
