@@ -53,6 +53,7 @@ for file in \
   /usr/bin/tilivakka \
   "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tilivakka/libtilivakka_window.so" \
   "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tilivakka/libtilivakka_pdf.so" \
+  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tilivakka/libtilivakka_zip.so" \
   /usr/share/applications/tilivakka.desktop \
   /usr/share/mime/packages/tilivakka.xml \
   /usr/share/icons/hicolor/32x32/apps/tilivakka.png \

@@ -1,6 +1,8 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation
   libcairo2-dev libpugixml-dev libsqlite3-dev libqrencode-dev
+  # The auditor's pack as a zip.
+  libzip-dev
   # The documents' previews: PDF pages, WebP and HEIC images.
   libpoppler-qt6-dev libwebp-dev libheif-dev)
 # The Debian package: CPack's dependency list (dpkg-shlibdeps, file).

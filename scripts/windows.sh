@@ -79,12 +79,14 @@ echo "== The folder, the zip and the installer"
 # compiler's runtime, the fonts and Qt's Finnish strings.
 deploy() {
   local folder=$1 dll f key candidate
-  rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/fonts" \
-    "$folder/translations" "$folder/mallit" "$folder/esimerkit"
+  rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats" \
+    "$folder/fonts" "$folder/translations" "$folder/mallit" "$folder/esimerkit"
   cp "$out/build/tilivakka.exe" "$out/build/libtilivakka_window.dll" \
-    "$out/build/libtilivakka_pdf.dll" "$folder/"
+    "$out/build/libtilivakka_pdf.dll" "$out/build/libtilivakka_zip.dll" "$folder/"
   cp "$prefix/qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+  # A document's JPEG photo is read by Qt's plugin; PNG is in Qt itself.
+  cp "$prefix/qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/"
   local search=("$prefix/qt/bin" "$prefix/bin" "$prefix/lib"
     "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
     "$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")"
@@ -194,6 +196,19 @@ pdftotext -layout "$compare/linux/kaikki.pdf" "$compare/linux/kaikki.txt" || fai
 pdftotext -layout "$compare/windows/kaikki.pdf" "$compare/windows/kaikki.txt" || fail "no Windows PDF"
 grep -q 'Tuloslaskelma' "$compare/windows/kaikki.txt" || fail "the PDF has no text"
 same "$compare/linux/kaikki.txt" "$compare/windows/kaikki.txt" "the text of --print kaikki"
+# The auditor's pack with its zip: the zip is whole and holds the files the Linux build's holds.
+# The book has a plain name: the pack still names its files through the narrow code page here.
+cp "$book" "$compare/kirja.tvk"
+"$linux" --audit-pack "$compare/kirja.tvk" --zip --output "$compare/linux/pack" \
+  >"$compare/linux/pack.out" 2>&1 || true
+(cd "$out/$name" && in_prefix batch wine tilivakka.exe --audit-pack "Z:${compare//\//\\}\\kirja.tvk" \
+  --zip --output "Z:${compare//\//\\}\\windows\\pack" >"$compare/windows/pack.out" 2>&1) || true
+for system in linux windows; do
+  unzip -Z1 "$compare/$system/pack.zip" >"$compare/$system/pack.list" 2>&1 || true
+done
+unzip -tq "$compare/windows/pack.zip" >/dev/null 2>&1 || fail "the pack's zip is not whole"
+grep -q '^pack/SHA256SUMS$' "$compare/windows/pack.list" || fail "the pack's zip has no manifest"
+same "$compare/linux/pack.list" "$compare/windows/pack.list" "the files of --audit-pack --zip"
 
 # Whether the book holds a receipt with the text, read by the Linux build.
 holds_receipt() {

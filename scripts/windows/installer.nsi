@@ -59,6 +59,7 @@ Section "Uninstall"
   ; Only the program's own files: a book the user saved into the program's folder stays.
   RMDir /r "$INSTDIR\platforms"
   RMDir /r "$INSTDIR\styles"
+  RMDir /r "$INSTDIR\imageformats"
   RMDir /r "$INSTDIR\fonts"
   RMDir /r "$INSTDIR\translations"
   RMDir /r "$INSTDIR\mallit"

@@ -174,11 +174,94 @@ build_qrencode() {
   rm -rf "$builds/qrencode" "$tree"
 }
 
+# The zip of the auditor's pack: deflate through mingw's zlib, nothing else (no bzip2, xz or
+# encryption, which the pack never uses).
+build_libzip() {
+  local tree
+  tree=$(unpack_orig "$1")
+  cmake_library "$tree" "$builds/libzip" -DBUILD_SHARED_LIBS=ON -DENABLE_BZIP2=OFF \
+    -DENABLE_LZMA=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+    -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+  rm -rf "$builds/libzip" "$tree"
+}
+
 build_googletest() {
   local tree
   tree=$(unpack_orig "$1")
   cmake_library "$tree" "$builds/googletest" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
   rm -rf "$builds/googletest" "$tree"
+}
+
+# Unpacks the source package with Debian's patches and prints the folder: for the libraries
+# that read documents from outside, whose patches mend crashes on malformed files.
+unpack_patched() {
+  local folder=$1
+  rm -rf "$folder/tree"
+  (cd "$folder" && dpkg-source -x --no-check "$(source_dsc "$folder")" tree >/dev/null)
+  echo "$folder/tree"
+}
+
+# The fonts of a PDF's pages, for poppler: the fonts in the file are all it draws, so none of
+# the optional decoders of other font packagings is built.
+build_freetype() {
+  local tree
+  tree=$(unpack_patched "$1")
+  cmake_library "$tree" "$builds/freetype" -DBUILD_SHARED_LIBS=ON -DFT_DISABLE_ZLIB=ON \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  rm -rf "$builds/freetype" "$tree"
+}
+
+# The documents' PDF pages: the core and its Qt 6 frontend alone. JPEG pictures in a page go
+# through poppler's own decoder, so no image library is needed; JPEG 2000 pictures, colour
+# profiles, signatures and the network are left out.
+build_poppler() {
+  local tree hostCmake
+  tree=$(unpack_patched "$1")
+  hostCmake=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/Qt6HostInfo/Qt6HostInfoConfig.cmake$')")")
+  TILIVAKKA_WINDOWS_PREFIX="$prefix/qt;$prefix" cmake_library "$tree" "$builds/poppler" \
+    -DCMAKE_PREFIX_PATH="$prefix/qt;$prefix" -DQT_HOST_PATH="$(realpath "$hostCmake/../../..")" \
+    -DQT_HOST_PATH_CMAKE_DIR="$hostCmake" -DBUILD_SHARED_LIBS=ON -DENABLE_QT6=ON \
+    -DENABLE_QT5=OFF -DENABLE_GLIB=OFF -DENABLE_GOBJECT_INTROSPECTION=OFF -DENABLE_CPP=OFF \
+    -DENABLE_UTILS=OFF -DENABLE_BOOST=OFF -DENABLE_LIBCURL=OFF -DENABLE_CMS=none \
+    -DENABLE_LIBOPENJPEG=none -DENABLE_DCTDECODER=unmaintained -DENABLE_ZLIB=OFF \
+    -DWITH_NSS3=OFF -DWITH_JPEG=OFF -DWITH_PNG=OFF -DWITH_TIFF=OFF \
+    -DWITH_Cairo=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Boost=ON -DCMAKE_DISABLE_FIND_PACKAGE_ECM=ON \
+    -DBUILD_GTK_TESTS=OFF -DBUILD_QT5_TESTS=OFF -DBUILD_QT6_TESTS=OFF -DBUILD_CPP_TESTS=OFF \
+    -DBUILD_MANUAL_TESTS=OFF -DRUN_GPERF_IF_PRESENT=OFF
+  rm -rf "$builds/poppler" "$tree"
+}
+
+# The documents' WebP pictures: the decoding library alone, without the tools.
+build_libwebp() {
+  local tree
+  tree=$(unpack_patched "$1")
+  cmake_library "$tree" "$builds/libwebp" -DBUILD_SHARED_LIBS=ON -DWEBP_BUILD_ANIM_UTILS=OFF \
+    -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+    -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+  rm -rf "$builds/libwebp" "$tree"
+}
+
+# The HEVC decoder of HEIC pictures, for libheif; the library alone.
+build_libde265() {
+  local tree
+  tree=$(unpack_patched "$1")
+  cmake_library "$tree" "$builds/libde265" -DBUILD_SHARED_LIBS=ON -DENABLE_SDL=OFF \
+    -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
+  rm -rf "$builds/libde265" "$tree"
+}
+
+# The documents' HEIC pictures: reading alone, with libde265, and no plugins loaded at run time.
+build_libheif() {
+  local tree
+  tree=$(unpack_patched "$1")
+  TILIVAKKA_WINDOWS_PREFIX="$prefix" cmake_library "$tree" "$builds/libheif" \
+    -DBUILD_SHARED_LIBS=ON -DENABLE_PLUGIN_LOADING=OFF -DWITH_LIBDE265=ON \
+    -DWITH_LIBDE265_PLUGIN=OFF -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_ENCODER=OFF \
+    -DWITH_AOM_DECODER=OFF -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF -DWITH_EXAMPLES=OFF \
+    -DWITH_GDK_PIXBUF=OFF -DBUILD_TESTING=OFF -DWITH_FUZZERS=OFF
+  rm -rf "$builds/libheif" "$tree"
 }
 
 # pkg-config for the Windows libraries alone; the host's must not answer for them.
@@ -197,5 +280,11 @@ build_libraries() {
   build_library cairo cairo
   build_library sqlite sqlite3
   build_library qrencode qrencode
+  build_library libzip libzip
   build_library googletest googletest
+  build_library freetype freetype
+  build_library poppler poppler
+  build_library libwebp libwebp
+  build_library libde265 libde265
+  build_library libheif libheif
 }

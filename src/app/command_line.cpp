@@ -8,6 +8,7 @@
 #include "app/commands/attachment_commands.h"
 #include "app/commands/audit_command.h"
 #include "app/commands/audit_pack_command.h"
+#include "app/commands/audit_pack_zip.h"
 #include "app/commands/budget_command.h"
 #include "app/commands/check_command.h"
 #include "app/commands/companion_commands.h"
@@ -171,6 +172,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
           argument == "--history" ? CommandLine::Action::History : CommandLine::Action::ExportRules;
     } else if (argument == "--keep-zero-lines") {
       line.keepZeroLines = true;
+    } else if (argument == "--zip") {
+      line.auditZip = true;
     } else if (argument == "--import") {
       if (line.action != CommandLine::Action::OpenWindow) return usage(oneAction);
       if (i + 1 >= arguments.size()) return usage("--import tarvitsee tiliotteen");
@@ -420,6 +423,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         "--compare kuuluu tulosteille tuloslaskelma-yhdistys, tase-yhdistys, kaikki, tasekirja ja "
         "tase-erittelyt");
   }
+  if (line.auditZip && !auditPack) return usage("--zip kuuluu valitsimelle --audit-pack");
   if (line.keepZeroLines &&
       !((line.action == CommandLine::Action::Print || line.action == CommandLine::Action::Export) &&
         takesPreviousBook(line.report))) {
@@ -526,10 +530,13 @@ std::string usageText() {
          "                               mitään ei löytynyt, 1 kun löytyi, 2 kun tiedostoa\n"
          "                               ei voi lukea\n"
          "  tilivakka --audit-pack KIRJA.tvk [--compare EDELLINEN.tvk] --output KANSIO\n"
+         "            [--zip]\n"
          "                               tarkastusaineisto uuteen tai tyhjään kansioon:\n"
          "                               kirjanpito ja liitetiedosto, tulosteet PDF- ja\n"
          "                               CSV-tiedostoina, tositteet kuiteittain,\n"
-         "                               tarkastus.csv ja SHA256SUMS (sha256sum -c)\n"
+         "                               tarkastus.csv ja SHA256SUMS (sha256sum -c);\n"
+         "                               --zip: myös zip-tiedosto KANSIO.zip kansion\n"
+         "                               rinnalle\n"
          "  tilivakka --review KIRJA.tvk avaa kirjanpidon tarkastettavaksi: vain\n"
          "                               katseltavaksi, mitään ei kirjoiteta\n"
          "  tilivakka --help             näyttää tämän ohjeen\n"
@@ -693,8 +700,9 @@ int runCommandLine(const std::vector<std::string>& arguments, const WindowProgra
     }
     case CommandLine::Action::AuditPack: {
       platform::ConsoleWindow console(stderr);
-      return runAuditPack(line.bookPath, line.comparePath, line.output,
-                          {line.auditAfter, line.roundLimit, line.sampleSize}, console);
+      return runAuditPackWithZip(line.bookPath, line.comparePath, line.output,
+                                 line.auditZip ? auditPackZipPathOf(line.output) : std::string(),
+                                 {line.auditAfter, line.roundLimit, line.sampleSize}, console);
     }
     case CommandLine::Action::Attachments: {
       platform::ConsoleWindow console(stderr);

@@ -77,6 +77,7 @@ struct CommandLine {
   std::int64_t roundLimit = 50000;
   int sampleSize = 20;
   bool auditOptionGiven = false;  // --after, --round-limit or --sample
+  bool auditZip = false;          // --zip: the pack also as FOLDER.zip beside it
 };
 
 /// Reads the arguments after the program's name.

@@ -7,6 +7,7 @@
 #include "file/atomic_file.h"
 #include "file/file_system.h"
 #include "platform/console/pdf_engine.h"
+#include "platform/console/zip_archive.h"
 #include "platform/loadable_module.h"
 #include "platform/program_arguments.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   tilivakka::rememberFileCreationMask();
   tilivakka::useStandardStreamsAsBytes();
   tilivakka::platform::usePdfModule(tilivakka::pdfModulePaths());
+  tilivakka::platform::useZipModule(tilivakka::zipModulePaths());
   const auto openWindow = [argv](const std::string& bookPath, int secondStarts, bool review) {
     // Without a display Qt aborts with advice to reinstall, which sends the user the wrong way.
     if (!tilivakka::hasDisplay()) {

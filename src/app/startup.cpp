@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commands/audit_pack_command.h"
+#include "app/commands/audit_pack_zip.h"
 #include "app/menus/file_commands.h"
 #include "app/menus/main_window_procedure.h"
 #include "file/user_folders.h"
@@ -41,7 +42,7 @@ int runWindowProgram(platform::Platform& platform, const StartupOptions& options
        &resources::programIcon(), resources::helpPages(), resources::mainWindowKeys()},
       procedure);
   procedure.attach(window);
-  procedure.useAuditPackWriter(&runAuditPack);
+  procedure.useAuditPackWriter(&runAuditPackWithZip);
   // The window opens whatever the settings file is; the user hears why their places are gone.
   if (settings.unreadable()) {
     window.messageBox(SettingsFile::unreadableText(), utf8ToWindows1252Lossy(options.settingsPath),
@@ -91,6 +92,12 @@ std::vector<std::string> pdfModulePaths() {
   const std::string folder = programDirectoryOfThisProcess();
   return {folder + "/" + platform::moduleFileName("tilivakka_pdf"),
           folder + "/" TILIVAKKA_INSTALLED_PDF_MODULE};
+}
+
+std::vector<std::string> zipModulePaths() {
+  const std::string folder = programDirectoryOfThisProcess();
+  return {folder + "/" + platform::moduleFileName("tilivakka_zip"),
+          folder + "/" TILIVAKKA_INSTALLED_ZIP_MODULE};
 }
 
 }  // namespace tilivakka

@@ -62,5 +62,7 @@ std::string programDirectoryOfThisProcess();
 /// Where the PDF device's module may be, first found first: beside the program, as in the build
 /// tree, and where the installation puts it from the program's bin folder.
 std::vector<std::string> pdfModulePaths();
+/// The same places for the zip module.
+std::vector<std::string> zipModulePaths();
 
 }  // namespace tilivakka

@@ -12,6 +12,7 @@
 #include "desktop/import_list_window.h"
 #include "desktop/member_windows.h"
 #include "platform/console/pdf_engine.h"
+#include "platform/console/zip_archive.h"
 #include "platform/loadable_module.h"
 #include "platform/qt/qt_message_listener.h"
 #include "platform/qt/qt_platform.h"
@@ -22,8 +23,9 @@ TILIVAKKA_MODULE_ENTRY int tilivakkaRunWindow(char* programPath, const char* boo
                                               int secondStarts, int review) {
   using namespace tilivakka;
   // The module has the program's libraries of its own, so it tells its own copy where the PDF
-  // device is.
+  // device and the zip archiver are.
   platform::usePdfModule(pdfModulePaths());
+  platform::useZipModule(zipModulePaths());
   // The arguments are the program's own; Qt is given none to take as its options.
   int qtArgumentCount = 1;
   char* qtArguments[] = {programPath, nullptr};

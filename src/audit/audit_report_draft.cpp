@@ -1,5 +1,8 @@
 #include "audit/audit_report_draft.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -28,7 +31,100 @@ const AuditNote* noteOfPlace(const Book& book, const std::vector<AuditNote>& not
   return nullptr;
 }
 
+Refusal printFailed() {
+  return Refusal{"Tulostus ei onnistunut.", "Toiminnantarkastuskertomus", MessageIcon::Stop};
+}
+
+// The part of text from its start that fits, broken after a blank where one is; never empty.
+std::size_t fittingLength(std::string_view text, int width,
+                          const std::function<int(std::string_view)>& fits) {
+  std::size_t fitting = 1;
+  while (fitting < text.size() && fits(text.substr(0, fitting + 1)) <= width) ++fitting;
+  if (fitting == text.size()) return fitting;
+  // The blanks of the line's own indent are no place to break it.
+  const std::size_t firstWord = text.find_first_not_of(' ');
+  const std::size_t blank = text.substr(0, fitting + 1).find_last_of(' ');
+  return blank != std::string_view::npos && blank > firstWord ? blank : fitting;
+}
+
 }  // namespace
+
+std::vector<std::string> wrapToWidth(std::string_view text, int width,
+                                     const std::function<int(std::string_view)>& measure) {
+  // Liberation Serif at 11 points averages under 2 mm a character.
+  const auto fits = [&measure](std::string_view part) {
+    const int measured = measure(part);
+    return measured > 0 || part.empty() ? measured
+                                        : static_cast<int>(part.size()) * 2 * 300 * 10 / 254;
+  };
+  const std::size_t indent = std::min(text.find_first_not_of(" -"), text.size());
+  const std::string margin(indent, ' ');
+  std::vector<std::string> lines;
+  std::string_view rest = text;
+  while (true) {
+    const std::string lead = lines.empty() ? std::string() : margin;
+    const int room = std::max(width - fits(lead), 1);
+    if (fits(rest) <= room) {
+      lines.push_back(lead + std::string(rest));
+      return lines;
+    }
+    const std::size_t length = fittingLength(rest, room, fits);
+    lines.push_back(lead + std::string(rest.substr(0, length)));
+    rest.remove_prefix(length);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.empty()) return lines;
+  }
+}
+
+Result<void> printAuditReportDraft(std::string_view draft, platform::Printing& printing,
+                                   platform::Window& owner) {
+  std::unique_ptr<platform::PrintDevice> device = printing.choosePrinter(owner);
+  if (!device || !device->startDocument("Toiminnantarkastuskertomus")) return printFailed();
+  const platform::DeviceCapabilities caps = device->capabilities();
+  const auto x = [&caps](int mm) { return mm * caps.logPixelsX * 10 / 254; };
+  const auto y = [&caps](int mm) { return mm * caps.logPixelsY * 10 / 254; };
+  constexpr int kMarginMm = 20;
+  constexpr int kRowMm = 6;
+  const int width = x(caps.horizontalSizeMm - 2 * kMarginMm);
+  bool ok = true;
+  bool pageOpen = false;
+  int page = 0;
+  int rowMm = 0;
+  const auto newPage = [&] {
+    if (pageOpen && !device->endPage()) return false;
+    if (!device->startPage()) return false;
+    pageOpen = true;
+    ++page;
+    device->selectFont({"Times New Roman", -(9 * caps.logPixelsY / 72), 400});
+    device->text(x(caps.horizontalSizeMm - kMarginMm), y(caps.verticalSizeMm - 5),
+                 platform::TextAlign::Right, "sivu " + std::to_string(page));
+    rowMm = kMarginMm;
+    return true;
+  };
+  bool heading = true;
+  std::string_view rest = draft;
+  while (ok && !rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view text = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const platform::FontDescription font{
+        "Times New Roman", -((heading ? 14 : 11) * caps.logPixelsY / 72), heading ? 700 : 400};
+    device->selectFont(font);
+    const auto measure = [&device](std::string_view part) { return device->textWidth(part); };
+    for (const std::string& line : wrapToWidth(text, width, measure)) {
+      if (!pageOpen || rowMm + kRowMm > caps.verticalSizeMm - kMarginMm) {
+        ok = newPage();
+        if (!ok) break;
+        device->selectFont(font);
+      }
+      rowMm += kRowMm;
+      if (!line.empty()) device->text(x(kMarginMm), y(rowMm), platform::TextAlign::Left, line);
+    }
+    heading = false;
+  }
+  if (!ok || (pageOpen && !device->endPage()) || !device->endDocument()) return printFailed();
+  return {};
+}
 
 std::string auditReportDraft(const Book& book, const std::vector<AuditFinding>& findings,
                              const std::vector<AuditNote>& notes) {

@@ -2,12 +2,16 @@
 
 // The draft of the auditor's report to the annual meeting, as text for the auditor to finish.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audit/audit_checks.h"
 #include "audit/audit_notes.h"
 #include "model/book.h"
+#include "model/refusal.h"
+#include "platform/print_device.h"
 
 namespace tilivakka {
 
@@ -16,5 +20,18 @@ namespace tilivakka {
 /// and the lines for the place, the date and the name. Windows-1252, lines ending in "\n".
 std::string auditReportDraft(const Book& book, const std::vector<AuditFinding>& findings,
                              const std::vector<AuditNote>& notes);
+
+/// The draft's text on paper, its lines as they are, the heading in bold; a line wider than the
+/// page goes on below at its indent, broken between words (a word wider than the page alone is
+/// broken where it reaches the edge), so nothing runs off the page and nothing is left out.
+/// Refused when no device was given or it failed.
+Result<void> printAuditReportDraft(std::string_view draft, platform::Printing& printing,
+                                   platform::Window& owner);
+
+/// The lines of text as they fit width device units when measured by width (a measure that
+/// gives 0 is taken as 2 mm a character at 300 units an inch), broken as printAuditReportDraft
+/// breaks them; continued lines keep the indent of the first.
+std::vector<std::string> wrapToWidth(std::string_view text, int width,
+                                     const std::function<int(std::string_view)>& measure);
 
 }  // namespace tilivakka

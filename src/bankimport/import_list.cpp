@@ -41,6 +41,8 @@ std::string_view importColumnTitle(ImportColumn column) {
       return "Tili";
     case ImportColumn::AccountName:
       return "Tilin nimi";
+    case ImportColumn::Document:
+      return "Tosite";
     case ImportColumn::Note:
       return "Huomautus";
   }
@@ -61,6 +63,7 @@ ImportList::ImportList(const Book& book, Statement statement, const ImportRules&
       rows_(importRows(book, statement_, bankAccount, rules, defaultAccount, known_)) {
   included_.reserve(rows_.size());
   for (const ImportRow& row : rows_) included_.push_back(chosenFirst(row));
+  documents_.resize(rows_.size());
 }
 
 void ImportList::setBankAccount(std::int16_t account) {
@@ -91,6 +94,20 @@ void ImportList::setBankAccount(std::int16_t account) {
 
 void ImportList::setIncluded(int index, bool included) {
   if (canInclude(index)) included_[static_cast<std::size_t>(index)] = included;
+}
+
+bool ImportList::addDocument(int index, RowDocument document) {
+  if (!canInclude(index)) return false;
+  std::vector<RowDocument>& documents = documents_[static_cast<std::size_t>(index)];
+  for (const RowDocument& there : documents) {
+    if (there.sha256 == document.sha256) return false;
+  }
+  documents.push_back(std::move(document));
+  return true;
+}
+
+void ImportList::removeDocuments(int index) {
+  documents_[static_cast<std::size_t>(index)].clear();
 }
 
 Result<void> ImportList::setAccountText(int index, std::string_view typed) {
@@ -156,6 +173,13 @@ std::string ImportList::cell(int index, ImportColumn column) const {
     case ImportColumn::AccountName: {
       const Tili* account = this->account(row.account);
       return account != nullptr ? std::string(account->name.view()) : std::string();
+    }
+    case ImportColumn::Document: {
+      std::string names;
+      for (const RowDocument& document : documents(index)) {
+        names += (names.empty() ? "" : ", ") + utf8ToWindows1252Lossy(document.name);
+      }
+      return names;
     }
     case ImportColumn::Note: {
       if (!row.problem.empty()) return row.problem;
@@ -269,6 +293,14 @@ std::vector<ImportRow> ImportList::chosenRows() const {
   std::vector<ImportRow> chosen;
   for (int i = 0; i < rowCount(); ++i) {
     if (included(i)) chosen.push_back(row(i));
+  }
+  return chosen;
+}
+
+std::vector<std::vector<RowDocument>> ImportList::chosenDocuments() const {
+  std::vector<std::vector<RowDocument>> chosen;
+  for (int i = 0; i < rowCount(); ++i) {
+    if (included(i)) chosen.push_back(documents(i));
   }
   return chosen;
 }

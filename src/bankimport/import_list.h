@@ -4,6 +4,7 @@
 // the book and to which account. The window draws it and forwards what the user does.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,10 @@ enum class ImportColumn {
   Message,  // the message, or the reference when there is no message
   Account,  // the counter-account's number, typed or picked
   AccountName,
-  Note,  // where the account came from, or why the row is left out
+  Document,  // the documents chosen for the row
+  Note,      // where the account came from, or why the row is left out
 };
-inline constexpr int kImportColumnCount = 9;
+inline constexpr int kImportColumnCount = 10;
 
 /// The column's title (Windows-1252).
 std::string_view importColumnTitle(ImportColumn column);
@@ -43,6 +45,14 @@ struct ImportCounts {
                            // chosen
   int outsidePeriod = 0;   // rows dated outside the book's period, never imported
   int unusable = 0;        // rows that cannot be imported, and transactions the statement refused
+};
+
+/// A document chosen for a row before "Tuo", as it was read then: the receipt made from the row
+/// gets it with the book's next save.
+struct RowDocument {
+  std::string name;  // the file's original name, UTF-8
+  std::string sha256;
+  std::shared_ptr<const std::string> bytes;
 };
 
 class ImportList {
@@ -80,6 +90,15 @@ class ImportList {
   /// payment was only offered becomes that payment once it gets the offered account.
   Result<void> setAccount(int index, std::int16_t account);
 
+  /// The documents chosen for the row, in the order chosen.
+  const std::vector<RowDocument>& documents(int index) const {
+    return documents_[static_cast<std::size_t>(index)];
+  }
+  /// Adds a document to the row; false for a row that is never imported, and for one that has
+  /// the same bytes already.
+  bool addDocument(int index, RowDocument document);
+  void removeDocuments(int index);
+
   /// The cell's text (Windows-1252); the Include column has none.
   std::string cell(int index, ImportColumn column) const;
   /// The account's name for the Account column's tooltips and the picker: "3000 Jäsenmaksut".
@@ -101,6 +120,8 @@ class ImportList {
   Result<void> checkChosen() const;
   /// The rows "Tuo" imports, in the statement's order.
   std::vector<ImportRow> chosenRows() const;
+  /// The documents of those rows, one list a row.
+  std::vector<std::vector<RowDocument>> chosenDocuments() const;
 
  private:
   const Tili* account(std::int16_t number) const;
@@ -116,6 +137,7 @@ class ImportList {
   std::int16_t bankAccount_ = 0;
   std::vector<ImportRow> rows_;
   std::vector<bool> included_;
+  std::vector<std::vector<RowDocument>> documents_;
 };
 
 /// "Tuo": adds the list's chosen rows to book as receipts (addReceipts) and teaches rules their

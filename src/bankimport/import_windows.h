@@ -11,10 +11,14 @@
 #include <string_view>
 
 #include "bankimport/csv_statement.h"
+#include "bankimport/import_list.h"
+#include "model/refusal.h"
 
 namespace tilivakka {
 
-class ImportList;
+/// "Liitä tosite..." in the list: the file the user chose, read as every document is; none when
+/// the user cancelled.
+using ChooseRowDocument = std::function<std::optional<Result<RowDocument>>()>;
 
 /// What the CSV columns' question is given: the file (its name for the caption, UTF-8) and what
 /// to show chosen first.
@@ -34,8 +38,9 @@ class StatementImportWindows {
   virtual std::optional<CsvFormat> askCsvFormat(const CsvFormatQuestion& question) = 0;
   /// Shows the list until the user presses "Tuo" (true: the list holds what the user chose) or
   /// "Peruuta" (false). pickAccount opens the account picker over the list and gives the number
-  /// of the account chosen, 0 for none.
-  virtual bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pickAccount) = 0;
+  /// of the account chosen, 0 for none; chooseDocument asks for a document for the chosen rows.
+  virtual bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pickAccount,
+                          const ChooseRowDocument& chooseDocument) = 0;
 };
 
 }  // namespace tilivakka

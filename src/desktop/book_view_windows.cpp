@@ -416,8 +416,9 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
     // The files waiting to become documents, under those that are.
     documentButtons->addWidget(inboxButton_, 2, 0, 1, 2);
     auto* pane = new QVBoxLayout;
-    pane->addWidget(documents_);
-    pane->addWidget(preview_, 1);
+    // Most of the pane is the picture; the list scrolls.
+    pane->addWidget(documents_, 1);
+    pane->addWidget(preview_, 3);
     pane->addWidget(pageRow_);
     pane->addLayout(documentButtons);
     auto* body = new QHBoxLayout;

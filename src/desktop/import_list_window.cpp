@@ -13,6 +13,7 @@
 #include <set>
 
 #include "desktop/csv_format_dialog.h"
+#include "model/windows1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 
@@ -97,7 +98,7 @@ QVariant ImportListModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::ToolTipRole:
       if (column == ImportColumn::Note || column == ImportColumn::Counterparty ||
-          column == ImportColumn::Message) {
+          column == ImportColumn::Message || column == ImportColumn::Document) {
         const std::string text = list_.cell(row, column);
         return text.empty() ? QVariant() : QVariant(toQt(text));
       }
@@ -183,8 +184,12 @@ class ImportTable final : public QTableView {
 }  // namespace
 
 ImportListDialog::ImportListDialog(ImportList& list, std::function<std::int16_t()> pickAccount,
-                                   QWidget* parent)
-    : QDialog(parent), list_(list), pickAccount_(std::move(pickAccount)), model_(list, this) {
+                                   ChooseRowDocument chooseDocument, QWidget* parent)
+    : QDialog(parent),
+      list_(list),
+      pickAccount_(std::move(pickAccount)),
+      chooseDocument_(std::move(chooseDocument)),
+      model_(list, this) {
   const std::string& account = list.statement().account;
   setWindowTitle(
       toQt(account.empty() ? std::string("Tiliotteen tuonti") : "Tiliotteen tuonti - " + account));
@@ -251,6 +256,14 @@ ImportListDialog::ImportListDialog(ImportList& list, std::function<std::int16_t(
   pick->setToolTip(toQt("Valitse valituille riveille tili luettelosta"));
   pick->setAccessibleName(toQt("Valitse tili"));
   pick->setAutoDefault(false);
+  auto* attach = buttons->addButton(toQt("Liitä tosite..."_w), QDialogButtonBox::ActionRole);
+  attach->setObjectName("attach");
+  attach->setToolTip(toQt("Liitä valituista riveistä tehtäviin kuitteihin tosite"_w));
+  attach->setAutoDefault(false);
+  auto* detach = buttons->addButton(toQt("Poista tositteet"), QDialogButtonBox::ActionRole);
+  detach->setObjectName("detach");
+  detach->setToolTip(toQt("Poista valituille riveille liitetyt tositteet"_w));
+  detach->setAutoDefault(false);
   auto* import = buttons->addButton("Tuo", QDialogButtonBox::AcceptRole);
   import->setObjectName("import");
   import->setDefault(true);
@@ -260,6 +273,8 @@ ImportListDialog::ImportListDialog(ImportList& list, std::function<std::int16_t(
   layout->addWidget(buttons);
 
   connect(pick, &QPushButton::clicked, this, [this] { pickForSelectedRows(); });
+  connect(attach, &QPushButton::clicked, this, [this] { attachToSelectedRows(); });
+  connect(detach, &QPushButton::clicked, this, [this] { detachFromSelectedRows(); });
   connect(import, &QPushButton::clicked, this, [this] { tryToImport(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(bankAccount_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -275,7 +290,8 @@ ImportListDialog::ImportListDialog(ImportList& list, std::function<std::int16_t(
 
   table_->resizeColumnsToContents();
   // A long message would push the account out of sight; its whole text is in the tooltip.
-  for (const ImportColumn column : {ImportColumn::Counterparty, ImportColumn::Message}) {
+  for (const ImportColumn column :
+       {ImportColumn::Counterparty, ImportColumn::Message, ImportColumn::Document}) {
     const int section = static_cast<int>(column);
     table_->setColumnWidth(section, std::min(table_->columnWidth(section), 260));
   }
@@ -288,12 +304,43 @@ ImportListDialog::ImportListDialog(ImportList& list, std::function<std::int16_t(
   table_->setFocus();
 }
 
-void ImportListDialog::pickForSelectedRows() {
+std::set<int> ImportListDialog::selectedRows() const {
   std::set<int> rows;
   for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
     rows.insert(index.row());
   }
   if (rows.empty() && table_->currentIndex().isValid()) rows.insert(table_->currentIndex().row());
+  return rows;
+}
+
+void ImportListDialog::attachToSelectedRows() {
+  std::set<int> rows = selectedRows();
+  std::erase_if(rows, [this](int row) { return !list_.canInclude(row); });
+  if (rows.empty() || !chooseDocument_) return;
+  // One file for several rows: one invoice paid in parts.
+  const std::optional<Result<RowDocument>> chosen = chooseDocument_();
+  if (!chosen) return;
+  if (!*chosen) {
+    const Refusal& refusal = chosen->refusal();
+    platform::showMessageBox(this, refusal.text, refusal.caption, refusal.icon,
+                             platform::MessageButtons::Ok);
+    return;
+  }
+  model_.changeAll([&] {
+    for (const int row : rows) list_.addDocument(row, chosen->value());
+  });
+}
+
+void ImportListDialog::detachFromSelectedRows() {
+  const std::set<int> rows = selectedRows();
+  if (rows.empty()) return;
+  model_.changeAll([&] {
+    for (const int row : rows) list_.removeDocuments(row);
+  });
+}
+
+void ImportListDialog::pickForSelectedRows() {
+  const std::set<int> rows = selectedRows();
   if (rows.empty()) return;
   const std::int16_t account = pickAccount_ ? pickAccount_() : 0;
   if (account == 0) return;
@@ -326,8 +373,9 @@ std::optional<CsvFormat> StatementImportDialogs::askCsvFormat(const CsvFormatQue
 }
 
 bool StatementImportDialogs::chooseRows(ImportList& list,
-                                        const std::function<std::int16_t()>& pickAccount) {
-  ImportListDialog dialog(list, pickAccount, parent_);
+                                        const std::function<std::int16_t()>& pickAccount,
+                                        const ChooseRowDocument& chooseDocument) {
+  ImportListDialog dialog(list, pickAccount, chooseDocument, parent_);
   // Modal over the main window only, as the program's dialogs are, so that the picker opened
   // over the main window from inside the list is not blocked by the list.
   dialog.setWindowModality(parent_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);

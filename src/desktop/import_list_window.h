@@ -8,6 +8,7 @@
 #include <QFont>
 #include <cstdint>
 #include <functional>
+#include <set>
 
 #include "bankimport/import_list.h"
 #include "bankimport/import_windows.h"
@@ -53,22 +54,28 @@ class ImportListModel final : public QAbstractTableModel {
 };
 
 /// The list's dialog: the bank account, the rows, what "Tuo" will do, "?" for the picker over
-/// the selected rows, "Tuo" and "Peruuta". "Tuo" closes it accepted only when the list's check
-/// lets it; a refusal is shown in a box over it. Its parts have the object names "bankAccount",
-/// "table", "summary", "balances", "refusal", "problems", "pick", "import" and "cancel".
+/// the selected rows, "Liitä tosite..." and "Poista tositteet" for their documents, "Tuo" and
+/// "Peruuta". "Tuo" closes it accepted only when the list's check lets it; a refusal is shown in
+/// a box over it. Its parts have the object names "bankAccount", "table", "summary", "balances",
+/// "refusal", "problems", "pick", "attach", "detach", "import" and "cancel".
 class ImportListDialog final : public QDialog {
  public:
-  ImportListDialog(ImportList& list, std::function<std::int16_t()> pickAccount, QWidget* parent);
+  ImportListDialog(ImportList& list, std::function<std::int16_t()> pickAccount,
+                   ChooseRowDocument chooseDocument, QWidget* parent);
 
   ImportListModel& model() { return model_; }
 
  private:
+  std::set<int> selectedRows() const;
   void pickForSelectedRows();
+  void attachToSelectedRows();
+  void detachFromSelectedRows();
   void tryToImport();
   void showSummary();
 
   ImportList& list_;
   std::function<std::int16_t()> pickAccount_;
+  ChooseRowDocument chooseDocument_;
   ImportListModel model_;
   QComboBox* bankAccount_ = nullptr;
   QTableView* table_ = nullptr;
@@ -82,7 +89,8 @@ class StatementImportDialogs final : public StatementImportWindows {
  public:
   explicit StatementImportDialogs(QWidget* parent) : parent_(parent) {}
   std::optional<CsvFormat> askCsvFormat(const CsvFormatQuestion& question) override;
-  bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pickAccount) override;
+  bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pickAccount,
+                  const ChooseRowDocument& chooseDocument) override;
 
  private:
   QWidget* parent_;

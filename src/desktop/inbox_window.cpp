@@ -131,6 +131,7 @@ void InboxWindow::refresh() {
     const ShownInboxFile& file = inbox_.files[i];
     QString text = QString::fromStdString(file.name);
     if (!file.note.empty()) text += " (" + platform::toQt(file.note) + ")";
+    if (!file.attached.empty()) text += " (" + platform::toQt(file.attached) + ")";
     files_->addItem(text);
     if (file.path == chosenPath) current = static_cast<int>(i);
   }
@@ -155,8 +156,12 @@ void InboxWindow::showChosen() {
   const bool attachable = file != nullptr && file->note.empty();
   newReceipt_->setEnabled(attachable);
   receiptChosen();
+  // Listed again after every change of the book: a file as it was is not read again.
+  if (file != nullptr && previewed_ == *file) return;
   preview_->clear();
+  previewed_.reset();
   if (file == nullptr) return;
+  previewed_ = *file;
   const std::string_view type = typeByName(file->name);
   QImage image;
   QString failure;

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "session/book_views.h"
@@ -34,6 +35,7 @@ class InboxWindow final : public QWidget {
   BookViewRequests& requests_;
   std::function<int()> chosenReceipt_;
   ShownInbox inbox_;
+  std::optional<ShownInboxFile> previewed_;  // the file as its preview was drawn
   QLabel* folder_;
   QPushButton* chooseFolder_;
   QPushButton* refresh_;

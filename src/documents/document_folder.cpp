@@ -1,6 +1,7 @@
 #include "documents/document_folder.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "file/path_names.h"
@@ -82,8 +83,10 @@ Result<> carryDocumentFolder(const std::string& from, const std::string& to) {
   return {};
 }
 
-Result<StoredFile> storeDocumentFile(const std::string& folder, const std::string& source,
-                                     FileReading how) {
+namespace {
+
+// The source read as every outside file is; FileBytes so that a large one may stay mapped.
+std::optional<Refusal> readSource(const std::string& source, FileBytes& bytes, FileReading how) {
   switch (checkRegularFile(source, kLargestDocumentBytes)) {
     case FileCheck::Regular:
       break;
@@ -96,14 +99,29 @@ Result<StoredFile> storeDocumentFile(const std::string& folder, const std::strin
     case FileCheck::Unreadable:
       return refusedFile("Tiedostoa ei voi lukea."_w, source);
   }
-  FileBytes bytes;
   if (!readWholeFile(source, bytes, kLargestDocumentBytes, how)) {
     return refusedFile("Tiedostoa ei voi lukea."_w, source);
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::string> readDocumentFile(const std::string& source, FileReading how) {
+  FileBytes bytes;
+  if (std::optional<Refusal> refused = readSource(source, bytes, how)) return *refused;
+  return std::string(bytes.view());
+}
+
+Result<StoredFile> storeDocumentBytes(const std::string& folder, std::string_view bytes) {
+  // Bytes read for another purpose (a statement) may be larger than a document may be.
+  if (bytes.size() > kLargestDocumentBytes) {
+    return refusedFile("Tiedosto on liian suuri liitettäväksi (enintään 100 Mt)."_w, folder);
+  }
   StoredFile stored;
-  stored.sha256 = sha256Hex(bytes.view());
-  stored.size = static_cast<std::int64_t>(bytes.view().size());
-  stored.type = documentTypeOf(bytes.view());
+  stored.sha256 = sha256Hex(bytes);
+  stored.size = static_cast<std::int64_t>(bytes.size());
+  stored.type = documentTypeOf(bytes);
   std::error_code error;
   fs::create_directory(folder, error);
   if (error || !fs::is_directory(folder, error)) {
@@ -113,12 +131,18 @@ Result<StoredFile> storeDocumentFile(const std::string& folder, const std::strin
   // The same bytes are one file; whatever stands under the name is never written over.
   if (fs::symlink_status(target, error).type() != fs::file_type::not_found) return stored;
   // Read-only: a stored document never changes.
-  if (!replaceFileAtomically(target, bytes.view(), SpecialTarget::Refuse, Durability::Synced,
-                             0444)) {
+  if (!replaceFileAtomically(target, bytes, SpecialTarget::Refuse, Durability::Synced, 0444)) {
     return refusedFile("Tositekansioon ei voi kirjoittaa."_w, folder);
   }
   stored.created = true;
   return stored;
+}
+
+Result<StoredFile> storeDocumentFile(const std::string& folder, const std::string& source,
+                                     FileReading how) {
+  FileBytes bytes;
+  if (std::optional<Refusal> refused = readSource(source, bytes, how)) return *refused;
+  return storeDocumentBytes(folder, bytes.view());
 }
 
 void forgetStoredFile(const std::string& folder, const StoredFile& stored) {

@@ -48,6 +48,17 @@ struct StoredFile {
   bool created = false;  // false when the folder held it already
 };
 
+/// Reads the file at source as every document is read: a regular file (a symbolic link is
+/// followed), no larger than kLargestDocumentBytes, never a FIFO or a device. Refused, naming
+/// the file, when it cannot be read.
+Result<std::string> readDocumentFile(const std::string& source,
+                                     FileReading how = FileReading::Copied);
+
+/// Puts bytes read by readDocumentFile into folder (made when missing) under their SHA-256,
+/// unless the folder holds that name already. Refused, naming the folder, when it cannot be
+/// written; the folder is then as it was.
+Result<StoredFile> storeDocumentBytes(const std::string& folder, std::string_view bytes);
+
 /// Copies the file at source into folder (made when missing) under its SHA-256, unless the
 /// folder holds that name already. The source is read as every outside file is: a regular
 /// file (a symbolic link is followed and its file copied, never linked), no larger than

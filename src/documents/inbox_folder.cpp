@@ -1,6 +1,8 @@
 #include "documents/inbox_folder.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "documents/document_folder.h"
 #include "file/atomic_file.h"
@@ -56,7 +58,15 @@ InboxListing listInbox(const std::string& folder, std::size_t most) {
       break;
     }
     const std::string path = pathIn(folder, entry.name);
-    listing.files.push_back({entry.name, path, stateOf(path, entry.status), entry.status.modified});
+    InboxFile file{entry.name, path, stateOf(path, entry.status), entry.status.modified, 0};
+    if (file.state == InboxFileState::Attachable) {
+      std::error_code error;
+      // As UTF-8: a plain string would pass through Windows' ANSI code page.
+      const auto size = std::filesystem::file_size(
+          std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+      if (!error) file.size = static_cast<std::int64_t>(size);
+    }
+    listing.files.push_back(std::move(file));
   }
   std::sort(listing.files.begin(), listing.files.end(),
             [](const InboxFile& a, const InboxFile& b) { return a.name < b.name; });

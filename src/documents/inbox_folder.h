@@ -5,6 +5,7 @@
 // a FIFO is never opened, a link is never followed and the listing has an end.
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct InboxFile {
   std::string path;
   InboxFileState state = InboxFileState::Attachable;
   std::time_t modified = 0;
+  std::int64_t size = 0;  // of an attachable file; 0 for the others
 };
 
 struct InboxListing {

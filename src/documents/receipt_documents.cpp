@@ -36,9 +36,9 @@ Result<AttachOutcome> attachAll(CompanionStore& store, const std::string& folder
                                 std::span<const ReceiptOfDocuments> receipts,
                                 std::span<const std::string> files, const ChangeStamp& stamp,
                                 LoggedChanges* logged, FileReading how) {
-  std::vector<StoredFile> stored;
+  std::vector<FileToRecord> stored;
   const auto forgetAll = [&] {
-    for (const StoredFile& file : stored) forgetStoredFile(folder, file);
+    for (const FileToRecord& file : stored) forgetStoredFile(folder, file.stored);
   };
   // The files first: a refused one leaves the companion untouched.
   for (const std::string& file : files) {
@@ -47,39 +47,14 @@ Result<AttachOutcome> attachAll(CompanionStore& store, const std::string& folder
       forgetAll();
       return one.refusal();
     }
-    stored.push_back(std::move(one.value()));
+    stored.push_back({originalNameOf(file), std::move(one.value())});
   }
   AttachOutcome outcome;
   LoggedChanges lines;
   const Result<> written = committed(store, [&](CompanionStore& db) {
     outcome = {};
     lines.clear();
-    for (const ReceiptOfDocuments& receipt : receipts) {
-      for (std::size_t i = 0; i < files.size(); ++i) {
-        DocumentRecord record{
-            0,         stored[i].sha256, originalNameOf(files[i]), stored[i].type, stored[i].size,
-            stamp.time};
-        if (!storeDocumentRecord(db, record)) return false;
-        bool added = false;
-        if (!linkDocument(db, {receipt.identity, record.id}, added)) return false;
-        if (!added) {
-          outcome.alreadyThere.push_back(record);
-          continue;
-        }
-        ChangeLogEntry line{0,
-                            stamp.time,
-                            stamp.user,
-                            ChangeKind::DocumentAttached,
-                            receipt.subject,
-                            receipt.identity,
-                            {},
-                            documentLogName(record)};
-        if (!logDocumentChange(db, line)) return false;
-        lines.push_back(std::move(line));
-        outcome.attached.push_back(record);
-      }
-    }
-    return true;
+    return recordAttachments(db, receipts, stored, stamp, outcome, lines);
   });
   if (!written) {
     forgetAll();
@@ -90,6 +65,36 @@ Result<AttachOutcome> attachAll(CompanionStore& store, const std::string& folder
 }
 
 }  // namespace
+
+bool recordAttachments(CompanionStore& db, std::span<const ReceiptOfDocuments> receipts,
+                       std::span<const FileToRecord> files, const ChangeStamp& stamp,
+                       AttachOutcome& outcome, LoggedChanges& lines) {
+  for (const ReceiptOfDocuments& receipt : receipts) {
+    for (const FileToRecord& file : files) {
+      DocumentRecord record{
+          0, file.stored.sha256, file.name, file.stored.type, file.stored.size, stamp.time};
+      if (!storeDocumentRecord(db, record)) return false;
+      bool added = false;
+      if (!linkDocument(db, {receipt.identity, record.id}, added)) return false;
+      if (!added) {
+        outcome.alreadyThere.push_back(record);
+        continue;
+      }
+      ChangeLogEntry line{0,
+                          stamp.time,
+                          stamp.user,
+                          ChangeKind::DocumentAttached,
+                          receipt.subject,
+                          receipt.identity,
+                          {},
+                          documentLogName(record)};
+      if (!logDocumentChange(db, line)) return false;
+      lines.push_back(std::move(line));
+      outcome.attached.push_back(record);
+    }
+  }
+  return true;
+}
 
 Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& folder,
                                       const ReceiptOfDocuments& receipt,

@@ -41,6 +41,18 @@ Result<AttachOutcome> attachDocuments(CompanionStore& store, const std::string& 
                                       LoggedChanges* logged = nullptr,
                                       FileReading how = FileReading::Copied);
 
+/// A file the folder holds, to be recorded under its original name (UTF-8).
+struct FileToRecord {
+  std::string name;
+  StoredFile stored;
+};
+
+/// Inside a transaction of db: records the files and links every receipt to each of them, the
+/// lines logged. False when the companion refused a write.
+bool recordAttachments(CompanionStore& db, std::span<const ReceiptOfDocuments> receipts,
+                       std::span<const FileToRecord> files, const ChangeStamp& stamp,
+                       AttachOutcome& outcome, LoggedChanges& lines);
+
 /// Attaches one file to every receipt given, as attachDocuments does: the statement file to
 /// the receipts made from it.
 Result<AttachOutcome> attachToReceipts(CompanionStore& store, const std::string& folder,

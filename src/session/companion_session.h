@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,15 @@
 
 namespace tilivakka {
 
+/// A document to be attached with the next save to receipts an import made: kept as it was
+/// read when chosen, as its file may be gone by then, and linked to none when the book is not
+/// saved.
+struct PendingDocument {
+  std::string name;  // the file's original name, UTF-8
+  std::shared_ptr<const std::string> bytes;
+  std::vector<std::size_t> receipts;  // indexes into the import's receipts
+};
+
 /// A statement imported since the last save, recorded in the companion at the next save with
 /// the identities the receipts made from it have by then; not at all when none of them is left
 /// (the import was undone).
@@ -16,6 +27,7 @@ struct PendingImport {
   ImportedStatement statement;
   std::vector<Kirjaus> receipts;  // as the import added them
   ChangeLogEntry line;
+  std::vector<PendingDocument> documents;  // the statement file's first
 };
 
 /// What the program keeps of the book's companion between reading the book and saving it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "bankimport/statement_printing.h"
 #include "model/windows1252.h"
 #include "support/ansi.h"
@@ -379,6 +381,36 @@ TEST_F(ImportListTest, AKnownPaymentGoesAheadOfTheRulesAndAnOfferOnlyOnTheUsersW
   list.setBankAccount(kSavings);
   EXPECT_EQ(list.row(1).payer, 7);
   EXPECT_EQ(list.row(0).payer, 0);
+}
+
+TEST_F(ImportListTest, ADocumentGoesToARowThatCanComeInOnceAndWithItToItsReceipt) {
+  ImportList list(book, march(), rules, kBank);
+  const auto document = [](std::string name, char sum) {
+    return RowDocument{std::move(name), std::string(64, sum),
+                       std::make_shared<const std::string>("%PDF")};
+  };
+  EXPECT_TRUE(list.addDocument(2, document("lasku 4411.pdf", 'a')));
+  EXPECT_TRUE(list.addDocument(2, document("kuitti.jpg", 'b')));
+  // The same bytes again, even under another name, are the document it has.
+  EXPECT_FALSE(list.addDocument(2, document("kopio.pdf", 'a')));
+  EXPECT_FALSE(list.addDocument(4, document("vanha.pdf", 'c')));  // outside the period
+  EXPECT_EQ(list.cell(2, ImportColumn::Document), "lasku 4411.pdf, kuitti.jpg");
+  EXPECT_EQ(list.cell(4, ImportColumn::Document), "");
+
+  // Another bank account keeps what the user chose for the rows.
+  list.setBankAccount(kSavings);
+  ASSERT_TRUE(list.setAccount(2, 4100));
+  ASSERT_EQ(list.documents(2).size(), 2u);
+
+  // The documents come with the rows "Tuo" takes, one list a chosen row.
+  const std::vector<ImportRow> rows = list.chosenRows();
+  const std::vector<std::vector<RowDocument>> documents = list.chosenDocuments();
+  ASSERT_EQ(documents.size(), rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(documents[k].size(), rows[k].row.number == 3 ? 2u : 0u) << k;
+  }
+  list.removeDocuments(2);
+  EXPECT_EQ(list.cell(2, ImportColumn::Document), "");
 }
 
 }  // namespace

@@ -708,9 +708,9 @@ TEST_F(BookViewWindowsTest, SaapuneetTositteetAttachesAFileToTheReceiptChosenOrT
   EXPECT_EQ(child<QLabel>(inbox, "inboxFolder").text(), "Kansiota ei ole valittu.");
 
   requests_.inboxShown.files = {
-      {"kuitti.png", "/srv/Puhelin/kuitti.png", ""},
-      {"putki", "/srv/Puhelin/putki", "ei tavallinen tiedosto"},
-      {"lasku.pdf", "/srv/Puhelin/lasku.pdf", ""},
+      {"kuitti.png", "/srv/Puhelin/kuitti.png", "", 0, ""},
+      {"putki", "/srv/Puhelin/putki", "ei tavallinen tiedosto", 0, ""},
+      {"lasku.pdf", "/srv/Puhelin/lasku.pdf", "", 0, "liitetty kuittiin 2"},
   };
   requests_.inboxShown.foot = "3 tiedostoa";
   child<QPushButton>(inbox, "chooseInboxFolder").click();
@@ -718,6 +718,7 @@ TEST_F(BookViewWindowsTest, SaapuneetTositteetAttachesAFileToTheReceiptChosenOrT
   auto& files = child<QListWidget>(inbox, "inboxFiles");
   ASSERT_EQ(files.count(), 3);
   EXPECT_EQ(files.item(1)->text(), "putki (ei tavallinen tiedosto)");
+  EXPECT_EQ(files.item(2)->text(), "lasku.pdf (liitetty kuittiin 2)");
   EXPECT_EQ(child<QLabel>(inbox, "inboxFoot").text(), "3 tiedostoa");
   auto& preview = child<QLabel>(inbox, "inboxPreview");
   const auto shownColour = [&preview] {
@@ -756,6 +757,14 @@ TEST_F(BookViewWindowsTest, SaapuneetTositteetAttachesAFileToTheReceiptChosenOrT
   EXPECT_FALSE(requests_.moves.has_value());
   moves.click();
   EXPECT_EQ(requests_.moves, true);
+
+  // A file the scanner wrote again since is shown as it is now.
+  files.setCurrentRow(0);
+  requests_.inboxBytes["/srv/Puhelin/kuitti.png"] =
+      testing::imageOfColour("image/png", Qt::red, 300, 300);
+  requests_.inboxShown.files[0].modified = 1767225600;
+  child<QPushButton>(inbox, "refreshInbox").click();
+  EXPECT_EQ(shownColour(), QColor(Qt::red));
 }
 
 TEST_F(BookViewWindowsTest, TilinTapahtumatShowsTheFirstAccountAndTheOneChosen) {

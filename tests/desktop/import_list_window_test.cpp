@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <memory>
+#include <optional>
 
 #include "platform/qt/qt_test_application.h"
 #include "platform/qt/qt_text.h"
@@ -87,10 +89,17 @@ class ImportListWindow : public platform::testing::QtWidgetTest {
   ImportList list{book, march(), rules, kBank};
   int picks = 0;
   std::int16_t picked = 4900;
+  // "Liitä tosite..." gives what the test puts here, and counts its asks.
+  std::optional<Result<RowDocument>> chosenDocument;
+  int documentAsks = 0;
   ImportListDialog dialog{list,
                           [this] {
                             ++picks;
                             return picked;
+                          },
+                          [this] {
+                            ++documentAsks;
+                            return chosenDocument;
                           },
                           nullptr};
   tilivakka::testing::DecimalSeparatorScope comma{','};
@@ -196,6 +205,46 @@ TEST_F(ImportListWindow, TuoIsRefusedOverTheListWhileAChosenRowHasNoAccount) {
   EXPECT_EQ(list.chosenRows().size(), 1u);
 }
 
+TEST_F(ImportListWindow, LiitaTositeGivesEverySelectedRowTheDocumentAndPoistaTakesItAway) {
+  dialog.show();
+  auto* table = part<QTableView>(dialog, "table");
+  // One invoice paid in two parts: one file for both rows.
+  chosenDocument = RowDocument{"lasku 4411.pdf", std::string(64, 'a'),
+                               std::make_shared<const std::string>("%PDF-1.4")};
+  table->selectRow(1);
+  table->selectionModel()->select(dialog.model().index(2, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  part<QPushButton>(dialog, "attach")->click();
+  EXPECT_EQ(documentAsks, 1);
+  EXPECT_EQ(cell(dialog, 0, ImportColumn::Document), "");
+  EXPECT_EQ(cell(dialog, 1, ImportColumn::Document), "lasku 4411.pdf");
+  EXPECT_EQ(cell(dialog, 2, ImportColumn::Document, Qt::ToolTipRole), "lasku 4411.pdf");
+  EXPECT_EQ(list.documents(2).size(), 1u);
+
+  // A file that cannot be attached is told over the list; a cancel does nothing.
+  table->selectRow(0);
+  chosenDocument = Result<RowDocument>(Refusal{"Tiedostoa ei voi lukea.", "/x/rikki.pdf"});
+  QString refusal;
+  {
+    const WhenShown<QMessageBox> answer([&refusal](QMessageBox& box) {
+      refusal = box.text();
+      box.buttons().front()->click();
+    });
+    part<QPushButton>(dialog, "attach")->click();
+  }
+  EXPECT_EQ(refusal, "Tiedostoa ei voi lukea.");
+  chosenDocument = std::nullopt;
+  part<QPushButton>(dialog, "attach")->click();
+  EXPECT_EQ(documentAsks, 3);
+  EXPECT_EQ(cell(dialog, 0, ImportColumn::Document), "");
+
+  table->selectRow(1);
+  part<QPushButton>(dialog, "detach")->click();
+  EXPECT_EQ(cell(dialog, 1, ImportColumn::Document), "");
+  EXPECT_EQ(cell(dialog, 2, ImportColumn::Document), "lasku 4411.pdf");
+  EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(ImportListWindow, AnotherBankAccountFindsTheDuplicatesAgain) {
   dialog.show();
   auto* bank = part<QComboBox>(dialog, "bankAccount");
@@ -214,7 +263,7 @@ TEST_F(ImportListWindow, ShowsTheStatementsBalancesAgainstTheBookOnlyWhenItHasTh
   withBalances.closing = StatedBalance{-12000, CalendarDate{2026, 3, 31}, true};
   ImportList balanced(book, withBalances, rules, kBank);
   ImportListDialog shown(
-      balanced, [] { return std::int16_t{0}; }, nullptr);
+      balanced, [] { return std::int16_t{0}; }, {}, nullptr);
   shown.show();
   QLabel* balances = part<QLabel>(shown, "balances");
   EXPECT_FALSE(balances->isHidden());
@@ -230,13 +279,13 @@ TEST_F(ImportListWindow, TheDialogsGiveTuoAsTrueAndPeruutaAsFalse) {
   {
     const WhenShown<QDialog> cancel(
         [](QDialog& shown) { shown.findChild<QPushButton*>("cancel")->click(); });
-    EXPECT_FALSE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }));
+    EXPECT_FALSE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }, {}));
   }
   ASSERT_TRUE(list.setAccount(2, 4100));
   {
     const WhenShown<QDialog> import(
         [](QDialog& shown) { shown.findChild<QPushButton*>("import")->click(); });
-    EXPECT_TRUE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }));
+    EXPECT_TRUE(dialogs.chooseRows(list, [] { return std::int16_t{0}; }, {}));
   }
 }
 

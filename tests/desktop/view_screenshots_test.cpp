@@ -7,7 +7,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QTableView>
 #include <algorithm>
@@ -101,26 +103,59 @@ struct DocumentRequests final : BookViewRequests {
   std::vector<int> documentCountsBySlot() const override {
     std::vector<int> counts(40, 1);
     counts[3] = 0;
-    counts[6] = 2;
+    counts[6] = 3;
     counts[9] = 0;
     return counts;
   }
   std::vector<ShownDocument> documentsOf(int slot) const override {
     if (slot != 7) return {};
-    std::vector<ShownDocument> shown(2);
+    std::vector<ShownDocument> shown(3);
     shown[0].id = 1;
-    shown[0].name = "kuitti-sahko.jpg";
-    shown[0].type = "image/jpeg";
+    shown[0].name = "lasku-2026-03.pdf";
+    shown[0].type = "application/pdf";
     shown[1].id = 2;
-    shown[1].name = "lasku-2026-03.pdf";
-    shown[1].type = "application/pdf";
-    shown[1].state = "Tiedosto puuttuu";
+    shown[1].name = "kuitti-sahko.jpg";
+    shown[1].type = "image/jpeg";
+    shown[2].id = 3;
+    shown[2].name = "tiliote-2026-03.pdf";
+    shown[2].type = "application/pdf";
+    shown[2].state = "Tiedosto puuttuu";
     return shown;
   }
-  std::string documentBytes(const ShownDocument&) const override {
+  // The invoice as a PDF of two pages: the bill, then its terms.
+  std::string documentBytes(const ShownDocument& document) const override {
+    if (document.id != 1) return receiptJpeg();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    drawBill(painter, QRect(0, 0, writer.width(), writer.height()));
+    writer.newPage();
+    painter.drawText(QRect(30, 40, writer.width() - 60, 200), Qt::TextWordWrap,
+                     QString::fromUtf8("Maksuehdot: 14 päivää netto. Viivästyskorko 8 %."));
+    painter.end();
+    return bytes.toStdString();
+  }
+  std::string receiptJpeg() const {
     QImage receipt(300, 420, QImage::Format_RGB32);
-    receipt.fill(QColor(250, 248, 240));
     QPainter painter(&receipt);
+    drawBill(painter, receipt.rect());
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    receipt.save(&buffer, "JPEG");
+    return bytes.toStdString();
+  }
+  // An electricity bill, drawn on 300 x 420 units scaled to the area.
+  static void drawBill(QPainter& painter, QRect area) {
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(area.width() / 300.0, area.height() / 420.0);
+    painter.fillRect(QRect(0, 0, 300, 420), QColor(250, 248, 240));
     painter.setPen(Qt::black);
     QFont font = painter.font();
     font.setPixelSize(20);
@@ -136,12 +171,7 @@ struct DocumentRequests final : BookViewRequests {
                        QString::fromUtf8(amounts[i]));
     }
     painter.drawLine(30, 90 + 4 * 28 - 4, 270, 90 + 4 * 28 - 4);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    receipt.save(&buffer, "JPEG");
-    return bytes.toStdString();
+    painter.restore();
   }
 };
 

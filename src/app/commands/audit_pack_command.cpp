@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <string_view>
 
 #include "app/commands/export_command.h"
 #include "app/commands/print_command.h"
@@ -69,16 +71,65 @@ std::string isoDate(PackedDate date) {
   return text;
 }
 
-// The receipts' documents, a folder a receipt by its number and date.
-bool copyDocuments(const AuditedBook& audited, const std::string& bookPath,
-                   const std::string& pack) {
+// The SHA-256 names a file in the documents' folder: anything but its 64 digits, from a
+// companion made elsewhere, could reach outside it.
+bool isSha256(std::string_view text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The imported statements' own files, each once in tiliotteet/ under its name (the first
+// statement's of the same bytes), or with its SHA-256 first where different files share a name,
+// as the bank's exports of two months often do. By SHA-256: the name in the pack; a statement
+// whose file the folder does not hold as it was imported has none.
+std::map<std::string, std::string> statementFilesInPack(const AuditedBook& audited,
+                                                        const std::string& bookPath) {
+  const std::string folder = documentFolderOf(bookPath);
+  std::map<std::string, std::string> nameOf;
+  for (const ImportedStatement& s : audited.companion.statements) {
+    if (!isSha256(s.sha256) || nameOf.contains(s.sha256)) continue;
+    if (documentFileState(folder, s.sha256) != DocumentFileState::Ok) continue;
+    nameOf[s.sha256] = safeName(windows1252ToUtf8(s.fileName));
+  }
+  std::map<std::string, int> uses;
+  for (const auto& [sha256, name] : nameOf) ++uses[name];
+  for (auto& [sha256, name] : nameOf) {
+    if (uses[name] > 1) name = sha256.substr(0, 12) + "-" + name;
+  }
+  return nameOf;
+}
+
+bool copyStatements(const std::map<std::string, std::string>& files, const std::string& bookPath,
+                    const std::string& pack) {
+  if (files.empty()) return true;
+  const std::string from = documentFolderOf(bookPath);
+  const fs::path to = fs::path(pack) / "tiliotteet";
+  std::error_code error;
+  fs::create_directory(to, error);
+  if (error) return false;
+  for (const auto& [sha256, name] : files) {
+    if (!copyFile(documentFilePath(from, sha256), (to / name).string(), kLargestDocumentBytes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The receipts' documents, a folder a receipt by its number and date. A statement's own file
+// is in tiliotteet/ once, not again beside each receipt made from it.
+bool copyDocuments(const AuditedBook& audited, const std::string& bookPath, const std::string& pack,
+                   const std::map<std::string, std::string>& statementFiles) {
   const std::string from = documentFolderOf(bookPath);
   const fs::path to = fs::path(pack) / "tositteet";
   for (int slot = 1; slot <= audited.book.receiptCount(); ++slot) {
     const Kirjaus& receipt = audited.book.receipts[slot];
     const std::int64_t identity = audited.identities[static_cast<std::size_t>(slot - 1)];
     if (identity == 0) continue;
-    const std::vector<DocumentRecord> documents = documentsOfReceipt(audited.documents, identity);
+    std::vector<DocumentRecord> documents = documentsOfReceipt(audited.documents, identity);
+    // A missing or changed file is a finding of the checks; the pack holds what is there.
+    std::erase_if(documents, [&](const DocumentRecord& document) {
+      return statementFiles.contains(document.sha256) ||
+             documentFileState(from, document.sha256) != DocumentFileState::Ok;
+    });
     if (documents.empty()) continue;
     const fs::path folder =
         to / (std::to_string(receipt.receiptNumber) + " " + isoDate(receipt.date));
@@ -86,8 +137,6 @@ bool copyDocuments(const AuditedBook& audited, const std::string& bookPath,
     fs::create_directories(folder, error);
     if (error) return false;
     for (const DocumentRecord& document : documents) {
-      // A missing or changed file is a finding of the checks; the pack holds what is there.
-      if (documentFileState(from, document.sha256) != DocumentFileState::Ok) continue;
       std::string name = safeName(document.name);
       if (fs::exists(folder / name)) name = document.sha256.substr(0, 12) + "-" + name;
       if (!copyFile(documentFilePath(from, document.sha256), (folder / name).string(),
@@ -99,16 +148,30 @@ bool copyDocuments(const AuditedBook& audited, const std::string& bookPath,
   return true;
 }
 
-std::string statementsCsv(const AuditedBook& audited) {
+// Each statement with its file in the pack (none where the folder does not hold it) and the
+// receipts made from it, by their numbers now.
+std::string statementsCsv(const AuditedBook& audited,
+                          const std::map<std::string, std::string>& statementFiles) {
   CsvWriter csv;
   csv.text("Tiliote").text("SHA-256").text("Tili").text("Alku").text("Loppu");
-  csv.text("Alkusaldo").text("Loppusaldo");
+  csv.text("Alkusaldo").text("Loppusaldo").text("Tiedosto").text("Kuitit");
   csv.endRow();
   for (const ImportedStatement& s : audited.companion.statements) {
-    csv.text(utf8ToWindows1252Lossy(s.fileName)).text(s.sha256).number(s.account);
+    csv.text(s.fileName).text(s.sha256).number(s.account);
     csv.text(s.firstDate).text(s.lastDate);
     s.openingBalance ? csv.amount(*s.openingBalance) : csv.empty();
     s.closingBalance ? csv.amount(*s.closingBalance) : csv.empty();
+    const auto file = statementFiles.find(s.sha256);
+    file != statementFiles.end() ? csv.text(utf8ToWindows1252Lossy("tiliotteet/" + file->second))
+                                 : csv.empty();
+    std::string receipts;
+    for (const std::int64_t identity : s.receipts) {
+      const int slot = slotOfIdentity(audited.identities, identity);
+      if (slot == 0) continue;
+      receipts +=
+          (receipts.empty() ? "" : " ") + std::to_string(audited.book.receipts[slot].receiptNumber);
+    }
+    csv.text(receipts);
     csv.endRow();
   }
   return std::move(csv).csv();
@@ -218,8 +281,11 @@ int runAuditPack(const std::string& bookPath, const std::string& previousPath,
     runExport(report, bookPath, in(name + "-" + report + ".csv"), console, previousPath);
   }
   if (audited.hasCompanion) {
-    if (!copyDocuments(audited, bookPath, folder)) return failed(in("tositteet"));
-    if (!replaceFileAtomically(in("tiliotteet.csv"), statementsCsv(audited))) {
+    const std::map<std::string, std::string> statementFiles =
+        statementFilesInPack(audited, bookPath);
+    if (!copyStatements(statementFiles, bookPath, folder)) return failed(in("tiliotteet"));
+    if (!copyDocuments(audited, bookPath, folder, statementFiles)) return failed(in("tositteet"));
+    if (!replaceFileAtomically(in("tiliotteet.csv"), statementsCsv(audited, statementFiles))) {
       return failed(in("tiliotteet.csv"));
     }
   }

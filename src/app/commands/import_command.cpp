@@ -1,5 +1,6 @@
 #include "app/commands/import_command.h"
 
+#include <optional>
 #include <system_error>
 
 #include "app/shared/batch_output.h"
@@ -12,6 +13,7 @@
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_balances.h"
 #include "bankimport/statement_import.h"
+#include "companion/document_store.h"
 #include "documents/document_folder.h"
 #include "documents/receipt_documents.h"
 #include "file/book_file.h"
@@ -72,17 +74,41 @@ Result<Statement> readStatement(const ImportOptions& options, const ImportSettin
   return read;
 }
 
-// The statement file is a document of every receipt made from it.
+// The new book keeps the documents of the book it was made from (its receipts keep their
+// identities): their records, and the folder's files beside it.
+std::optional<Refusal> carryDocuments(const ImportOptions& options, CompanionStore& output,
+                                      std::time_t now) {
+  if (!companionIsThere(options.bookPath)) return std::nullopt;
+  CompanionOpening input =
+      openCompanion(companionPathOf(options.bookPath), CompanionAccess::ReadOnly, now);
+  if (!input.store) return std::nullopt;  // told when the book's companion was read
+  Result<DocumentRecords> records = readDocumentRecords(*input.store);
+  if (!records) return records.refusal();
+  if (records.value().documents.empty()) return std::nullopt;
+  const Result<> written = output.transaction(
+      [&](CompanionStore& store) { return writeDocumentRecords(store, records.value()); });
+  if (!written) return written.refusal();
+  const Result<> folder =
+      carryDocumentFolder(documentFolderOf(options.bookPath), documentFolderOf(options.output));
+  if (!folder) return folder.refusal();
+  return std::nullopt;
+}
+
+// The documents of the book, and the statement file as a document of every receipt made from
+// it.
 void keepStatementWithReceipts(const ImportOptions& options, const Book& book,
                                const CompanionSession& companion, int firstSlot, int count,
                                const ChangeStamp& stamp, platform::Window& console) {
-  if (count == 0 || companion.identities.size() != static_cast<std::size_t>(book.receiptCount())) {
-    return;
-  }
+  if (companion.identities.size() != static_cast<std::size_t>(book.receiptCount())) return;
   CompanionOpening opening =
       openCompanion(companionPathOf(options.output), CompanionAccess::Existing,
                     static_cast<std::time_t>(stamp.time));
   if (!opening.store || opening.store->readOnly()) return;
+  if (const std::optional<Refusal> carried =
+          carryDocuments(options, *opening.store, static_cast<std::time_t>(stamp.time))) {
+    platform::showRefusal(console, *carried);
+  }
+  if (count == 0) return;
   std::vector<ReceiptOfDocuments> receipts;
   for (int slot = firstSlot; slot < firstSlot + count; ++slot) {
     receipts.push_back({companion.identities[static_cast<std::size_t>(slot - 1)],

@@ -1,20 +1,26 @@
 #include "app/menus/audit_menu.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/dialogs/audit_note_dialog.h"
 #include "app/menus/association_statements_menu.h"
 #include "app/menus/file_commands.h"
+#include "app/shared/audit_pack_zip_path.h"
 #include "app/shared/audited_book.h"
+#include "app/shared/book_companion.h"
 #include "app/shared/read_failure_text.h"
 #include "audit/audit_checks.h"
 #include "audit/audit_notes.h"
 #include "audit/audit_report_draft.h"
 #include "companion/companion_store.h"
 #include "file/atomic_file.h"
+#include "file/path_names.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
+#include "platform/console/pdf_printing.h"
 #include "resources/resource_ids.h"
 #include "session/record_picker.h"
 #include "session/recovery_file.h"
@@ -51,14 +57,34 @@ void makeAuditPack(Shell& shell, AuditPackWriter writePack) {
   const std::optional<platform::ChosenFile> folder =
       shell.platform.fileDialogs().chooseFolder(window, settings);
   if (!folder) return;
+  std::string zipPath = auditPackZipPathOf(folder->path);
+  const std::string zipName = utf8ToWindows1252Lossy(fileNameOf(zipPath));
+  if (window.messageBox(
+          std::string("Tehdäänkö tarkastusaineistosta myös zip-tiedosto "_w) + zipName + "?",
+          std::string(kPackCaption), platform::MessageIcon::Question,
+          platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    zipPath.clear();
+  } else if (shell.platform.fileDialogs().fileExists(zipPath) &&
+             window.messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
+                               zipName, platform::MessageIcon::Question,
+                               platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    return;
+  }
 
   window.setCursor(platform::CursorShape::Wait);
-  const int made = writePack(book.filePath, previousPath, folder->path, AuditOptions{}, window);
+  const int made =
+      writePack(book.filePath, previousPath, folder->path, zipPath, AuditOptions{}, window);
   window.setCursor(platform::CursorShape::Arrow);
+  // The pack logs itself in the companion on disk (also when its zip then failed); the history
+  // shows it now, not only after the book is read again.
+  takeLinesLoggedOnDisk(shell.state.companion);
+  if (shell.state.views != nullptr) shell.state.views->bookChanged();
   if (made != 0) return;
-  window.messageBox(
-      "Tarkastusaineisto on kirjoitettu kansioon " + utf8ToWindows1252Lossy(folder->path) + ".",
-      std::string(kPackCaption), platform::MessageIcon::Information, platform::MessageButtons::Ok);
+  std::string written =
+      "Tarkastusaineisto on kirjoitettu kansioon " + utf8ToWindows1252Lossy(folder->path);
+  if (!zipPath.empty()) written += " ja tiedostoon " + utf8ToWindows1252Lossy(zipPath);
+  window.messageBox(written + ".", std::string(kPackCaption), platform::MessageIcon::Information,
+                    platform::MessageButtons::Ok);
 }
 
 void openForReview(Shell& shell) {
@@ -132,7 +158,40 @@ void noteReceipt(Shell& shell) {
   }
 }
 
-// The draft as text for the auditor's own editor: UTF-8, as editors take it today.
+// Whether path may take the draft: never one of the treasurer's files, an existing file only
+// after the user said so.
+bool mayWriteDraftTo(Shell& shell, const std::string& path) {
+  const Book& book = shell.book();
+  if (path == book.filePath || path == companionPathOf(book.filePath)) {
+    platform::showRefusal(shell.mainWindow,
+                          Refusal{"Kirjanpitoa ei voi korvata kertomuksella.",
+                                  utf8ToWindows1252Lossy(path), MessageIcon::Stop});
+    return false;
+  }
+  return !shell.platform.fileDialogs().fileExists(path) ||
+         shell.mainWindow.messageBox(
+             "Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
+             utf8ToWindows1252Lossy(fileNameOf(path)), platform::MessageIcon::Question,
+             platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
+}
+
+// The same name with another suffix: "kertomus.txt" and "kertomus.pdf".
+std::string withSuffix(const std::string& path, std::string_view suffix) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  const bool hasSuffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasSuffix ? path.substr(0, dot) : path) + std::string(suffix);
+}
+
+bool endsWithPdf(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".pdf";
+}
+
+// The draft as text for the auditor's own editor (UTF-8, as editors take it today) and as a PDF
+// beside it, of the same name, to print or hand on as it is.
 void writeReportDraft(Shell& shell) {
   platform::MainWindow& window = shell.mainWindow;
   const Book& book = shell.book();
@@ -160,27 +219,29 @@ void writeReportDraft(Shell& shell) {
   const std::optional<platform::ChosenFile> chosen =
       shell.platform.fileDialogs().chooseFileToSave(window, settings);
   if (!chosen) return;
-  // The treasurer's files are never the auditor's output.
-  if (chosen->path == book.filePath || chosen->path == companionPathOf(book.filePath)) {
-    platform::showRefusal(window, Refusal{"Kirjanpitoa ei voi korvata kertomuksella.",
-                                          utf8ToWindows1252Lossy(chosen->path), MessageIcon::Stop});
+  const std::string textPath =
+      endsWithPdf(chosen->path) ? withSuffix(chosen->path, ".txt") : chosen->path;
+  const std::string pdfPath = withSuffix(textPath, ".pdf");
+  if (!mayWriteDraftTo(shell, textPath) || !mayWriteDraftTo(shell, pdfPath)) return;
+
+  platform::PdfPrinting printing;
+  const Result<void> printed = printAuditReportDraft(text, printing, window);
+  if (!printed) {
+    platform::showRefusal(window, printed.refusal());
     return;
   }
-  if (shell.platform.fileDialogs().fileExists(chosen->path) &&
-      window.messageBox("Tiedosto on jo olemassa!!!\nKorvataanko vanha tiedosto uudella?",
-                        utf8ToWindows1252Lossy(chosen->title), platform::MessageIcon::Question,
-                        platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
-    return;
+  for (const auto& [path, bytes] : {std::pair{textPath, windows1252ToUtf8(text)},
+                                    std::pair{pdfPath, printing.takeDocument()}}) {
+    if (!replaceFileAtomically(path, bytes)) {
+      platform::showRefusal(window, Refusal{"Tiedostoa ei voi kirjoittaa.",
+                                            utf8ToWindows1252Lossy(path), MessageIcon::Stop});
+      return;
+    }
   }
-  if (!replaceFileAtomically(chosen->path, windows1252ToUtf8(text))) {
-    platform::showRefusal(window, Refusal{"Tiedostoa ei voi kirjoittaa.",
-                                          utf8ToWindows1252Lossy(chosen->path), MessageIcon::Stop});
-    return;
-  }
-  window.messageBox("Toiminnantarkastuskertomuksen luonnos on kirjoitettu tiedostoon " +
-                        utf8ToWindows1252Lossy(chosen->path) + ".",
-                    std::string(kDraftCaption), platform::MessageIcon::Information,
-                    platform::MessageButtons::Ok);
+  window.messageBox(
+      "Toiminnantarkastuskertomuksen luonnos on kirjoitettu tiedostoihin " +
+          utf8ToWindows1252Lossy(textPath) + " ja " + utf8ToWindows1252Lossy(pdfPath) + ".",
+      std::string(kDraftCaption), platform::MessageIcon::Information, platform::MessageButtons::Ok);
 }
 
 }  // namespace

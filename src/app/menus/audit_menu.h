@@ -8,15 +8,16 @@
 
 namespace tilivakka {
 
-/// What writes the auditor's pack, as `--audit-pack` does: 0 when the pack is whole, else after
-/// the refusal is shown to owner.
+/// What writes the auditor's pack, as `--audit-pack` does, and its zip at zipPath unless that
+/// is empty: 0 when both are whole, else after the refusal is shown to owner.
 using AuditPackWriter = int (*)(const std::string& bookPath, const std::string& previousPath,
-                                const std::string& folder, const AuditOptions& options,
-                                platform::Window& owner);
+                                const std::string& folder, const std::string& zipPath,
+                                const AuditOptions& options, platform::Window& owner);
 
 /// "Tilinpäätös" → "Tarkastusaineisto...": the book as saved (unsaved changes or an untitled
 /// book are told to be saved first), the previous period's book if the user sets one beside,
-/// then the folder, and the pack writePack writes, with the checks' default limits.
+/// then the folder and whether a zip of it goes beside it (FOLDER.zip), and the pack writePack
+/// writes, with the checks' default limits.
 /// "Avaa tarkastettavaksi...": a chosen book opened for the auditor, as `--review` opens it;
 /// the look stays for the rest of the run. "Tarkastusmerkintä...": in that look only, a chosen
 /// receipt's note ("Tarkastettu", a comment) kept in the auditor's own file beside the book

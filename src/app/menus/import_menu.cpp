@@ -1,5 +1,8 @@
 #include "app/menus/import_menu.h"
 
+#include <map>
+#include <memory>
+
 #include "app/menus/file_commands.h"
 #include "app/menus/members_menu.h"
 #include "app/shared/book_companion.h"
@@ -10,7 +13,10 @@
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
 #include "bankimport/statement_balances.h"
+#include "documents/document_folder.h"
+#include "documents/receipt_documents.h"
 #include "file/path_names.h"
+#include "file/sha256.h"
 #include "members/fee_matching.h"
 #include "model/windows1252.h"
 #include "resources/resource_ids.h"
@@ -67,6 +73,38 @@ Result<ImportRules> rulesOf(const ProgramState& state) {
   const std::string& rules = state.companion.contents.rulesText;
   if (rules.empty()) return ImportRules{};
   return parseImportRules(rules);
+}
+
+// A document chosen for a row, read now through the safeguards every attach has: the file may
+// be gone when the book is saved.
+Result<RowDocument> rowDocumentOf(const std::string& path) {
+  Result<std::string> bytes = readDocumentFile(path);
+  if (!bytes) return bytes.refusal();
+  const std::string sha256 = sha256Hex(bytes.value());
+  return RowDocument{originalNameOf(path), sha256,
+                     std::make_shared<const std::string>(std::move(bytes.value()))};
+}
+
+// What the receipts made by "Tuo" get with the next save: the statement file, each of them, and
+// the documents chosen for their rows, one file once however many rows it was chosen for.
+std::vector<PendingDocument> importDocuments(const std::string& statementPath,
+                                             std::string_view statementBytes,
+                                             const std::vector<std::vector<RowDocument>>& chosen) {
+  std::vector<PendingDocument> documents;
+  PendingDocument statement{
+      originalNameOf(statementPath), std::make_shared<const std::string>(statementBytes), {}};
+  for (std::size_t k = 0; k < chosen.size(); ++k) statement.receipts.push_back(k);
+  documents.push_back(std::move(statement));
+  std::map<std::pair<std::string, std::string>, std::size_t> known;  // by SHA-256 and name
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    for (const RowDocument& document : chosen[k]) {
+      const auto [at, added] =
+          known.emplace(std::pair(document.sha256, document.name), documents.size());
+      if (added) documents.push_back({document.name, document.bytes, {}});
+      documents[at->second].receipts.push_back(k);
+    }
+  }
+  return documents;
 }
 
 }  // namespace
@@ -141,7 +179,14 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
         pickRecord(shell.platform.dialogs(), shell.mainWindow, book, PickerList::Accounts);
     return slot == 0 ? std::int16_t{0} : book.accounts[slot].number;
   };
-  if (!windows.chooseRows(list, pickAccount)) return;
+  const auto chooseDocument = [&shell]() -> std::optional<Result<RowDocument>> {
+    platform::FileDialogSettings dialog;
+    dialog.initialFolder = fileDialogFolder(shell.state);
+    const auto chosen = shell.platform.fileDialogs().chooseFileToOpen(shell.mainWindow, dialog);
+    if (!chosen) return std::nullopt;
+    return rowDocumentOf(chosen->path);
+  };
+  if (!windows.chooseRows(list, pickAccount, chooseDocument)) return;
 
   ImportRules learnt = rules.value();
   const int firstNumber = book.receiptCount() + 1;
@@ -181,7 +226,8 @@ void importStatement(Shell& shell, const SettingsFile& settings, StatementImport
   }
   recordImport(shell.state.companion,
                importedStatement(file->path, bytes, list.statement(), list.bankAccount()),
-               std::move(receipts), changeStampNow());
+               std::move(receipts), changeStampNow(),
+               importDocuments(file->path, bytes, list.chosenDocuments()));
   shell.bookChanged();
 }
 

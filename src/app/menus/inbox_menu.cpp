@@ -29,9 +29,20 @@ InboxTaking askTaking(Shell& shell, const SettingsFile& settings) {
   return taking;
 }
 
+// "liitetty kuittiin 12", "liitetty kuitteihin 12, 14".
+std::string attachedText(const std::vector<int>& receipts) {
+  if (receipts.empty()) return {};
+  std::string text = receipts.size() == 1 ? "liitetty kuittiin " : "liitetty kuitteihin ";
+  for (std::size_t i = 0; i < receipts.size(); ++i) {
+    if (i != 0) text += ", ";
+    text += std::to_string(receipts[i]);
+  }
+  return text;
+}
+
 }  // namespace
 
-ShownInbox shownInbox(const SettingsFile& settings) {
+ShownInbox shownInbox(const ProgramState& state, const SettingsFile& settings) {
   ShownInbox shown;
   shown.folder = inboxFolderOf(settings);
   if (shown.folder.empty()) {
@@ -43,8 +54,12 @@ ShownInbox shownInbox(const SettingsFile& settings) {
     shown.foot = std::string("Kansiota ei voi lukea."_w);
     return shown;
   }
-  for (const InboxFile& file : listing.files) {
-    shown.files.push_back({file.name, file.path, std::string(inboxStateText(file.state))});
+  const std::vector<std::vector<int>> holding =
+      receiptsHoldingInboxFiles(state.companion, state.book, listing.files);
+  for (std::size_t i = 0; i < listing.files.size(); ++i) {
+    const InboxFile& file = listing.files[i];
+    shown.files.push_back({file.name, file.path, std::string(inboxStateText(file.state)),
+                           static_cast<std::int64_t>(file.modified), attachedText(holding[i])});
   }
   shown.foot = listing.more
                    ? std::string("Kansiossa on enemmän tiedostoja; näytetään "_w) +

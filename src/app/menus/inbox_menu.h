@@ -11,8 +11,9 @@
 
 namespace tilivakka {
 
-/// The files of the folder remembered in settings, as the window lists them.
-ShownInbox shownInbox(const SettingsFile& settings);
+/// The files of the folder remembered in settings, as the window lists them, each with the
+/// receipts of the book open that have it already.
+ShownInbox shownInbox(const ProgramState& state, const SettingsFile& settings);
 
 /// "Valitse kansio...": the folder dialog, starting at the folder chosen before; the chosen one
 /// is remembered.

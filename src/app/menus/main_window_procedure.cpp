@@ -218,7 +218,7 @@ void MainWindowProcedure::saveDocumentCopy(const ShownDocument& document) {
 }
 
 ShownInbox MainWindowProcedure::inbox() const {
-  return shownInbox(settings_);
+  return shownInbox(state_, settings_);
 }
 
 void MainWindowProcedure::chooseInboxFolder() {

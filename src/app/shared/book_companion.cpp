@@ -2,7 +2,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "app/shared/batch_output.h"
@@ -10,6 +12,7 @@
 #include "companion/companion_store.h"
 #include "companion/document_store.h"
 #include "documents/document_folder.h"
+#include "documents/receipt_documents.h"
 #include "file/atomic_file.h"
 #include "file/backups.h"
 #include "file/login_name.h"
@@ -26,6 +29,104 @@ namespace {
 std::string importedKey(Kirjaus receipt) {
   receipt.receiptNumber = 0;
   return encodeReceipt(receipt);
+}
+
+// The identity each receipt of each import has in book now (0 for one that is gone: the import
+// undone), by the rules compareBooks follows: the receipt equal to it but for its number, else
+// one of its entry number (changed after the import). Only a receipt added or changed since the
+// save can be one an import made: a receipt typed before, as saved, never is, however equal.
+std::vector<std::vector<std::int64_t>> importedIdentities(
+    const CompanionSession& session, const Book& book, std::span<const std::int64_t> identities) {
+  const std::vector<PendingImport>& imports = session.imports;
+  std::vector<std::vector<std::int64_t>> found(imports.size());
+  if (imports.empty()) return found;
+  std::unordered_map<std::int64_t, int> savedSlotOf;
+  for (std::size_t i = 0; i < session.identities.size(); ++i) {
+    savedSlotOf.emplace(session.identities[i], static_cast<int>(i + 1));
+  }
+  // Taken from the back, so in the book's order.
+  std::unordered_map<std::string, std::vector<int>> slotsOf;
+  std::vector<bool> taken(static_cast<std::size_t>(book.receiptCount()) + 1, false);
+  for (int slot = book.receiptCount(); slot >= 1; --slot) {
+    std::string key = importedKey(book.receipts[slot]);
+    const auto saved = savedSlotOf.find(identities[static_cast<std::size_t>(slot - 1)]);
+    if (saved != savedSlotOf.end() && saved->second <= session.saved.receiptCount() &&
+        importedKey(session.saved.receipts[saved->second]) == key) {
+      taken[static_cast<std::size_t>(slot)] = true;  // as saved
+      continue;
+    }
+    slotsOf[std::move(key)].push_back(slot);
+  }
+  const auto identityOf = [&](int slot) {
+    taken[static_cast<std::size_t>(slot)] = true;
+    return identities[static_cast<std::size_t>(slot - 1)];
+  };
+  for (std::size_t i = 0; i < imports.size(); ++i) {
+    for (const Kirjaus& receipt : imports[i].receipts) {
+      std::int64_t identity = 0;
+      // Two equal receipts (the same payment twice) are two receipts: each slot is taken once.
+      if (const auto slots = slotsOf.find(importedKey(receipt)); slots != slotsOf.end()) {
+        while (!slots->second.empty() && taken[static_cast<std::size_t>(slots->second.back())]) {
+          slots->second.pop_back();
+        }
+        if (!slots->second.empty()) identity = identityOf(slots->second.back());
+      }
+      found[i].push_back(identity);
+    }
+  }
+  for (std::size_t i = 0; i < imports.size(); ++i) {
+    for (std::size_t k = 0; k < found[i].size(); ++k) {
+      if (found[i][k] != 0) continue;
+      const std::int16_t entry = imports[i].receipts[k].entryNumber;
+      for (int slot = 1; slot <= book.receiptCount(); ++slot) {
+        if (!taken[static_cast<std::size_t>(slot)] && book.receipts[slot].entryNumber == entry) {
+          found[i][k] = identityOf(slot);
+          break;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// A document of an import, in the folder already, and the receipts it goes to.
+struct ImportDocument {
+  std::vector<ReceiptOfDocuments> receipts;
+  FileToRecord file;
+};
+
+// The imports' documents put into folder before the companion's transaction records them; one
+// that cannot be put there is told of and left out, as the receipts are saved all the same.
+std::vector<ImportDocument> storeImportDocuments(
+    const std::vector<PendingImport>& imports,
+    const std::vector<std::vector<std::int64_t>>& identities, const Book& book,
+    std::span<const std::int64_t> slots, const std::string& folder,
+    std::optional<Message>& problem) {
+  std::vector<ImportDocument> stored;
+  for (std::size_t i = 0; i < imports.size(); ++i) {
+    for (const PendingDocument& document : imports[i].documents) {
+      ImportDocument one;
+      for (const std::size_t k : document.receipts) {
+        const std::int64_t identity = k < identities[i].size() ? identities[i][k] : 0;
+        const int slot = identity != 0 ? slotOfIdentity(slots, identity) : 0;
+        if (slot == 0) continue;
+        one.receipts.push_back(
+            {identity, "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)});
+      }
+      if (one.receipts.empty() || !document.bytes) continue;
+      Result<StoredFile> file = storeDocumentBytes(folder, *document.bytes);
+      if (!file) {
+        Refusal refusal = file.refusal();
+        refusal.text = std::string("Tositetta ei liitetty tuotuihin kuitteihin: "_w) +
+                       utf8ToWindows1252Lossy(document.name) + ".\n" + refusal.text;
+        problem = std::move(refusal);
+        continue;
+      }
+      one.file = {document.name, std::move(file.value())};
+      stored.push_back(std::move(one));
+    }
+  }
+  return stored;
 }
 
 void giveNewIdentities(CompanionSession& session, const Book& book) {
@@ -113,6 +214,21 @@ std::optional<Message> readCompanion(CompanionSession& session, const Book& book
   return message;
 }
 
+void takeLinesLoggedOnDisk(CompanionSession& session) {
+  if (session.path.empty() || session.keepAsItIs) return;
+  CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
+                                           companionSchema(), CompanionCheck::HeaderOnly);
+  if (!opening.store) return;
+  Result<CompanionContents> stored = readCompanionContents(*opening.store);
+  if (!stored) return;
+  std::unordered_set<std::int64_t> known;
+  for (const ChangeLogEntry& entry : session.contents.log) known.insert(entry.id);
+  for (ChangeLogEntry& entry : stored.value().log) {
+    if (entry.id != 0 && !known.contains(entry.id))
+      session.contents.log.push_back(std::move(entry));
+  }
+}
+
 std::optional<Message> writeCompanion(CompanionSession& session, const Book& book,
                                       const std::string& bookPath, const std::string& bookSha256,
                                       const ChangeStamp& stamp) {
@@ -122,18 +238,13 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
   BookComparison comparison =
       compareBooks(session.saved, session.identities, book, contents.lastIdentity, stamp);
 
-  std::unordered_map<std::string, std::int64_t> identityOf;
-  if (!session.imports.empty()) {
-    for (int slot = 1; slot <= book.receiptCount(); ++slot) {
-      identityOf.emplace(importedKey(book.receipts[slot]),
-                         comparison.identities[static_cast<std::size_t>(slot - 1)]);
-    }
-  }
-  for (PendingImport& pending : session.imports) {
+  const std::vector<std::vector<std::int64_t>> imported =
+      importedIdentities(session, book, comparison.identities);
+  for (std::size_t i = 0; i < session.imports.size(); ++i) {
+    const PendingImport& pending = session.imports[i];
     ImportedStatement statement = pending.statement;
-    for (const Kirjaus& receipt : pending.receipts) {
-      const auto found = identityOf.find(importedKey(receipt));
-      if (found != identityOf.end()) statement.receipts.push_back(found->second);
+    for (const std::int64_t identity : imported[i]) {
+      if (identity != 0) statement.receipts.push_back(identity);
     }
     if (!pending.receipts.empty() && statement.receipts.empty()) continue;
     contents.statements.push_back(std::move(statement));
@@ -180,11 +291,33 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
       documents = std::move(read.value());
     }
   }
+  std::optional<Message> documentProblem;
+  const std::vector<ImportDocument> importDocuments =
+      storeImportDocuments(session.imports, imported, book, comparison.identities,
+                           documentFolderOf(bookPath), documentProblem);
+  LoggedChanges attached;
   const Result<> written = opening.store->transaction([&](CompanionStore& store) {
-    return writeCompanionContents(store, contents, how, &session.contents.receipts) &&
-           (!documents || writeDocumentRecords(store, *documents));
+    attached.clear();
+    if (!writeCompanionContents(store, contents, how, &session.contents.receipts) ||
+        (documents && !writeDocumentRecords(store, *documents))) {
+      return false;
+    }
+    for (const ImportDocument& document : importDocuments) {
+      AttachOutcome outcome;
+      if (!recordAttachments(store, document.receipts, std::span(&document.file, 1), stamp, outcome,
+                             attached)) {
+        return false;
+      }
+    }
+    return true;
   });
-  if (!written) return written.refusal();
+  if (!written) {
+    for (const ImportDocument& document : importDocuments) {
+      forgetStoredFile(documentFolderOf(bookPath), document.file.stored);
+    }
+    return written.refusal();
+  }
+  for (ChangeLogEntry& line : attached) contents.log.push_back(std::move(line));
   std::optional<Message> carried;
   if (newName) {
     const Result<> folder =
@@ -196,7 +329,8 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
   session.saved = book;
   session.identities = std::move(comparison.identities);
   session.imports.clear();
-  return carried ? carried : opening.message;
+  if (carried) return carried;
+  return documentProblem ? documentProblem : opening.message;
 }
 
 bool companionGoesBeside(const std::string& output, const std::string& inputBookPath) {
@@ -264,7 +398,8 @@ int receiptSlotOfIdentity(const CompanionSession& session, const Book& book,
 }
 
 void recordImport(CompanionSession& session, ImportedStatement statement,
-                  std::vector<Kirjaus> receipts, const ChangeStamp& stamp) {
+                  std::vector<Kirjaus> receipts, const ChangeStamp& stamp,
+                  std::vector<PendingDocument> documents) {
   std::string after =
       std::to_string(receipts.size()) + " kuittia tilille " + std::to_string(statement.account);
   if (!receipts.empty()) {
@@ -275,8 +410,8 @@ void recordImport(CompanionSession& session, ImportedStatement statement,
                       0, {},         std::move(after)};
   statement.importedAt = stamp.time;
   statement.user = stamp.user;
-  session.imports.push_back(
-      PendingImport{std::move(statement), std::move(receipts), std::move(line)});
+  session.imports.push_back(PendingImport{std::move(statement), std::move(receipts),
+                                          std::move(line), std::move(documents)});
 }
 
 }  // namespace tilivakka

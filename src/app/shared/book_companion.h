@@ -49,6 +49,11 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
                                       const std::string& bookPath, const std::string& bookSha256,
                                       const ChangeStamp& stamp);
 
+/// The change log's lines that were written straight into the companion on disk since the
+/// session read it (the auditor's pack logs itself there), added to the session's log so that
+/// the history shows them without reading the book again. Nothing when it cannot be read.
+void takeLinesLoggedOnDisk(CompanionSession& session);
+
 /// The record of the statement file at path (its bytes) imported into bankAccount: its name,
 /// SHA-256 and the dates of its first and last transaction.
 ImportedStatement importedStatement(const std::string& path, std::string_view bytes,
@@ -70,9 +75,12 @@ CompanionContents nextPeriodCompanion(const CompanionSession& session, const std
 /// the saved one as the next save will match it; 0 when none has it.
 int receiptSlotOfIdentity(const CompanionSession& session, const Book& book, std::int64_t identity);
 
-/// Records an import for the next save: the statement, the receipts it made and a log line.
-/// An import none of whose receipts is left by then (undone) is not recorded.
+/// Records an import for the next save: the statement, the receipts it made, a log line and
+/// the documents to attach to them (the statement file's among them). An import none of whose
+/// receipts is left by then (undone) is not recorded, and a document goes only to the receipts
+/// that are left.
 void recordImport(CompanionSession& session, ImportedStatement statement,
-                  std::vector<Kirjaus> receipts, const ChangeStamp& stamp);
+                  std::vector<Kirjaus> receipts, const ChangeStamp& stamp,
+                  std::vector<PendingDocument> documents = {});
 
 }  // namespace tilivakka

@@ -1,7 +1,13 @@
 #include "app/shared/inbox_documents.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
+#include <system_error>
 
+#include "app/shared/book_companion.h"
+#include "companion/document_store.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -55,6 +61,45 @@ Result<InboxAttach> attachFromInbox(CompanionSession& session, const Book& book,
                                    : removeFromInbox(path, records.front().sha256);
   }
   return done;
+}
+
+std::vector<std::vector<int>> receiptsHoldingInboxFiles(const CompanionSession& session,
+                                                        const Book& book,
+                                                        const std::vector<InboxFile>& files) {
+  std::vector<std::vector<int>> holding(files.size());
+  std::error_code error;
+  if (session.path.empty() || !std::filesystem::exists(session.path, error)) return holding;
+  CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
+                                           companionSchema(), CompanionCheck::HeaderOnly);
+  if (!opening.store) return holding;
+  const Result<DocumentRecords> records = readDocumentRecords(*opening.store);
+  if (!records) return holding;
+  // Only the files of the inbox are looked up, so a book of many documents costs one pass.
+  std::map<std::pair<std::string, std::int64_t>, std::vector<std::size_t>> byNameAndSize;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].state == InboxFileState::Attachable) {
+      byNameAndSize[{files[i].name, files[i].size}].push_back(i);
+    }
+  }
+  if (byNameAndSize.empty()) return holding;
+  std::map<std::int64_t, std::vector<std::size_t>> byDocument;
+  for (const DocumentRecord& document : records.value().documents) {
+    const auto found = byNameAndSize.find({document.name, document.size});
+    if (found != byNameAndSize.end()) byDocument[document.id] = found->second;
+  }
+  for (const DocumentLink& link : records.value().links) {
+    const auto found = byDocument.find(link.document);
+    if (found == byDocument.end()) continue;
+    const int slot = receiptSlotOfIdentity(session, book, link.receipt);
+    if (slot == 0) continue;
+    for (const std::size_t i : found->second)
+      holding[i].push_back(book.receipts[slot].receiptNumber);
+  }
+  for (std::vector<int>& numbers : holding) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  }
+  return holding;
 }
 
 std::string inboxRemovalText(InboxRemoval removal) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/shared/document_companion.h"
 #include "app/shared/settings_file.h"
@@ -41,6 +42,13 @@ struct InboxAttach {
 Result<InboxAttach> attachFromInbox(CompanionSession& session, const Book& book, int slot,
                                     const std::string& path,
                                     const std::function<InboxTaking()>& taking);
+
+/// For each of files, the numbers of the receipts of book that already have a document of the
+/// same name and size, as the companion keeps them: a file copied out of the inbox stays in it,
+/// and is known again without reading every file of the inbox for its SHA-256.
+std::vector<std::vector<int>> receiptsHoldingInboxFiles(const CompanionSession& session,
+                                                        const Book& book,
+                                                        const std::vector<InboxFile>& files);
 
 /// What the user is told when a moved file stayed in the inbox (Windows-1252); "" when it left.
 std::string inboxRemovalText(InboxRemoval removal);

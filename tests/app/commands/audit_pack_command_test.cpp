@@ -8,6 +8,7 @@
 
 #include "companion/companion_store.h"
 #include "file/book_file.h"
+#include "file/sha256.h"
 #include "support/book_builder.h"
 #include "support/pdf_words.h"
 #include "support/process.h"
@@ -58,7 +59,7 @@ class AuditPackCommand : public ::testing::Test {
     std::istringstream in(TemporaryFolder::read(pack + "/SHA256SUMS"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
-      if (!line.ends_with("  kassa.tilivakka") && !line.ends_with("  tarkastus.csv") &&
+      if (!line.ends_with(".tilivakka") && !line.ends_with("  tarkastus.csv") &&
           !line.ends_with("  tarkastus.pdf")) {
         lines.push_back(line);
       }
@@ -137,6 +138,74 @@ TEST_F(AuditPackCommand, AFolderWithFilesOrAFileIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(std::distance(fs::directory_iterator(full), fs::directory_iterator()), 1);
   EXPECT_EQ(TemporaryFolder::read(companionPathOf(book)), companion);
   EXPECT_EQ(run({"--audit-pack", book}).exitCode, 64);
+}
+
+// A camt.053 statement of one fee on the day given.
+std::string statementOf(const std::string& day, const std::string& amount) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt>"
+         "<Stmt><Acct><Id><IBAN>FI2112345600000785</IBAN></Id></Acct><Ntry><Amt Ccy=\"EUR\">" +
+         amount + "</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-" + day +
+         "</Dt></BookgDt><NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Matti</Nm></Dbtr></RltdPties>"
+         "<RmtInf><Ustrd>Maksu " +
+         day +
+         "</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>"
+         "</Stmt></BkToCstmrStmt></Document>\n";
+}
+
+// Each imported statement's own file is in the pack once, under a name of its own, and not
+// again beside each receipt made from it; tiliotteet.csv names the file and the receipts.
+TEST_F(AuditPackCommand, TheImportedStatementsOwnFilesAreInThePackOnceEach) {
+  fs::create_directories(folder.file("tammi"));
+  fs::create_directories(folder.file("helmi"));
+  const std::string january = statementOf("01-20", "25.00");
+  const std::string february = statementOf("02-20", "30.00");
+  const std::string july = statementOf("07-20", "35.00");
+  std::string from = book;
+  int step = 0;
+  for (const std::string& statement :
+       {folder.write("tammi/tiliote.xml", january), folder.write("helmi/tiliote.xml", february),
+        folder.write("heinäkuu.xml", july)}) {
+    const std::string output = folder.file("tuotu" + std::to_string(++step) + ".tvk");
+    const auto imported = run({"--import", statement, "--book", from, "--bank-account", "1900",
+                               "--default-account", "3000", "--output", output});
+    ASSERT_EQ(imported.exitCode, 0) << imported.errors;
+    from = output;
+  }
+  const std::string pack = folder.file("paketti");
+  auto result = run({"--audit-pack", from, "--output", pack});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+
+  // Two months' exports of one name are told apart by their SHA-256.
+  const std::string januaryName = "tiliotteet/" + sha256Hex(january).substr(0, 12) + "-tiliote.xml";
+  const std::string februaryName =
+      "tiliotteet/" + sha256Hex(february).substr(0, 12) + "-tiliote.xml";
+  EXPECT_EQ(TemporaryFolder::read(pack + "/" + januaryName), january);
+  EXPECT_EQ(TemporaryFolder::read(pack + "/" + februaryName), february);
+  EXPECT_EQ(TemporaryFolder::read(pack + "/tiliotteet/heinäkuu.xml"), july);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pack + "/tiliotteet"), {}), 3);
+  const std::string sums = TemporaryFolder::read(pack + "/SHA256SUMS");
+  for (const std::string& file :
+       {januaryName, februaryName, std::string("tiliotteet/heinäkuu.xml")}) {
+    EXPECT_NE(sums.find(sha256Hex(TemporaryFolder::read(pack + "/" + file)) + "  " + file + "\n"),
+              std::string::npos)
+        << file;
+  }
+  // Receipts 3 to 5 have nothing but their statement: no folder of their own.
+  EXPECT_EQ(std::distance(fs::directory_iterator(pack + "/tositteet"), {}), 1);
+  EXPECT_EQ(checkSums(pack).exitCode, 0) << checkSums(pack).output;
+
+  const std::string csv = TemporaryFolder::read(pack + "/tiliotteet.csv");
+  EXPECT_NE(csv.find("Tiedosto;Kuitit"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\nheinäkuu.xml;"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(";tiliotteet/heinäkuu.xml;5"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(";" + januaryName + ";3"), std::string::npos) << csv;
+
+  // The same book gives the same statements and manifest again.
+  const std::string second = folder.file("paketti2");
+  result = run({"--audit-pack", from, "--output", second});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(steadyLines(pack), steadyLines(second));
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ const std::string kStatement = R"(<?xml version="1.0" encoding="UTF-8"?>
 class ChosenRows final : public StatementImportWindows {
  public:
   std::optional<CsvFormat> askCsvFormat(const CsvFormatQuestion&) override { return std::nullopt; }
-  bool chooseRows(ImportList& list, const std::function<std::int16_t()>&) override {
+  bool chooseRows(ImportList& list, const std::function<std::int16_t()>&,
+                  const ChooseRowDocument&) override {
     EXPECT_TRUE(list.setAccount(0, 3000));
     EXPECT_TRUE(list.setAccount(1, 4000));
     return true;

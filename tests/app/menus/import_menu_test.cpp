@@ -11,7 +11,9 @@
 #include "bankimport/import_list.h"
 #include "bankimport/import_rules.h"
 #include "companion/companion_contents.h"
+#include "documents/document_folder.h"
 #include "members/member.h"
+#include "model/windows1252.h"
 #include "resources/resources.h"
 #include "session/recovery_file.h"
 #include "support/shell_fixture.h"
@@ -64,10 +66,14 @@ class PlayedImportWindows final : public StatementImportWindows {
     ++csvQuestions;
     return csvAnswer ? csvAnswer(question) : std::nullopt;
   }
-  bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pick) override {
+  bool chooseRows(ImportList& list, const std::function<std::int16_t()>& pick,
+                  const ChooseRowDocument& chooseDocument) override {
     ++listsShown;
+    this->chooseDocument = chooseDocument;
     return listPlay ? listPlay(list, pick) : false;
   }
+  // "Liitä tosite..." of the list shown last, for a play to press.
+  ChooseRowDocument chooseDocument;
 };
 
 class ImportMenu : public testing::ShellTest {
@@ -389,6 +395,59 @@ TEST_F(ImportMenu, TheRecoveryCopyBringsBackTheRulesAndTheStatementImportedSince
     std::filesystem::remove(bookPath);
     std::filesystem::remove(companionPathOf(bookPath));
   }
+}
+
+// A row's document and the statement file are read when chosen and linked to the receipts by
+// the book's next save only: closed without a save, nothing is linked or kept.
+TEST_F(ImportMenu, TheStatementAndARowsDocumentGoToTheReceiptsWithTheNextSaveOnly) {
+  const std::string statement = folder.write("tammikuu.xml", kStatement);
+  const std::string invoice = folder.write("lasku 4411.pdf", "%PDF-1.4 lasku");
+  windows.listPlay = [&](ImportList& list, const std::function<std::int16_t()>&) {
+    EXPECT_TRUE(list.setAccountText(0, "3000"));
+    EXPECT_TRUE(list.setAccount(1, 4100));
+    // What no attach takes is refused the same way here, and the row is as it was.
+    platform.answerFileDialog(folder.path().string());
+    const std::optional<Result<RowDocument>> refused = windows.chooseDocument();
+    EXPECT_TRUE(refused && !*refused);
+    if (refused && !*refused) {
+      EXPECT_EQ(refused->refusal().text,
+                "Tiedosto ei ole tavallinen tiedosto, eikä sitä voi liittää."_w);
+    }
+    platform.answerFileDialog(std::nullopt);
+    EXPECT_FALSE(windows.chooseDocument());
+    platform.answerFileDialog(invoice);
+    const std::optional<Result<RowDocument>> chosen = windows.chooseDocument();
+    EXPECT_TRUE(chosen && *chosen);
+    if (chosen && *chosen) {
+      EXPECT_TRUE(list.addDocument(1, chosen->value()));
+    }
+    return true;
+  };
+  const std::string bookPath = openBook();
+  importFile(statement);
+  ASSERT_EQ(book().receiptCount(), 2);
+  EXPECT_FALSE(std::filesystem::exists(documentFolderOf(bookPath)));
+  ui.script.answer(MessageAnswer::Ok);  // on without saving
+  choose(ids::kCommandNewBook);
+  EXPECT_FALSE(std::filesystem::exists(documentFolderOf(bookPath)));
+
+  openBook();
+  importFile(statement);
+  // The bytes chosen are the document, whatever the file holds by the save.
+  folder.write("lasku 4411.pdf", "toinen");
+  choose(ids::kCommandSave);
+  const auto names = [&](int slot) {
+    std::vector<std::string> found;
+    for (const ShownDocument& shown : procedure.documentsOf(slot)) found.push_back(shown.name);
+    return found;
+  };
+  EXPECT_EQ(names(1), std::vector<std::string>{"tammikuu.xml"});
+  EXPECT_EQ(names(2), (std::vector<std::string>{"tammikuu.xml", "lasku 4411.pdf"}));
+  const std::vector<ShownDocument> second = procedure.documentsOf(2);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(testing::TemporaryFolder::read(second[0].path), kStatement);
+  EXPECT_EQ(testing::TemporaryFolder::read(second[1].path), "%PDF-1.4 lasku");
+  EXPECT_EQ(second[1].state, "");
 }
 
 TEST_F(ImportMenu, MemoryThatRunsOutEndsTheCommandWithAMessageAndKeepsTheBook) {

@@ -93,6 +93,15 @@ TEST_F(InboxMenu, TheFirstAttachAsksWhetherToMoveAndTheAnswerHoldsFromThenOn) {
   EXPECT_EQ(ui.script.messages().size(), asked);
   EXPECT_TRUE(fs::exists(second));
   EXPECT_EQ(procedure.documentsOf(1).size(), 2u);
+
+  // The copy left behind is known again by its name and size; another photo of that name is
+  // not taken for it.
+  folder.write("Puhelin/kuitti1.jpg", "\xFF\xD8\xFF toinen kuva");
+  const ShownInbox shown = procedure.inbox();
+  ASSERT_EQ(shown.files.size(), 2u);
+  EXPECT_EQ(shown.files[0].attached, "");
+  EXPECT_EQ(shown.files[1].attached, "liitetty kuittiin 1");
+  EXPECT_EQ(shown.files[1].note, "");
 }
 
 TEST_F(InboxMenu, ANewReceiptGetsTheFileOnceTheBookIsSavedAndOtherwiseItWaitsInTheInbox) {

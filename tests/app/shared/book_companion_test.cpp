@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 
+#include "app/shared/document_companion.h"
 #include "companion/companion_store.h"
+#include "documents/document_folder.h"
 #include "file/backups.h"
 #include "file/book_file.h"
 #include "model/windows1252.h"
@@ -244,6 +249,130 @@ TEST_F(BookCompanion, AnImportIsRecordedWithItsReceiptsUnlessTheyAreGoneByTheSav
   EXPECT_EQ(kindsOf(contents.log),
             (std::vector<ChangeKind>{ChangeKind::Import, ChangeKind::ReceiptAdded}));
   EXPECT_TRUE(state.companion.imports.empty());
+}
+
+// The statement file and a row's document wait for the save that gives the imported receipts
+// their identities; whatever happened to the receipts by then, each goes to those left.
+TEST_F(BookCompanion, AnImportsDocumentsGoWithTheSaveToItsReceiptsAsTheyAreThen) {
+  struct Case {
+    const char* name;
+    std::function<void(Book&)> before;  // what the user did between "Tuo" and the save
+    std::vector<std::vector<std::string>> documents;  // of each receipt after the save
+  };
+  const std::vector<std::string> none;
+  const std::vector<std::string> statement{"tiliote.xml"};
+  const std::vector<std::string> both{"tiliote.xml", "lasku.pdf"};
+  const Case cases[] = {
+      {"as imported", [](Book&) {}, {none, none, statement, statement, statement, both}},
+      // The receipt's text is no longer what the import made: its entry number still is.
+      {"the invoice's receipt edited",
+       [](Book& b) { b.receipts[6].text = std::string_view("Sähkölasku"); },
+       {none, none, statement, statement, statement, both}},
+      {"renumbered, the invoice's receipt first of the imported",
+       [](Book& b) {
+         std::swap(b.receipts[3], b.receipts[6]);
+         for (int slot = 1; slot <= b.receiptCount(); ++slot) {
+           b.receipts[slot].receiptNumber = static_cast<std::int16_t>(slot);
+         }
+       },
+       {none, none, both, statement, statement, statement}},
+      {"the invoice's receipt deleted",
+       [](Book& b) { b.receipts.removeLast(); },
+       {none, none, statement, statement, statement}},
+      {"the import undone",
+       [](Book& b) {
+         for (int n = 0; n < 4; ++n) b.receipts.removeLast();
+       },
+       {none, none}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = openedBook(std::string(c.name) + ".tvk");
+    const ChangeStamp stamp{1767225600, "matti"};
+    std::vector<Kirjaus> imported;
+    // Receipt 1 again, imported anyway ("tuodaan silti") with its entry number (entry numbers
+    // repeat once a receipt is deleted): the statement goes to the new one.
+    Kirjaus& again = book().receipts.append(3);
+    again = book().receipts[1];
+    again.receiptNumber = 3;
+    imported.push_back(again);
+    // The same payment twice is two receipts, each with the statement.
+    for (const char* text : {"Maksu C", "Maksu C", "Lasku"}) {
+      imported.push_back(addReceipt(book(), {{1000, 700}, {3000, 0, 700}}, text));
+    }
+    ImportedStatement statement;
+    statement.fileName = "tiliote.xml";
+    statement.account = 1000;
+    const auto bytes = [](const char* text) { return std::make_shared<const std::string>(text); };
+    recordImport(state.companion, statement, imported, stamp,
+                 {{"tiliote.xml", bytes("<Document/>"), {0, 1, 2, 3}},
+                  {"lasku.pdf", bytes("%PDF-1.4 lasku"), {3}}});
+    changed();
+    c.before(book());
+    const std::size_t told = messageTexts().size();
+    choose(ids::kCommandSave);
+    EXPECT_EQ(messageTexts().size(), told);
+
+    std::vector<std::vector<std::string>> documents;
+    for (int slot = 1; slot <= book().receiptCount(); ++slot) {
+      std::vector<std::string>& names = documents.emplace_back();
+      for (const DocumentRecord& record : documentsInWindow(state.companion, book(), slot)) {
+        names.push_back(record.name);
+      }
+    }
+    EXPECT_EQ(documents, c.documents);
+    std::size_t linkedReceipts = 0;
+    std::size_t attached = 0;
+    for (const auto& names : c.documents) {
+      linkedReceipts += names.empty() ? 0 : 1;
+      attached += names.size();
+    }
+    const CompanionContents contents = savedContents(path);
+    ASSERT_EQ(contents.statements.size(), linkedReceipts > 0 ? 1u : 0u);
+    if (linkedReceipts > 0) {
+      const std::vector<std::int64_t>& linked = contents.statements[0].receipts;
+      EXPECT_EQ(std::set<std::int64_t>(linked.begin(), linked.end()).size(), linkedReceipts);
+    }
+    // The log has each link, in the session as on disk.
+    const auto attachedLines = [](const std::vector<ChangeLogEntry>& log) {
+      return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const auto& line) {
+        return line.kind == ChangeKind::DocumentAttached && line.id != 0;
+      }));
+    };
+    EXPECT_EQ(attachedLines(contents.log), attached);
+    EXPECT_EQ(attachedLines(state.companion.contents.log), attached);
+    // Nothing is stored for documents that went to no receipt.
+    const std::string folder = documentFolderOf(path);
+    EXPECT_EQ(std::filesystem::exists(folder), attached > 0);
+    if (attached == linkedReceipts && attached > 0) {
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    }
+    // A second save links nothing again.
+    changed();
+    choose(ids::kCommandSave);
+    EXPECT_EQ(attachedLines(savedContents(path).log), attached);
+  }
+}
+
+// A folder that cannot be made leaves the documents out, says so, and saves the rest.
+TEST_F(BookCompanion, AnImportsDocumentThatCannotBeStoredIsToldAndTheSaveGoesOn) {
+  const std::string path = openedBook();
+  folder.write("kassa.tositteet", "ei kansio");
+  Kirjaus receipt = addReceipt(book(), {{1000, 700}, {3000, 0, 700}}, "Maksu C");
+  ImportedStatement statement;
+  statement.fileName = "tiliote.xml";
+  recordImport(state.companion, statement, {receipt}, {1767225600, "matti"},
+               {{"tiliote.xml", std::make_shared<const std::string>("<Document/>"), {0}}});
+  changed();
+  choose(ids::kCommandSave);
+  EXPECT_EQ(lastMessage().text,
+            "Tositetta ei liitetty tuotuihin kuitteihin: tiliote.xml.\nTositekansiota ei voi "
+            "tehdä."_w);
+  EXPECT_FALSE(book().modified);
+  const CompanionContents contents = savedContents(path);
+  EXPECT_EQ(contents.statements.size(), 1u);
+  EXPECT_EQ(contents.receipts.size(), 3u);
+  EXPECT_TRUE(documentsInWindow(state.companion, book(), 3).empty());
 }
 
 }  // namespace
