@@ -51,12 +51,13 @@ std::string waitingText(const CompanionSession& session, const std::string& path
   }
   if (receipts.empty()) return {};
   std::sort(receipts.begin(), receipts.end());
-  std::string text = receipts.size() == 1 ? "liitetään kuittiin " : "liitetään kuitteihin ";
+  std::string text =
+      std::string(receipts.size() == 1 ? "liitetään kuittiin "_w : "liitetään kuitteihin "_w);
   for (std::size_t i = 0; i < receipts.size(); ++i) {
     if (i != 0) text += ", ";
     text += std::to_string(receipts[i]);
   }
-  return utf8ToWindows1252Lossy(text + " talletettaessa");
+  return text + " talletettaessa";
 }
 
 }  // namespace
