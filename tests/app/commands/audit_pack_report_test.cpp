@@ -46,9 +46,8 @@ TEST(AuditPackReport, AFindingWiderThanThePageGoesOnBelowIt) {
     std::ofstream(stored.path(), std::ios::app) << "muutos";
   }
   const std::string pack = folder.file("tarkastus");
-  const auto made =
-      testing::runProcess(TILIVAKKA_BINARY, {"--audit-pack", bookPath, "--output", pack},
-                          environment);
+  const auto made = testing::runProcess(TILIVAKKA_BINARY,
+                                        {"--audit-pack", bookPath, "--output", pack}, environment);
   ASSERT_EQ(made.exitCode, 0) << made.errors;
 
   const std::optional<testing::PdfText> paper = testing::readPdfText(pack + "/tarkastus.pdf");
