@@ -296,7 +296,8 @@ window_check() {
 }
 
 # A second start while the window runs hands its book to that window, which opens it in place of
-# its own (unchanged, so without a question), and ends; no window of its own opens.
+# its own (unchanged, so without a question), and ends; no window of its own opens, with a book
+# or without.
 second_start_check() {
   new_prefix second
   local folder="$wine_root/second/drive_c/Kirjat" main retitled
@@ -309,6 +310,11 @@ second_start_check() {
   retitled=$(window_named '^Tilivakka-ohjelma  -  toka ä\.tvk' 30)
   [ -n "$retitled" ] || { why="the running window did not open the second start's book"; return 1; }
   [ "$retitled" = "$main" ] || { why="the second start opened a window of its own"; return 1; }
+  # One without a book only brings the window forward.
+  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" >>"$out/second.log" 2>&1 ||
+    { why="a second start without a book did not end by itself"; return 1; }
+  [ -n "$(window_named '^Tilivakka-ohjelma  -  toka ä\.tvk' 5)" ] ||
+    { why="a second start without a book changed the running window's book"; return 1; }
   in_prefix second wineserver -k || true
 }
 
