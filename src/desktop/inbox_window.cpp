@@ -1,6 +1,7 @@
 #include "desktop/inbox_window.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <array>
 #include <string_view>
 
-#include "desktop/document_preview.h"
 #include "model/windows1252.h"
 #include "platform/qt/qt_text.h"
 
@@ -67,6 +67,7 @@ InboxWindow::InboxWindow(BookViewRequests& requests, std::function<int()> chosen
   preview_->setMinimumSize(160, 120);
   preview_->setWordWrap(true);
   preview_->setTextFormat(Qt::PlainText);
+  preview_->installEventFilter(this);
   foot_ = new QLabel(this);
   foot_->setObjectName("inboxFoot");
   moves_ = new QCheckBox(platform::toQt("Siirrä liitetyt tiedostot pois kansiosta"_w), this);
@@ -158,30 +159,47 @@ void InboxWindow::showChosen() {
   receiptChosen();
   // Listed again after every change of the book: a file as it was is not read again.
   if (file != nullptr && previewed_ == *file) return;
-  preview_->clear();
   previewed_.reset();
-  if (file == nullptr) return;
+  shownPreview_.reset();
+  if (file == nullptr) {
+    preview_->clear();
+    return;
+  }
   previewed_ = *file;
   const std::string_view type = typeByName(file->name);
-  QImage image;
-  QString failure;
   if (attachable && hasPreview(type)) {
     ShownDocument document;
     document.name = file->name;
     document.path = file->path;
-    // The first page is enough to tell which file it is.
-    DocumentPreview preview(requests_.documentBytes(document), type);
-    image = preview.page(0, preview_->size());
-    failure = preview.failure();
+    shownPreview_.emplace(requests_.documentBytes(document), type);
+  } else {
+    shownPreview_.reset();
   }
+  showPage();
+}
+
+// The first page, enough to tell which file it is, drawn at the preview's size as it is now.
+void InboxWindow::showPage() {
+  preview_->clear();
+  if (!previewed_) return;
+  const QImage image = shownPreview_ && shownPreview_->pageCount() > 0
+                           ? shownPreview_->page(0, preview_->size())
+                           : QImage();
   if (image.isNull()) {
-    QString text = QString::fromStdString(file->name);
-    if (!file->note.empty()) text += "\n" + platform::toQt(file->note);
-    if (!failure.isEmpty()) text += "\n" + failure;
+    QString text = QString::fromStdString(previewed_->name);
+    if (!previewed_->note.empty()) text += "\n" + platform::toQt(previewed_->note);
+    if (shownPreview_ && !shownPreview_->failure().isEmpty()) {
+      text += "\n" + shownPreview_->failure();
+    }
     preview_->setText(text);
     return;
   }
   preview_->setPixmap(QPixmap::fromImage(image));
+}
+
+bool InboxWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == preview_ && event->type() == QEvent::Resize && shownPreview_) showPage();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tilivakka::desktop

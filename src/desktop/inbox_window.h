@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/document_preview.h"
 #include "session/book_views.h"
 
 class QCheckBox;
@@ -30,12 +31,15 @@ class InboxWindow final : public QWidget {
 
  private:
   void showChosen();
+  void showPage();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   const ShownInboxFile* chosenFile() const;
 
   BookViewRequests& requests_;
   std::function<int()> chosenReceipt_;
   ShownInbox inbox_;
   std::optional<ShownInboxFile> previewed_;  // the file as its preview was drawn
+  std::optional<DocumentPreview> shownPreview_;
   QLabel* folder_;
   QPushButton* chooseFolder_;
   QPushButton* refresh_;

@@ -47,7 +47,8 @@ struct ShownInboxFile {
   std::string note;           // why it cannot be attached (Windows-1252); "" when it can
   std::int64_t modified = 0;  // seconds since 1970
   /// The receipts that have a document of its name and size already ("liitetty kuittiin 12",
-  /// Windows-1252); "" for none. It may be attached all the same.
+  /// Windows-1252), and the new ones that get it with the next save ("liitetään kuittiin 15
+  /// talletettaessa"); "" for none. It may be attached all the same.
   std::string attached;
   friend bool operator==(const ShownInboxFile&, const ShownInboxFile&) = default;
 };

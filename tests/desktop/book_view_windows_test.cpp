@@ -728,9 +728,13 @@ TEST_F(BookViewWindowsTest, SaapuneetTositteetAttachesAFileToTheReceiptChosenOrT
   ASSERT_FALSE(preview.pixmap().isNull()) << preview.text().toStdString();
   EXPECT_LE(preview.pixmap().height(), preview.height());
   EXPECT_EQ(shownColour(), QColor(Qt::blue));
-  // A PDF by its first page.
+  // A PDF by its first page, drawn again when the window grows.
   files.setCurrentRow(2);
   EXPECT_EQ(shownColour(), QColor(Qt::green));
+  const int height = preview.pixmap().height();
+  inbox.resize(inbox.width() + 200, inbox.height() + 300);
+  QApplication::processEvents();
+  EXPECT_GT(preview.pixmap().height(), height);
   files.setCurrentRow(0);
 
   auto& attach = child<QPushButton>(inbox, "attachInbox");

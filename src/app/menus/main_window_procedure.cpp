@@ -88,6 +88,7 @@ void MainWindowProcedure::command(int id) {
   }
   // Whatever the command did, the summary shows the book as it now is, and so do the views, the
   // copy that a crash would leave and the steps the menu offers to undo.
+  followPendingReceipts(state_.companion, state_.book);
   Shell shell = this->shell();
   shell.bookChanged();
   showEditMenu(shell);

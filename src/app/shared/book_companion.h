@@ -75,6 +75,12 @@ CompanionContents nextPeriodCompanion(const CompanionSession& session, const std
 /// the saved one as the next save will match it; 0 when none has it.
 int receiptSlotOfIdentity(const CompanionSession& session, const Book& book, std::int64_t identity);
 
+/// After a command that may have changed book: each inbox document waiting for the save follows
+/// its receipt as it is now (edited, renumbered), and one whose receipt is gone (undone, deleted)
+/// is dropped, its file left in the inbox. Followed command by command, a receipt entered later
+/// with the entry number of one undone is never taken for it.
+void followPendingReceipts(CompanionSession& session, const Book& book);
+
 /// Records an import for the next save: the statement, the receipts it made, a log line and
 /// the documents to attach to them (the statement file's among them). An import none of whose
 /// receipts is left by then (undone) is not recorded, and a document goes only to the receipts
