@@ -1,5 +1,6 @@
 #include "audit/audit_report.h"
 
+#include "audit/wrapped_lines.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 
@@ -22,25 +23,37 @@ class Pages {
   int x(int mm) const { return mm * caps_.logPixelsX * 10 / 254; }
   int y(int mm) const { return mm * caps_.logPixelsY * 10 / 254; }
 
+  // A row, continued on the rows below where left is wider than the room beside right.
   bool row(std::string_view left, std::string_view right = {}, bool box = false,
            bool bold = false) {
-    if (!open_ || rowMm_ + kRowMm > caps_.verticalSizeMm) {
-      if (!newPage()) return false;
-    }
-    device_.selectFont({"Times New Roman", -(10 * caps_.logPixelsY / 72), bold ? 700 : 400});
-    const int top = y(rowMm_);
+    const platform::FontDescription font{"Times New Roman", -(10 * caps_.logPixelsY / 72),
+                                         bold ? 700 : 400};
+    device_.selectFont(font);
     const int indent = box ? 8 : 0;
-    if (box) {
-      const int side = y(4);
-      const int left0 = x(1);
-      device_.line(left0, top - side, left0 + side, top - side);
-      device_.line(left0 + side, top - side, left0 + side, top);
-      device_.line(left0 + side, top, left0, top);
-      device_.line(left0, top, left0, top - side);
+    const int room =
+        x(caps_.horizontalSizeMm - indent) - (right.empty() ? 0 : device_.textWidth(right) + x(4));
+    const std::vector<std::string> lines =
+        wrapToWidth(left, room, [this](std::string_view part) { return device_.textWidth(part); });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!open_ || rowMm_ + kRowMm > caps_.verticalSizeMm) {
+        if (!newPage()) return false;
+      }
+      device_.selectFont(font);
+      const int top = y(rowMm_);
+      if (box && i == 0) {
+        const int side = y(4);
+        const int left0 = x(1);
+        device_.line(left0, top - side, left0 + side, top - side);
+        device_.line(left0 + side, top - side, left0 + side, top);
+        device_.line(left0 + side, top, left0, top);
+        device_.line(left0, top, left0, top - side);
+      }
+      device_.text(x(indent), top, TextAlign::Left, lines[i]);
+      if (!right.empty() && i == 0) {
+        device_.text(x(caps_.horizontalSizeMm), top, TextAlign::Right, right);
+      }
+      rowMm_ += kRowMm;
     }
-    device_.text(x(indent), top, TextAlign::Left, left);
-    if (!right.empty()) device_.text(x(caps_.horizontalSizeMm), top, TextAlign::Right, right);
-    rowMm_ += kRowMm;
     return true;
   }
   void gap() { rowMm_ += kRowMm; }

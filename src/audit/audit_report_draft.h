@@ -2,7 +2,6 @@
 
 // The draft of the auditor's report to the annual meeting, as text for the auditor to finish.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +26,5 @@ std::string auditReportDraft(const Book& book, const std::vector<AuditFinding>& 
 /// Refused when no device was given or it failed.
 Result<void> printAuditReportDraft(std::string_view draft, platform::Printing& printing,
                                    platform::Window& owner);
-
-/// The lines of text as they fit width device units when measured by width (a measure that
-/// gives 0 is taken as 2 mm a character at 300 units an inch), broken as printAuditReportDraft
-/// breaks them; continued lines keep the indent of the first.
-std::vector<std::string> wrapToWidth(std::string_view text, int width,
-                                     const std::function<int(std::string_view)>& measure);
 
 }  // namespace tilivakka
