@@ -29,7 +29,8 @@ class BookViews {
 
 /// What a view asks of the program: a record opened in its dialog in change mode, as the picker
 /// opens it, once the running command has ended.
-/// A document of a receipt as the views show it.
+/// A document of a receipt as the views show it. Id 0 with a SHA-256 is one that waits for the
+/// next save: it can be looked at, but not opened, copied or removed yet.
 struct ShownDocument {
   std::int64_t id = 0;
   std::string name;   // its original name, UTF-8

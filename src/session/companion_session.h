@@ -37,6 +37,7 @@ struct PendingInboxDocument {
   PendingDocument document;  // its receipts unused: it goes to receipt
   Kirjaus receipt;           // as it stood after the last command, numbered as then
   std::string inboxPath;     // UTF-8
+  std::string sha256;        // of the bytes, for the views to ask for them
   bool leavesInbox = false;
 };
 

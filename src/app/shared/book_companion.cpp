@@ -461,18 +461,28 @@ int receiptSlotOfIdentity(const CompanionSession& session, const Book& book,
   return slotOfIdentity(now.identities, identity);
 }
 
-void followPendingReceipts(CompanionSession& session, const Book& book) {
-  if (session.inboxDocuments.empty()) return;
+std::vector<int> pendingInboxSlots(const CompanionSession& session, const Book& book) {
+  std::vector<int> slots;
+  if (session.inboxDocuments.empty()) return slots;
   std::int64_t lastIdentity = session.contents.lastIdentity;
   const BookComparison now =
       compareBooks(session.saved, session.identities, book, lastIdentity, {});
   const std::vector<std::vector<std::int64_t>> found =
       pendingIdentities(session, book, now.identities);
   const std::size_t imports = session.imports.size();
-  std::vector<PendingInboxDocument> kept;
   for (std::size_t i = 0; i < session.inboxDocuments.size(); ++i) {
     const std::int64_t identity = found[imports + i].front();
-    const int slot = identity != 0 ? slotOfIdentity(now.identities, identity) : 0;
+    slots.push_back(identity != 0 ? slotOfIdentity(now.identities, identity) : 0);
+  }
+  return slots;
+}
+
+void followPendingReceipts(CompanionSession& session, const Book& book) {
+  if (session.inboxDocuments.empty()) return;
+  const std::vector<int> slots = pendingInboxSlots(session, book);
+  std::vector<PendingInboxDocument> kept;
+  for (std::size_t i = 0; i < session.inboxDocuments.size(); ++i) {
+    const int slot = slots[i];
     if (slot == 0) continue;
     PendingInboxDocument& pending = session.inboxDocuments[i];
     pending.receipt = book.receipts[slot];

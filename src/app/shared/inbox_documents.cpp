@@ -9,6 +9,7 @@
 #include "app/shared/book_companion.h"
 #include "companion/document_store.h"
 #include "documents/receipt_documents.h"
+#include "file/sha256.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -66,10 +67,11 @@ Result<InboxAttach> attachFromInbox(CompanionSession& session, const Book& book,
 
 void pendInboxDocument(CompanionSession& session, const Kirjaus& receipt, const std::string& path,
                        std::string bytes, InboxTaking taking) {
+  std::string sha256 = sha256Hex(bytes);
   session.inboxDocuments.push_back(PendingInboxDocument{
       PendingDocument{
           originalNameOf(path), std::make_shared<const std::string>(std::move(bytes)), {0}},
-      receipt, path, taking == InboxTaking::Move});
+      receipt, path, std::move(sha256), taking == InboxTaking::Move});
 }
 
 std::vector<std::vector<int>> receiptsHoldingInboxFiles(const CompanionSession& session,

@@ -129,9 +129,17 @@ TEST_F(InboxMenu, ANewReceiptGetsTheFileWithTheNextSaveAndAnUndoneOneTakesNothin
   EXPECT_EQ(ui.script.messages().size(), before + 1);
   EXPECT_EQ(procedure.inboxMoves(), true);
   EXPECT_TRUE(fs::exists(scanned));
-  EXPECT_TRUE(procedure.documentsOf(2).empty());
   EXPECT_EQ(windows1252ToUtf8(procedure.inbox().files.at(0).attached),
             "liitetään kuittiin 2 talletettaessa");
+  // The receipt list shows it waiting, from the bytes read, with nothing to open or remove.
+  ASSERT_EQ(procedure.documentsOf(2).size(), 1u);
+  const ShownDocument waiting = procedure.documentsOf(2)[0];
+  EXPECT_EQ(waiting.id, 0);
+  EXPECT_EQ(windows1252ToUtf8(waiting.state), "Liitetään talletettaessa");
+  EXPECT_EQ(waiting.type, "application/pdf");
+  EXPECT_EQ(procedure.documentBytes(waiting), "%PDF-1.4 lasku");
+  EXPECT_TRUE(procedure.documentsOf(1).empty());
+  EXPECT_EQ(procedure.documentCountsBySlot(), (std::vector<int>{0, 1}));
 
   // "Kumoa" before the save, then a receipt typed in its place (the same entry number): the
   // save links nothing and the file stays.
@@ -141,6 +149,7 @@ TEST_F(InboxMenu, ANewReceiptGetsTheFileWithTheNextSaveAndAnUndoneOneTakesNothin
   enterReceipt();
   choose(ids::kCommandNewReceipt);
   ASSERT_EQ(book().receiptCount(), 2);
+  EXPECT_TRUE(procedure.documentsOf(2).empty());
   choose(ids::kCommandSave);
   EXPECT_FALSE(book().modified);
   EXPECT_TRUE(procedure.documentsOf(2).empty());
@@ -156,6 +165,7 @@ TEST_F(InboxMenu, ANewReceiptGetsTheFileWithTheNextSaveAndAnUndoneOneTakesNothin
   EXPECT_FALSE(book().modified);
   ASSERT_EQ(procedure.documentsOf(3).size(), 1u);
   EXPECT_EQ(procedure.documentsOf(3)[0].name, "lasku.pdf");
+  EXPECT_NE(procedure.documentsOf(3)[0].id, 0);
   EXPECT_TRUE(procedure.documentsOf(2).empty());
   EXPECT_FALSE(fs::exists(scanned));
   EXPECT_EQ(procedure.inbox().files.size(), 0u);
