@@ -8,6 +8,7 @@
 
 #include "app/commands/export_command.h"
 #include "app/commands/print_command.h"
+#include "app/shared/audit_pack_zip_path.h"
 #include "app/shared/batch_output.h"
 #include "app/shared/book_companion.h"
 #include "audit/audit_report.h"
@@ -30,6 +31,10 @@ namespace tilivakka {
 namespace {
 
 namespace fs = std::filesystem;
+// The pack's paths through std::filesystem as UTF-8: a plain string is the ANSI code page there
+// on Windows, where a document's "ä" would come out as two other letters.
+using pack_paths::pathOf;
+using pack_paths::utf8Of;
 
 constexpr int kExitRefused = 1;
 constexpr int kExitUnreadable = 2;
@@ -43,9 +48,9 @@ int refuse(platform::Window& console, std::string text, const std::string& path,
 // A new folder, or one with nothing in it: a pack never mixes with files of another.
 bool readyFolder(const std::string& folder) {
   std::error_code error;
-  const fs::file_status status = fs::symlink_status(folder, error);
-  if (status.type() == fs::file_type::not_found) return fs::create_directory(folder, error);
-  return status.type() == fs::file_type::directory && fs::is_empty(folder, error) && !error;
+  const fs::file_status status = fs::symlink_status(pathOf(folder), error);
+  if (status.type() == fs::file_type::not_found) return fs::create_directory(pathOf(folder), error);
+  return status.type() == fs::file_type::directory && fs::is_empty(pathOf(folder), error) && !error;
 }
 
 bool copyFile(const std::string& from, const std::string& to, std::size_t largest) {
@@ -102,12 +107,13 @@ bool copyStatements(const std::map<std::string, std::string>& files, const std::
                     const std::string& pack) {
   if (files.empty()) return true;
   const std::string from = documentFolderOf(bookPath);
-  const fs::path to = fs::path(pack) / "tiliotteet";
+  const fs::path to = pathOf(pack) / "tiliotteet";
   std::error_code error;
   fs::create_directory(to, error);
   if (error) return false;
   for (const auto& [sha256, name] : files) {
-    if (!copyFile(documentFilePath(from, sha256), (to / name).string(), kLargestDocumentBytes)) {
+    if (!copyFile(documentFilePath(from, sha256), utf8Of(to / pathOf(name)),
+                  kLargestDocumentBytes)) {
       return false;
     }
   }
@@ -119,7 +125,7 @@ bool copyStatements(const std::map<std::string, std::string>& files, const std::
 bool copyDocuments(const AuditedBook& audited, const std::string& bookPath, const std::string& pack,
                    const std::map<std::string, std::string>& statementFiles) {
   const std::string from = documentFolderOf(bookPath);
-  const fs::path to = fs::path(pack) / "tositteet";
+  const fs::path to = pathOf(pack) / "tositteet";
   for (int slot = 1; slot <= audited.book.receiptCount(); ++slot) {
     const Kirjaus& receipt = audited.book.receipts[slot];
     const std::int64_t identity = audited.identities[static_cast<std::size_t>(slot - 1)];
@@ -138,8 +144,8 @@ bool copyDocuments(const AuditedBook& audited, const std::string& bookPath, cons
     if (error) return false;
     for (const DocumentRecord& document : documents) {
       std::string name = safeName(document.name);
-      if (fs::exists(folder / name)) name = document.sha256.substr(0, 12) + "-" + name;
-      if (!copyFile(documentFilePath(from, document.sha256), (folder / name).string(),
+      if (fs::exists(folder / pathOf(name))) name = document.sha256.substr(0, 12) + "-" + name;
+      if (!copyFile(documentFilePath(from, document.sha256), utf8Of(folder / pathOf(name)),
                     kLargestDocumentBytes)) {
         return false;
       }
@@ -208,9 +214,9 @@ std::string auditCsv(const AuditedBook& audited, const AuditOutcome& outcome, st
 bool writeManifest(const std::string& pack) {
   std::vector<std::string> files;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pack, error)) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pathOf(pack), error)) {
     if (entry.is_regular_file()) {
-      files.push_back(entry.path().lexically_relative(pack).generic_string());
+      files.push_back(utf8Of(entry.path().lexically_relative(pathOf(pack))));
     }
   }
   if (error) return false;
@@ -218,12 +224,12 @@ bool writeManifest(const std::string& pack) {
   std::string manifest;
   for (const std::string& file : files) {
     FileBytes bytes;
-    if (!readWholeFile((fs::path(pack) / file).string(), bytes, kLargestDocumentBytes * 4)) {
+    if (!readWholeFile(utf8Of(pathOf(pack) / pathOf(file)), bytes, kLargestDocumentBytes * 4)) {
       return false;
     }
     manifest += sha256Hex(bytes.view()) + "  " + file + "\n";
   }
-  return replaceFileAtomically((fs::path(pack) / "SHA256SUMS").string(), manifest);
+  return replaceFileAtomically(utf8Of(pathOf(pack) / "SHA256SUMS"), manifest);
 }
 
 bool logThePack(const std::string& bookPath, const std::string& sha256, std::time_t now) {
@@ -256,20 +262,19 @@ int runAuditPack(const std::string& bookPath, const std::string& previousPath,
     return refuse(console, std::string("Tarkastusaineiston kansion on oltava uusi tai tyhjä."_w),
                   folder, kExitRefused);
   }
-  const fs::path pack(folder);
-  const std::string name = fs::path(bookPath).stem().string();
-  const auto in = [&pack](const std::string& file) { return (pack / file).string(); };
+  const fs::path pack = pathOf(folder);
+  const std::string name = utf8Of(pathOf(bookPath).stem());
+  const auto in = [&pack](const std::string& file) { return utf8Of(pack / pathOf(file)); };
   const auto failed = [&](const std::string& file) {
     return refuse(console, "Tiedostoa ei voi kirjoittaa.", file, kExitRefused);
   };
 
-  if (!copyFile(bookPath, in(fs::path(bookPath).filename().string()), kLargestBookFileBytes)) {
-    return failed(in(fs::path(bookPath).filename().string()));
-  }
+  const std::string bookName = utf8Of(pathOf(bookPath).filename());
+  if (!copyFile(bookPath, in(bookName), kLargestBookFileBytes)) return failed(in(bookName));
   const std::string companion = companionPathOf(bookPath);
   if (audited.hasCompanion &&
-      !copyFile(companion, in(fs::path(companion).filename().string()), kLargestCompanionBytes)) {
-    return failed(in(fs::path(companion).filename().string()));
+      !copyFile(companion, in(utf8Of(pathOf(companion).filename())), kLargestCompanionBytes)) {
+    return failed(in(utf8Of(pathOf(companion).filename())));
   }
   // A report the book cannot give (the tasekirja of a period that is no dates, say) is told
   // and left out: the checks list why.

@@ -161,9 +161,6 @@ std::string statementOf(const std::string& day, const std::string& amount) {
 // Each imported statement's own file is in the pack once, under a name of its own, and not
 // again beside each receipt made from it; tiliotteet.csv names the file and the receipts.
 TEST_F(AuditPackCommand, TheImportedStatementsOwnFilesAreInThePackOnceEach) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the audit pack with a zip or an imported statement's files ends on Windows with \"Tiedostoa "
-      "ei voi kirjoittaa.\"");
   fs::create_directories(folder.file("tammi"));
   fs::create_directories(folder.file("helmi"));
   const std::string january = statementOf("01-20", "25.00");
@@ -201,7 +198,9 @@ TEST_F(AuditPackCommand, TheImportedStatementsOwnFilesAreInThePackOnceEach) {
   }
   // Receipts 3 to 5 have nothing but their statement: no folder of their own.
   EXPECT_EQ(std::distance(fs::directory_iterator(pack + "/tositteet"), {}), 1);
+#ifndef _WIN32  // sha256sum in a shell
   EXPECT_EQ(checkSums(pack).exitCode, 0) << checkSums(pack).output;
+#endif
 
   const std::string csv = TemporaryFolder::read(pack + "/tiliotteet.csv");
   EXPECT_NE(csv.find("Tiedosto;Kuitit"), std::string::npos) << csv;

@@ -117,9 +117,6 @@ class AuditPackZip : public ::testing::Test {
 };
 
 TEST_F(AuditPackZip, TheZipBesideThePackHoldsItsFilesUnderItsNameAtOneFixedTime) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the audit pack with a zip or an imported statement's files ends on Windows with \"Tiedostoa "
-      "ei voi kirjoittaa.\"");
   const auto result = run({"--audit-pack", bookPath, "--output", pack, "--zip"});
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const ReadZip zip = readZip(pack + ".zip");
@@ -139,9 +136,7 @@ TEST_F(AuditPackZip, TheZipBesideThePackHoldsItsFilesUnderItsNameAtOneFixedTime)
 }
 
 TEST_F(AuditPackZip, TheSamePackGivesTheSameBytesWhateverItsFilesTimes) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the audit pack with a zip or an imported statement's files ends on Windows with \"Tiedostoa "
-      "ei voi kirjoittaa.\"");
+  TILIVAKKA_UNIX_ONLY("a folder's modification time, which the C runtime cannot set on Windows");
   ASSERT_EQ(run({"--audit-pack", bookPath, "--output", pack}).exitCode, 0);
   const std::string first = folder.file("eka.zip");
   const std::string second = folder.file("toka.zip");
@@ -155,9 +150,6 @@ TEST_F(AuditPackZip, TheSamePackGivesTheSameBytesWhateverItsFilesTimes) {
 }
 
 TEST_F(AuditPackZip, AZipThatCannotBeWrittenLeavesNothing) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the audit pack with a zip or an imported statement's files ends on Windows with \"Tiedostoa "
-      "ei voi kirjoittaa.\"");
   ASSERT_EQ(run({"--audit-pack", bookPath, "--output", pack}).exitCode, 0);
   fs::create_directory(folder.file("kansio.zip"));
   folder.write("tiedosto", "ei kansio");
