@@ -219,7 +219,8 @@ subsystem() {
   pass "tilivakka.exe is a console program" || fail "tilivakka.exe is not a console program"
 [ "$(subsystem "$out/$name/tilivakkaw.exe")" = 00000002 ] &&
   pass "tilivakkaw.exe is a window program" || fail "tilivakkaw.exe is not a window program"
-unzip -Z1 "$out/$name.zip" | grep -qx "$name/tilivakkaw.exe" || fail "the zip has no tilivakkaw.exe"
+unzip -Z1 "$out/$name.zip" | grep -x "$name/tilivakkaw.exe" >/dev/null ||
+  fail "the zip has no tilivakkaw.exe"
 # The window's program runs the batch commands as the console's does: the same exit codes, the
 # same files, though what it prints has no console to show it.
 exit_code() {
@@ -244,6 +245,10 @@ fi
 (cd "$out/$name" && in_prefix batch wine tilivakkaw.exe --export tase "$windows_book" \
   --output "Z:${compare//\//\\}\\windows\\tase-w.csv" >/dev/null 2>&1) || true
 same "$compare/linux/tase.csv" "$compare/windows/tase-w.csv" "--export tase by tilivakkaw.exe"
+# Its output redirected to a file is there, as cmd's "> file" hands it the file.
+(cd "$out/$name" && in_prefix batch wine tilivakkaw.exe --check "$windows_book" \
+  >"$compare/windows/check-w.out" 2>/dev/null) || true
+same "$compare/linux/check.out" "$compare/windows/check-w.out" "--check by tilivakkaw.exe into a file"
 
 # Whether the book holds a receipt with the text, read by the Linux build.
 holds_receipt() {
@@ -352,8 +357,9 @@ installer_check() {
     why="the installer did not install both programs, the example and the Start menu's entry"
     return 1
   fi
-  # The link names its target in the system's code page and in UTF-16.
-  { strings "$menu" && strings -el "$menu"; } | grep -qi 'tilivakkaw\.exe' ||
+  # The link names its target in the system's code page and in UTF-16. grep reads to the end, so
+  # that strings never ends on a closed pipe.
+  { strings "$menu" && strings -el "$menu"; } | grep -i 'tilivakkaw\.exe' >/dev/null ||
     { why="the Start menu's entry does not start tilivakkaw.exe"; return 1; }
   # The Start menu's entry for the example, as a click on it runs it.
   in_prefix setup wine start /unix "$menu" >/dev/null 2>&1 &
