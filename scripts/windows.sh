@@ -152,17 +152,49 @@ cmake --build "$out/icon-writer" --target tilivakka tilivakka_pdf -j "$jobs" >/d
 
 echo "== The tests under wine"
 new_prefix tests
-runtime="Z:$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
-runtime="$runtime;Z:$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")"
-for binary in "$out"/build/tests/*_tests.exe; do
-  if (cd "$out/build/tests" && in_prefix tests env WINEPATH="${runtime//\//\\}" \
-    timeout 600 wine "$(basename "$binary")" >"$binary.log" 2>&1); then
-    pass "$(basename "$binary"): $(grep -h '^\[  PASSED  \]' "$binary.log")"
+# The program the tests start finds its modules' libraries beside itself, as in the zip.
+cp -n "$out/$name"/*.dll "$out/build/"
+# The widget tests take the fonts the program ships from beside their binary, as it does.
+mkdir -p "$out/build/tests/fonts" && cp "$out/$name/fonts/"*.ttf "$out/build/tests/fonts/"
+windows_path() { echo "Z:${1//\//\\}"; }
+runtime=
+for folder in "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")" \
+  "$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")" "$prefix/qt/bin" \
+  "$prefix/bin" "$prefix/lib" "$out/build"; do
+  runtime="$runtime${runtime:+;}$(windows_path "$folder")"
+done
+# Left out under wine: Windows shows its own print dialog, which no test drives, and wine has no
+# printer. The rest skip themselves where Windows cannot mean what they test.
+qt_left_out=QtPrintingTest.*
+declare -A filters=(
+  [tilivakka_core_tests]='*'
+  [tilivakka_tests]='*'
+  [tilivakka_qt_tests]="-$qt_left_out"
+)
+# Two at a time: the machine CI runs on has two cores.
+test_binary() {
+  local binary=$1
+  (cd "$out/build/tests" && in_prefix tests env WINEPATH="$runtime" \
+    timeout 600 wine "$binary.exe" "--gtest_filter=${filters[$binary]}" >"$binary.log" 2>&1)
+}
+tests_started=$SECONDS
+test_binary tilivakka_qt_tests &
+qt_tests=$!
+for binary in tilivakka_core_tests tilivakka_tests; do
+  if test_binary "$binary"; then
+    pass "$binary: $(grep -h '^\[  PASSED  \]' "$out/build/tests/$binary.log")"
   else
-    tail -30 "$binary.log"
-    fail "$(basename "$binary")"
+    tail -30 "$out/build/tests/$binary.log"
+    fail "$binary"
   fi
 done
+if wait "$qt_tests"; then
+  pass "tilivakka_qt_tests: $(grep -h '^\[  PASSED  \]' "$out/build/tests/tilivakka_qt_tests.log")"
+else
+  tail -30 "$out/build/tests/tilivakka_qt_tests.log"
+  fail tilivakka_qt_tests
+fi
+echo "The test binaries took $((SECONDS - tests_started)) s under wine"
 
 echo "== The batch commands under wine against Linux"
 new_prefix batch
