@@ -19,6 +19,7 @@
 #include "file/path_names.h"
 #include "file/regular_file.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -365,13 +366,13 @@ void keepCompanionBackup(const std::string& bookPath, const std::string& newestB
   const std::string folder = folderOf(newestBackup);
   const std::string key = backupKeyOf(bookPath);
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator(pathOfUtf8(folder), error)) {
+    const std::string name = utf8OfPath(entry.path().filename());
     if (!name.starts_with(key + "-") || !name.ends_with(".tilivakka")) continue;
     const std::string book =
         name.substr(0, name.size() - std::string(".tilivakka").size()) + ".tvk";
     std::error_code missing;
-    if (!std::filesystem::exists(entry.path().parent_path() / book, missing)) {
+    if (!std::filesystem::exists(entry.path().parent_path() / pathOfUtf8(book), missing)) {
       std::filesystem::remove(entry.path(), missing);
     }
   }

@@ -82,7 +82,9 @@ std::optional<ChosenFile> QtFileDialogs::chooseFolder(Window& owner,
 bool QtFileDialogs::fileExists(const std::string& path) const {
   // A dangling link is a name in use: a save through it creates the file it names.
   std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  // As UTF-8: a plain string would pass through Windows' ANSI code page.
+  return std::filesystem::exists(
+      std::filesystem::symlink_status(std::u8string(path.begin(), path.end()), error));
 }
 
 }  // namespace tilivakka::platform
