@@ -14,11 +14,7 @@ namespace {
 
 // Letters outside every single ANSI code page together, and one outside UTF-16's first plane.
 constexpr const char* kNames[] = {
-    "kirja.tvk",
-    "Yhdistys äö.tvk",
-    "Tositteet ÅÄÖ €",
-    "Šakki ja Łódź.tvk",
-    "nuotti 𝄞.pdf",
+    "kirja.tvk", "Yhdistys äö.tvk", "Tositteet ÅÄÖ €", "Šakki ja Łódź.tvk", "nuotti 𝄞.pdf",
 };
 
 TEST(Utf8Path, NamesOutsideTheCodePageComeBackAsTheyWent) {
@@ -51,8 +47,7 @@ TEST(Utf8Path, AgreesWithTheFileLayerOnTheDisk) {
     std::filesystem::create_directories(pathOfUtf8(subfolder));
     ASSERT_TRUE(std::filesystem::is_directory(pathOfUtf8(subfolder))) << name;
     ASSERT_TRUE(replaceFileAtomically(subfolder + "/" + name, name)) << name;
-    EXPECT_TRUE(std::filesystem::is_regular_file(pathOfUtf8(subfolder) / pathOfUtf8(name)))
-        << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(pathOfUtf8(subfolder) / pathOfUtf8(name))) << name;
   }
   std::vector<std::string> listed;
   for (const auto& entry : std::filesystem::directory_iterator(pathOfUtf8(root + "/Tositteet ö"))) {
