@@ -322,7 +322,8 @@ window_check() {
 second_start_check() {
   new_prefix second
   local folder="$wine_root/second/drive_c/Kirjat" main retitled
-  mkdir -p "$folder" && cp "$book" "$folder/eka.tvk" && cp "$book" "$folder/toka ä.tvk"
+  mkdir -p "$folder"
+  cp "$book" "$folder/eka.tvk" && cp "$book" "$folder/toka ä.tvk" && cp "$book" "$folder/kolmas.tvk"
   in_prefix second wine "$out/$name/tilivakka.exe" 'C:\Kirjat\eka.tvk' >"$out/second.log" 2>&1 &
   main=$(window_named '^Tilivakka-ohjelma  -  eka\.tvk' 60)
   [ -n "$main" ] || { why="the first start did not open its book"; return 1; }
@@ -336,6 +337,18 @@ second_start_check() {
     { why="a second start without a book did not end by itself"; return 1; }
   [ -n "$(window_named '^Tilivakka-ohjelma  -  toka ä\.tvk' 5)" ] ||
     { why="a second start without a book changed the running window's book"; return 1; }
+  # Two at once, as books opened together from Explorer: both end by themselves, and the window
+  # has left "toka ä.tvk" for one of theirs.
+  local first second
+  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" 'C:\Kirjat\eka.tvk' \
+    >>"$out/second.log" 2>&1 &
+  first=$!
+  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" 'C:\Kirjat\kolmas.tvk' \
+    >>"$out/second.log" 2>&1 &
+  second=$!
+  wait "$first" && wait "$second" || { why="two second starts at once did not both end"; return 1; }
+  [ -n "$(window_named '^Tilivakka-ohjelma  -  (eka|kolmas)\.tvk' 30)" ] ||
+    { why="the running window did not open the books of two second starts at once"; return 1; }
   in_prefix second wineserver -k || true
 }
 

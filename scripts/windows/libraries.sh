@@ -26,8 +26,9 @@ source_dsc() {
   ls "$1"/*.dsc | sort -V | tail -1
 }
 
-# Unpacks the upstream tarball alone (Debian's patches are for Debian's own build) and prints
-# the folder.
+# Unpacks the upstream tarball alone and prints the folder: for the source packages whose Debian
+# part the archive's mirrors do not always carry (pixman, qrencode), for cairo (whose patches
+# touch its autotools files, which would then be run again) and the tests' googletest.
 unpack_orig() {
   local folder=$1 tarball
   tarball=$(ls "$folder"/*.orig.tar.* | grep -v '\.asc$' | head -1)
@@ -40,7 +41,7 @@ unpack_orig() {
 build_library() {
   local name=$1 folder key stamp=$prefix/stamps/$1
   folder=$(fetch_source "$2")
-  key=$({ declare -f "build_$name" cmake_library unpack_orig meson_cross_file; basename "$(source_dsc "$folder")"; $mingw-g++-posix --version
+  key=$({ declare -f "build_$name" cmake_library unpack_orig unpack_patched meson_cross_file; basename "$(source_dsc "$folder")"; $mingw-g++-posix --version
     cat "$toolchain" "$here/windows/wintab.h"; } | sha256sum | cut -d' ' -f1)
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
     echo "-- $name: from the cache"
@@ -91,14 +92,14 @@ build_qt() {
 
 build_pugixml() {
   local tree
-  tree=$(unpack_orig "$1")
+  tree=$(unpack_patched "$1")
   cmake_library "$tree" "$builds/pugixml" -DBUILD_SHARED_LIBS=ON -DPUGIXML_BUILD_TESTS=OFF
   rm -rf "$builds/pugixml" "$tree"
 }
 
 build_libpng() {
   local tree
-  tree=$(unpack_orig "$1")
+  tree=$(unpack_patched "$1")
   cmake_library "$tree" "$builds/libpng" -DPNG_TESTS=OFF -DPNG_STATIC=OFF -DPNG_EXECUTABLES=OFF
   rm -rf "$builds/libpng" "$tree"
 }
@@ -153,14 +154,14 @@ build_cairo() {
 }
 
 # SQLite's one-file form is generated with the host's tclsh (the generators it builds run here,
-# so they take no .exe), then compiled into a DLL.
+# so they take no .exe, which Debian's cross patch asks for by name), then compiled into a DLL.
 build_sqlite() {
   local tree
-  tree=$(unpack_orig "$1")
+  tree=$(unpack_patched "$1")
   rm -rf "$builds/sqlite" && mkdir -p "$builds/sqlite" "$prefix/include" "$prefix/lib" "$prefix/bin"
-  (cd "$builds/sqlite" && "$tree/configure" --host=$mingw --disable-tcl BCC=gcc \
+  (cd "$builds/sqlite" && "$tree/configure" --host=$mingw --disable-tcl BCC=gcc CC_FOR_BUILD=gcc \
     CC=$mingw-gcc-posix >"$builds/sqlite.log" &&
-    make sqlite3.c BEXE= >>"$builds/sqlite.log" &&
+    make sqlite3.c BEXE= CROSS_BUILDING=yes >>"$builds/sqlite.log" &&
     $mingw-gcc-posix -O2 -shared -DSQLITE_API='__declspec(dllexport)' sqlite3.c \
       -o "$prefix/bin/libsqlite3-0.dll" -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a" &&
     cp sqlite3.h sqlite3ext.h "$prefix/include/")
@@ -178,7 +179,7 @@ build_qrencode() {
 # encryption, which the pack never uses).
 build_libzip() {
   local tree
-  tree=$(unpack_orig "$1")
+  tree=$(unpack_patched "$1")
   cmake_library "$tree" "$builds/libzip" -DBUILD_SHARED_LIBS=ON -DENABLE_BZIP2=OFF \
     -DENABLE_LZMA=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
     -DENABLE_OPENSSL=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
@@ -193,8 +194,8 @@ build_googletest() {
   rm -rf "$builds/googletest" "$tree"
 }
 
-# Unpacks the source package with Debian's patches and prints the folder: for the libraries
-# that read documents from outside, whose patches mend crashes on malformed files.
+# Unpacks the source package with Debian's patches and prints the folder: these carry the
+# security updates (libpng, SQLite) and mend crashes on malformed files.
 unpack_patched() {
   local folder=$1
   rm -rf "$folder/tree"

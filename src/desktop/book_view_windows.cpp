@@ -620,14 +620,16 @@ class BookViewWindows::ReceiptListWindow final : public ViewWindow {
   // that cannot be shown by its name and why.
   void showPreview(int row) {
     const bool chosen = row >= 0 && row < static_cast<int>(shownDocuments_.size());
-    open_->setEnabled(chosen);
-    saveCopy_->setEnabled(chosen);
-    detach_->setEnabled(chosen);
+    // A document waiting for the save has no file of its own yet.
+    const bool stored = chosen && shownDocuments_[static_cast<std::size_t>(row)].id != 0;
+    open_->setEnabled(stored);
+    saveCopy_->setEnabled(stored);
+    detach_->setEnabled(stored);
     shownPreview_.reset();
     shownPage_ = 0;
     if (chosen) {
       const ShownDocument& document = shownDocuments_[static_cast<std::size_t>(row)];
-      if (document.state.empty() &&
+      if ((document.state.empty() || !stored) &&
           (document.type == "application/pdf" || document.type.starts_with("image/"))) {
         shownPreview_.emplace(owner_.requests_.documentBytes(document), document.type);
       }

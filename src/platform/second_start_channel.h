@@ -22,6 +22,12 @@ std::string secondStartSocketPath(const std::string& lockPath);
 /// (then later starts just end quietly); on Windows also when another process has the name.
 int listenForSecondStarts(const std::string& socketPath);
 
+#ifdef _WIN32
+/// Windows: another instance of the pipe that listening is one of, for one more sender at a
+/// time; -1 when none can be made.
+int listenForMoreSecondStarts(int listening);
+#endif
+
 /// True when the process at the other end of a connected socket or pipe is this user's.
 bool peerIsThisUser(int socketDescriptor);
 

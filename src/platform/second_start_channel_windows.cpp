@@ -122,6 +122,41 @@ HANDLE connectTo(const std::wstring& name, std::chrono::steady_clock::time_point
   }
 }
 
+enum class Instance { First, Another };
+
+// An instance of the pipe that the user alone may open, and only from this machine; the first
+// one refuses a name that exists already.
+HANDLE makeInstance(const std::wstring& name, Instance instance) {
+  if (thisUser().empty()) return INVALID_HANDLE_VALUE;
+  LPWSTR user = nullptr;
+  if (!ConvertSidToStringSidW(sidOf(thisUser()), &user)) return INVALID_HANDLE_VALUE;
+  const std::wstring descriptor = std::wstring(L"O:") + user + L"D:P(A;;GA;;;" + user + L")";
+  LocalFree(user);
+  PSECURITY_DESCRIPTOR security = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor.c_str(), SDDL_REVISION_1,
+                                                            &security, nullptr)) {
+    return INVALID_HANDLE_VALUE;
+  }
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
+  const DWORD first = instance == Instance::First ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0;
+  const HANDLE pipe = CreateNamedPipeW(
+      name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | first,
+      PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+      PIPE_UNLIMITED_INSTANCES, kPipeBufferBytes, kPipeBufferBytes, 0, &attributes);
+  LocalFree(security);
+  return pipe;
+}
+
+int descriptorOf(HANDLE pipe) {
+  if (pipe == INVALID_HANDLE_VALUE) return -1;
+  const auto value = reinterpret_cast<std::intptr_t>(pipe);
+  if (value < 0 || value > INT32_MAX) {
+    CloseHandle(pipe);
+    return -1;
+  }
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 std::string secondStartSocketPath(const std::string& lockPath) {
@@ -139,24 +174,8 @@ std::string secondStartSocketPath(const std::string& lockPath) {
 
 int listenForSecondStarts(const std::string& socketPath) {
   const std::wstring name = wide(socketPath);
-  if (name.empty() || thisUser().empty()) return -1;
-  // The user alone may open it, and only from this machine.
-  LPWSTR user = nullptr;
-  if (!ConvertSidToStringSidW(sidOf(thisUser()), &user)) return -1;
-  const std::wstring descriptor = std::wstring(L"O:") + user + L"D:P(A;;GA;;;" + user + L")";
-  LocalFree(user);
-  PSECURITY_DESCRIPTOR security = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor.c_str(), SDDL_REVISION_1,
-                                                            &security, nullptr)) {
-    return -1;
-  }
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
-  // One instance and the first: a name someone else took first is never shared with them.
-  const HANDLE pipe = CreateNamedPipeW(
-      name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-      PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-      kPipeBufferBytes, kPipeBufferBytes, 0, &attributes);
-  LocalFree(security);
+  if (name.empty()) return -1;
+  const HANDLE pipe = makeInstance(name, Instance::First);
   if (pipe == INVALID_HANDLE_VALUE) return -1;
   // Wine, at least, lets the first instance join a pipe that another process made.
   DWORD instances = 0;
@@ -165,12 +184,20 @@ int listenForSecondStarts(const std::string& socketPath) {
     CloseHandle(pipe);
     return -1;
   }
-  const auto value = reinterpret_cast<std::intptr_t>(pipe);
-  if (value < 0 || value > INT32_MAX) {
-    CloseHandle(pipe);
+  return descriptorOf(pipe);
+}
+
+int listenForMoreSecondStarts(int listening) {
+  // The name as the pipe has it, "\Local-tilivakka-...": while an instance of ours is open, the
+  // pipe of that name is ours.
+  alignas(FILE_NAME_INFO) char buffer[sizeof(FILE_NAME_INFO) + 2 * (kPipeNameLimit + 1)];
+  if (!GetFileInformationByHandleEx(handleOf(listening), FileNameInfo, buffer, sizeof buffer)) {
     return -1;
   }
-  return static_cast<int>(value);
+  const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer);
+  const std::wstring name =
+      L"\\\\.\\pipe" + std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t));
+  return descriptorOf(makeInstance(name, Instance::Another));
 }
 
 bool peerIsThisUser(int socketDescriptor) {

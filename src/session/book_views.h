@@ -29,7 +29,8 @@ class BookViews {
 
 /// What a view asks of the program: a record opened in its dialog in change mode, as the picker
 /// opens it, once the running command has ended.
-/// A document of a receipt as the views show it.
+/// A document of a receipt as the views show it. Id 0 with a SHA-256 is one that waits for the
+/// next save: it can be looked at, but not opened, copied or removed yet.
 struct ShownDocument {
   std::int64_t id = 0;
   std::string name;   // its original name, UTF-8
@@ -47,7 +48,8 @@ struct ShownInboxFile {
   std::string note;           // why it cannot be attached (Windows-1252); "" when it can
   std::int64_t modified = 0;  // seconds since 1970
   /// The receipts that have a document of its name and size already ("liitetty kuittiin 12",
-  /// Windows-1252); "" for none. It may be attached all the same.
+  /// Windows-1252), and the new ones that get it with the next save ("liitetään kuittiin 15
+  /// talletettaessa"); "" for none. It may be attached all the same.
   std::string attached;
   friend bool operator==(const ShownInboxFile&, const ShownInboxFile&) = default;
 };

@@ -30,6 +30,17 @@ struct PendingImport {
   std::vector<PendingDocument> documents;  // the statement file's first
 };
 
+/// An inbox file for a receipt entered since the last save: attached with the next save to that
+/// receipt as it is then, and only once that is committed taken out of the inbox, if so chosen.
+/// Nothing of it is kept when the book is not saved or the receipt is gone by then.
+struct PendingInboxDocument {
+  PendingDocument document;  // its receipts unused: it goes to receipt
+  Kirjaus receipt;           // as it stood after the last command, numbered as then
+  std::string inboxPath;     // UTF-8
+  std::string sha256;        // of the bytes, for the views to ask for them
+  bool leavesInbox = false;
+};
+
 /// What the program keeps of the book's companion between reading the book and saving it.
 struct CompanionSession {
   CompanionContents contents;  // as read, with what the run added since
@@ -41,6 +52,7 @@ struct CompanionSession {
   /// Never written: a newer version's, or one that could not be read as a companion.
   bool keepAsItIs = false;
   std::vector<PendingImport> imports;
+  std::vector<PendingInboxDocument> inboxDocuments;
 };
 
 }  // namespace tilivakka

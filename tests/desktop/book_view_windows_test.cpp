@@ -592,6 +592,21 @@ TEST_F(BookViewWindowsTest, TheSelectedReceiptsDocumentsAreListedAndAnImageIsSho
   child<QPushButton>(window, "detach").click();
   EXPECT_EQ(requests_.detached, (std::vector<std::pair<int, std::int64_t>>{{1, 2}}));
 
+  // One waiting for the save is shown from its bytes, but has no file to open, copy or remove.
+  requests_.documents.push_back({0, "uusi.png", "image/png",
+                                 std::string("Liitetään talletettaessa"_w), "/srv/Puhelin/uusi.png",
+                                 "cc"});
+  requests_.inboxBytes["/srv/Puhelin/uusi.png"] = png.toStdString();
+  table.setCurrentIndex(table.model()->index(1, 0));
+  table.setCurrentIndex(table.model()->index(0, 0));
+  ASSERT_EQ(documents.count(), 3);
+  EXPECT_EQ(documents.item(2)->text(), "uusi.png (Liitetään talletettaessa)");
+  documents.setCurrentRow(2);
+  EXPECT_FALSE(preview.pixmap().isNull());
+  for (const char* button : {"open", "saveCopy", "detach"}) {
+    EXPECT_FALSE(child<QPushButton>(window, button).isEnabled()) << button;
+  }
+
   // A receipt without documents leaves nothing to open, copy or remove.
   table.setCurrentIndex(table.model()->index(1, 0));
   EXPECT_EQ(documents.count(), 0);

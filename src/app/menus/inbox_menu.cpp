@@ -1,7 +1,10 @@
 #include "app/menus/inbox_menu.h"
 
+#include <algorithm>
+
 #include "app/menus/file_commands.h"
 #include "app/shared/inbox_documents.h"
+#include "documents/document_folder.h"
 #include "model/windows1252.h"
 #include "receipts/receipt_dialog.h"
 
@@ -40,6 +43,23 @@ std::string attachedText(const std::vector<int>& receipts) {
   return text;
 }
 
+// "liitetään kuittiin 15 talletettaessa": a new receipt gets the file with the next save.
+std::string waitingText(const CompanionSession& session, const std::string& path) {
+  std::vector<int> receipts;
+  for (const PendingInboxDocument& pending : session.inboxDocuments) {
+    if (pending.inboxPath == path) receipts.push_back(pending.receipt.receiptNumber);
+  }
+  if (receipts.empty()) return {};
+  std::sort(receipts.begin(), receipts.end());
+  std::string text =
+      std::string(receipts.size() == 1 ? "liitetään kuittiin "_w : "liitetään kuitteihin "_w);
+  for (std::size_t i = 0; i < receipts.size(); ++i) {
+    if (i != 0) text += ", ";
+    text += std::to_string(receipts[i]);
+  }
+  return text + " talletettaessa";
+}
+
 }  // namespace
 
 ShownInbox shownInbox(const ProgramState& state, const SettingsFile& settings) {
@@ -58,8 +78,12 @@ ShownInbox shownInbox(const ProgramState& state, const SettingsFile& settings) {
       receiptsHoldingInboxFiles(state.companion, state.book, listing.files);
   for (std::size_t i = 0; i < listing.files.size(); ++i) {
     const InboxFile& file = listing.files[i];
+    std::string attached = attachedText(holding[i]);
+    if (const std::string waiting = waitingText(state.companion, file.path); !waiting.empty()) {
+      attached = attached.empty() ? waiting : attached + "; " + waiting;
+    }
     shown.files.push_back({file.name, file.path, std::string(inboxStateText(file.state)),
-                           static_cast<std::int64_t>(file.modified), attachedText(holding[i])});
+                           static_cast<std::int64_t>(file.modified), std::move(attached)});
   }
   shown.foot = listing.more
                    ? std::string("Kansiossa on enemmän tiedostoja; näytetään "_w) +
@@ -108,26 +132,21 @@ void newReceiptFromInboxFile(Shell& shell, const SettingsFile& settings, const s
         utf8ToWindows1252Lossy(path), MessageIcon::Stop, MessageButtons::Ok);
     return;
   }
+  // Read as chosen: a phone's sync may change or take the file before the save, and the receipt
+  // gets what the user saw while typing it.
+  Result<std::string> bytes = readDocumentFile(path);
+  if (!bytes) {
+    platform::showRefusal(shell.mainWindow, bytes.refusal());
+    return;
+  }
   const int before = shell.book().receiptCount();
   openReceiptDialog(shell, EditorMode::Enter, 0);
   // The first receipt stored in the dialog; a cancelled dialog leaves the file in the inbox.
   if (shell.book().receiptCount() <= before) return;
-  const int slot = before + 1;
-  if (shell.mainWindow.messageBox(
-          "Uusi kuitti saa tositteen, kun kirjanpito on talletettu.\nTalletetaanko kirjanpito "
-          "nyt?"_w,
-          std::string(kCaption), MessageIcon::Question,
-          MessageButtons::YesNo) != MessageAnswer::Yes) {
-    shell.mainWindow.messageBox(
-        "Tiedosto jää saapuneisiin. Liitä se kuittiin, kun kirjanpito on talletettu."_w,
-        utf8ToWindows1252Lossy(path), MessageIcon::Information, MessageButtons::Ok);
-    return;
-  }
-  saveBook(shell);
-  tellSafeguardProblems(shell);
-  // A save cancelled or refused has said so; the file waits in the inbox.
-  if (shell.book().modified || shell.book().untitled) return;
-  attachInboxFile(shell, settings, slot, path);
+  const std::optional<InboxTaking> chosen = inboxTakingOf(settings);
+  const InboxTaking taking = chosen ? *chosen : askTaking(shell, settings);
+  pendInboxDocument(shell.state.companion, shell.book().receipts[before + 1], path,
+                    std::move(bytes.value()), taking);
 }
 
 }  // namespace tilivakka

@@ -25,9 +25,9 @@ void chooseInboxFolder(Shell& shell, const SettingsFile& settings);
 void attachInboxFile(Shell& shell, const SettingsFile& settings, int slot, const std::string& path);
 
 /// The receipt dialog for a new receipt, as "Uusi kuitti" opens it; once a receipt is stored,
-/// it gets the inbox file at path. A receipt added since the last save has no identity until
-/// the save gives it one, so the book is saved first when the user says so; otherwise the file
-/// stays in the inbox to be attached later.
+/// it gets the inbox file at path, read as it is now, with the next save. A receipt added since
+/// the last save has no identity until the save gives it one, so the link and the file's leaving
+/// the inbox wait for it; without a save the inbox is left as it was.
 void newReceiptFromInboxFile(Shell& shell, const SettingsFile& settings, const std::string& path);
 
 }  // namespace tilivakka

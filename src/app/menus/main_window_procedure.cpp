@@ -88,6 +88,7 @@ void MainWindowProcedure::command(int id) {
   }
   // Whatever the command did, the summary shows the book as it now is, and so do the views, the
   // copy that a crash would leave and the steps the menu offers to undo.
+  followPendingReceipts(state_.companion, state_.book);
   Shell shell = this->shell();
   shell.bookChanged();
   showEditMenu(shell);
@@ -110,7 +111,17 @@ void MainWindowProcedure::editReceiptOfIdentity(std::int64_t identity) {
 }
 
 std::vector<int> MainWindowProcedure::documentCountsBySlot() const {
-  return documentCountsOf(state_.companion, state_.book, documentCounts_);
+  std::vector<int> counts = documentCountsOf(state_.companion, state_.book, documentCounts_);
+  const std::vector<int> waiting = pendingInboxSlots(state_.companion, state_.book);
+  if (!waiting.empty() && counts.empty()) {
+    counts.assign(static_cast<std::size_t>(state_.book.receiptCount()), 0);
+  }
+  for (const int slot : waiting) {
+    if (slot >= 1 && static_cast<std::size_t>(slot) <= counts.size()) {
+      ++counts[static_cast<std::size_t>(slot - 1)];
+    }
+  }
+  return counts;
 }
 
 void MainWindowProcedure::attachDocuments(int receiptSlot, std::vector<std::string> files) {
@@ -149,8 +160,17 @@ std::vector<ShownDocument> shownDocuments(const std::string& bookPath,
 }  // namespace
 
 std::vector<ShownDocument> MainWindowProcedure::documentsOf(int receiptSlot) const {
-  return shownDocuments(state_.book.filePath,
-                        documentsInWindow(state_.companion, state_.book, receiptSlot));
+  std::vector<ShownDocument> shown = shownDocuments(
+      state_.book.filePath, documentsInWindow(state_.companion, state_.book, receiptSlot));
+  // A new receipt's inbox file, linked at the next save, is shown already from its bytes.
+  const std::vector<int> waiting = pendingInboxSlots(state_.companion, state_.book);
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    if (waiting[i] != receiptSlot) continue;
+    const PendingInboxDocument& pending = state_.companion.inboxDocuments[i];
+    shown.push_back({0, pending.document.name, documentTypeOf(*pending.document.bytes),
+                     std::string("Liitetään talletettaessa"_w), pending.inboxPath, pending.sha256});
+  }
+  return shown;
 }
 
 std::vector<ShownDocument> MainWindowProcedure::looseDocumentsOfBook() const {
@@ -176,6 +196,12 @@ void MainWindowProcedure::removeLooseDocument(const ShownDocument& document) {
 }
 
 std::string MainWindowProcedure::documentBytes(const ShownDocument& document) const {
+  if (document.id == 0 && !document.sha256.empty()) {
+    for (const PendingInboxDocument& pending : state_.companion.inboxDocuments) {
+      if (pending.sha256 == document.sha256) return *pending.document.bytes;
+    }
+    return {};
+  }
   FileBytes bytes;
   if (!readWholeFile(document.path, bytes, kLargestDocumentBytes)) return {};
   return std::string(bytes.view());

@@ -2,12 +2,14 @@
 
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "app/shared/batch_output.h"
+#include "app/shared/inbox_documents.h"
 #include "bankimport/import_rules.h"
 #include "companion/companion_store.h"
 #include "companion/document_store.h"
@@ -32,15 +34,27 @@ std::string importedKey(Kirjaus receipt) {
   return encodeReceipt(receipt);
 }
 
-// The identity each receipt of each import has in book now (0 for one that is gone: the import
-// undone), by the rules compareBooks follows: the receipt equal to it but for its number, else
-// one of its entry number (changed after the import). Only a receipt added or changed since the
-// save can be one an import made: a receipt typed before, as saved, never is, however equal.
-std::vector<std::vector<std::int64_t>> importedIdentities(
-    const CompanionSession& session, const Book& book, std::span<const std::int64_t> identities) {
-  const std::vector<PendingImport>& imports = session.imports;
-  std::vector<std::vector<std::int64_t>> found(imports.size());
-  if (imports.empty()) return found;
+// The receipts added since the save that something waits for: each import's, then each inbox
+// document's one.
+std::vector<std::span<const Kirjaus>> pendingReceipts(const CompanionSession& session) {
+  std::vector<std::span<const Kirjaus>> groups;
+  for (const PendingImport& pending : session.imports) groups.emplace_back(pending.receipts);
+  for (const PendingInboxDocument& pending : session.inboxDocuments) {
+    groups.emplace_back(&pending.receipt, 1);
+  }
+  return groups;
+}
+
+// The identity each pending receipt has in book now (0 for one that is gone: undone or deleted),
+// by the rules compareBooks follows: the receipt equal to it but for its number, else one of its
+// entry number (changed since). Only a receipt added or changed since the save can be one of
+// them: a receipt typed before, as saved, never is, however equal.
+std::vector<std::vector<std::int64_t>> pendingIdentities(const CompanionSession& session,
+                                                         const Book& book,
+                                                         std::span<const std::int64_t> identities) {
+  const std::vector<std::span<const Kirjaus>> groups = pendingReceipts(session);
+  std::vector<std::vector<std::int64_t>> found(groups.size());
+  if (groups.empty()) return found;
   std::unordered_map<std::int64_t, int> savedSlotOf;
   for (std::size_t i = 0; i < session.identities.size(); ++i) {
     savedSlotOf.emplace(session.identities[i], static_cast<int>(i + 1));
@@ -62,8 +76,8 @@ std::vector<std::vector<std::int64_t>> importedIdentities(
     taken[static_cast<std::size_t>(slot)] = true;
     return identities[static_cast<std::size_t>(slot - 1)];
   };
-  for (std::size_t i = 0; i < imports.size(); ++i) {
-    for (const Kirjaus& receipt : imports[i].receipts) {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    for (const Kirjaus& receipt : groups[i]) {
       std::int64_t identity = 0;
       // Two equal receipts (the same payment twice) are two receipts: each slot is taken once.
       if (const auto slots = slotsOf.find(importedKey(receipt)); slots != slotsOf.end()) {
@@ -75,10 +89,10 @@ std::vector<std::vector<std::int64_t>> importedIdentities(
       found[i].push_back(identity);
     }
   }
-  for (std::size_t i = 0; i < imports.size(); ++i) {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
     for (std::size_t k = 0; k < found[i].size(); ++k) {
       if (found[i][k] != 0) continue;
-      const std::int16_t entry = imports[i].receipts[k].entryNumber;
+      const std::int16_t entry = groups[i][k].entryNumber;
       for (int slot = 1; slot <= book.receiptCount(); ++slot) {
         if (!taken[static_cast<std::size_t>(slot)] && book.receipts[slot].entryNumber == entry) {
           found[i][k] = identityOf(slot);
@@ -90,44 +104,91 @@ std::vector<std::vector<std::int64_t>> importedIdentities(
   return found;
 }
 
-// A document of an import, in the folder already, and the receipts it goes to.
-struct ImportDocument {
+// A pending document, in the folder already, and the receipts it goes to.
+struct StoredPending {
   std::vector<ReceiptOfDocuments> receipts;
   FileToRecord file;
+  const PendingInboxDocument* inbox = nullptr;  // when it came from the inbox
 };
 
-// The imports' documents put into folder before the companion's transaction records them; one
-// that cannot be put there is told of and left out, as the receipts are saved all the same.
-std::vector<ImportDocument> storeImportDocuments(
-    const std::vector<PendingImport>& imports,
-    const std::vector<std::vector<std::int64_t>>& identities, const Book& book,
-    std::span<const std::int64_t> slots, const std::string& folder,
+// document put into folder for the receipts of identities (by index) that are left; none when
+// none is. One that cannot be put there is told of under refused and left out, as the receipts
+// are saved all the same.
+std::optional<StoredPending> storePending(const PendingDocument& document,
+                                          std::span<const std::int64_t> identities,
+                                          const Book& book, std::span<const std::int64_t> slots,
+                                          const std::string& folder, std::string_view refused,
+                                          std::optional<Message>& problem) {
+  StoredPending one;
+  for (const std::size_t k : document.receipts) {
+    const std::int64_t identity = k < identities.size() ? identities[k] : 0;
+    const int slot = identity != 0 ? slotOfIdentity(slots, identity) : 0;
+    if (slot == 0) continue;
+    one.receipts.push_back(
+        {identity, "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)});
+  }
+  if (one.receipts.empty() || !document.bytes) return std::nullopt;
+  Result<StoredFile> file = storeDocumentBytes(folder, *document.bytes);
+  if (!file) {
+    Refusal refusal = file.refusal();
+    refusal.text =
+        std::string(refused) + utf8ToWindows1252Lossy(document.name) + ".\n" + refusal.text;
+    problem = std::move(refusal);
+    return std::nullopt;
+  }
+  one.file = {document.name, std::move(file.value())};
+  return one;
+}
+
+// The imports' and the inbox's documents put into folder before the companion's transaction
+// records them.
+std::vector<StoredPending> storePendingDocuments(
+    const CompanionSession& session, const std::vector<std::vector<std::int64_t>>& identities,
+    const Book& book, std::span<const std::int64_t> slots, const std::string& folder,
     std::optional<Message>& problem) {
-  std::vector<ImportDocument> stored;
-  for (std::size_t i = 0; i < imports.size(); ++i) {
-    for (const PendingDocument& document : imports[i].documents) {
-      ImportDocument one;
-      for (const std::size_t k : document.receipts) {
-        const std::int64_t identity = k < identities[i].size() ? identities[i][k] : 0;
-        const int slot = identity != 0 ? slotOfIdentity(slots, identity) : 0;
-        if (slot == 0) continue;
-        one.receipts.push_back(
-            {identity, "Kuitti " + std::to_string(book.receipts[slot].receiptNumber)});
+  std::vector<StoredPending> stored;
+  const std::size_t imports = session.imports.size();
+  for (std::size_t i = 0; i < imports; ++i) {
+    for (const PendingDocument& document : session.imports[i].documents) {
+      if (auto one = storePending(document, identities[i], book, slots, folder,
+                                  "Tositetta ei liitetty tuotuihin kuitteihin: "_w, problem)) {
+        stored.push_back(std::move(*one));
       }
-      if (one.receipts.empty() || !document.bytes) continue;
-      Result<StoredFile> file = storeDocumentBytes(folder, *document.bytes);
-      if (!file) {
-        Refusal refusal = file.refusal();
-        refusal.text = std::string("Tositetta ei liitetty tuotuihin kuitteihin: "_w) +
-                       utf8ToWindows1252Lossy(document.name) + ".\n" + refusal.text;
-        problem = std::move(refusal);
-        continue;
-      }
-      one.file = {document.name, std::move(file.value())};
-      stored.push_back(std::move(one));
+    }
+  }
+  for (std::size_t i = 0; i < session.inboxDocuments.size(); ++i) {
+    const PendingInboxDocument& pending = session.inboxDocuments[i];
+    const std::string refused =
+        "Tositetta ei liitetty kuittiin " + std::to_string(pending.receipt.receiptNumber) + ": ";
+    if (auto one = storePending(pending.document, identities[imports + i], book, slots, folder,
+                                refused, problem)) {
+      one->inbox = &pending;
+      stored.push_back(std::move(*one));
     }
   }
   return stored;
+}
+
+// Once the links are committed, the inbox files that were to leave it are taken out; one that
+// changed since it was read stays, and the user is told.
+std::optional<Message> takeOutOfInbox(const std::vector<StoredPending>& stored) {
+  std::set<std::string> done;
+  std::string told;
+  for (const StoredPending& one : stored) {
+    if (one.inbox == nullptr || !one.inbox->leavesInbox) continue;
+    const std::string& path = one.inbox->inboxPath;
+    std::error_code error;
+    if (!done.insert(path).second ||
+        !std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+      continue;  // gone already: attached and moved meanwhile, or removed by the user
+    }
+    const std::string text = inboxRemovalText(removeFromInbox(path, one.file.stored.sha256));
+    if (text.empty()) continue;
+    if (!told.empty()) told += "\n";
+    told += text + " (" + utf8ToWindows1252Lossy(originalNameOf(path)) + ")";
+  }
+  if (told.empty()) return std::nullopt;
+  return Message{told, "Saapuneet tositteet", MessageIcon::Information};
 }
 
 void giveNewIdentities(CompanionSession& session, const Book& book) {
@@ -240,7 +301,7 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
       compareBooks(session.saved, session.identities, book, contents.lastIdentity, stamp);
 
   const std::vector<std::vector<std::int64_t>> imported =
-      importedIdentities(session, book, comparison.identities);
+      pendingIdentities(session, book, comparison.identities);
   for (std::size_t i = 0; i < session.imports.size(); ++i) {
     const PendingImport& pending = session.imports[i];
     ImportedStatement statement = pending.statement;
@@ -293,9 +354,8 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
     }
   }
   std::optional<Message> documentProblem;
-  const std::vector<ImportDocument> importDocuments =
-      storeImportDocuments(session.imports, imported, book, comparison.identities,
-                           documentFolderOf(bookPath), documentProblem);
+  const std::vector<StoredPending> pendingDocuments = storePendingDocuments(
+      session, imported, book, comparison.identities, documentFolderOf(bookPath), documentProblem);
   LoggedChanges attached;
   const Result<> written = opening.store->transaction([&](CompanionStore& store) {
     attached.clear();
@@ -303,7 +363,7 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
         (documents && !writeDocumentRecords(store, *documents))) {
       return false;
     }
-    for (const ImportDocument& document : importDocuments) {
+    for (const StoredPending& document : pendingDocuments) {
       AttachOutcome outcome;
       if (!recordAttachments(store, document.receipts, std::span(&document.file, 1), stamp, outcome,
                              attached)) {
@@ -313,12 +373,15 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
     return true;
   });
   if (!written) {
-    for (const ImportDocument& document : importDocuments) {
+    for (const StoredPending& document : pendingDocuments) {
       forgetStoredFile(documentFolderOf(bookPath), document.file.stored);
     }
     return written.refusal();
   }
   for (ChangeLogEntry& line : attached) contents.log.push_back(std::move(line));
+  if (std::optional<Message> inbox = takeOutOfInbox(pendingDocuments); inbox && !documentProblem) {
+    documentProblem = std::move(inbox);
+  }
   std::optional<Message> carried;
   if (newName) {
     const Result<> folder =
@@ -330,6 +393,7 @@ std::optional<Message> writeCompanion(CompanionSession& session, const Book& boo
   session.saved = book;
   session.identities = std::move(comparison.identities);
   session.imports.clear();
+  session.inboxDocuments.clear();
   if (carried) return carried;
   return documentProblem ? documentProblem : opening.message;
 }
@@ -396,6 +460,36 @@ int receiptSlotOfIdentity(const CompanionSession& session, const Book& book,
   const BookComparison now =
       compareBooks(session.saved, session.identities, book, lastIdentity, {});
   return slotOfIdentity(now.identities, identity);
+}
+
+std::vector<int> pendingInboxSlots(const CompanionSession& session, const Book& book) {
+  std::vector<int> slots;
+  if (session.inboxDocuments.empty()) return slots;
+  std::int64_t lastIdentity = session.contents.lastIdentity;
+  const BookComparison now =
+      compareBooks(session.saved, session.identities, book, lastIdentity, {});
+  const std::vector<std::vector<std::int64_t>> found =
+      pendingIdentities(session, book, now.identities);
+  const std::size_t imports = session.imports.size();
+  for (std::size_t i = 0; i < session.inboxDocuments.size(); ++i) {
+    const std::int64_t identity = found[imports + i].front();
+    slots.push_back(identity != 0 ? slotOfIdentity(now.identities, identity) : 0);
+  }
+  return slots;
+}
+
+void followPendingReceipts(CompanionSession& session, const Book& book) {
+  if (session.inboxDocuments.empty()) return;
+  const std::vector<int> slots = pendingInboxSlots(session, book);
+  std::vector<PendingInboxDocument> kept;
+  for (std::size_t i = 0; i < session.inboxDocuments.size(); ++i) {
+    const int slot = slots[i];
+    if (slot == 0) continue;
+    PendingInboxDocument& pending = session.inboxDocuments[i];
+    pending.receipt = book.receipts[slot];
+    kept.push_back(std::move(pending));
+  }
+  session.inboxDocuments = std::move(kept);
 }
 
 void recordImport(CompanionSession& session, ImportedStatement statement,

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bankimport/statement.h"
 #include "companion/book_changes.h"
@@ -74,6 +75,16 @@ CompanionContents nextPeriodCompanion(const CompanionSession& session, const std
 /// The slot (1..receiptCount) of the receipt of this identity in book as it is now, matched to
 /// the saved one as the next save will match it; 0 when none has it.
 int receiptSlotOfIdentity(const CompanionSession& session, const Book& book, std::int64_t identity);
+
+/// The slot (1..receiptCount) in book as it is now of each inbox document's receipt waiting for
+/// the next save, as that save will find it; 0 for one that is gone.
+std::vector<int> pendingInboxSlots(const CompanionSession& session, const Book& book);
+
+/// After a command that may have changed book: each inbox document waiting for the save follows
+/// its receipt as it is now (edited, renumbered), and one whose receipt is gone (undone, deleted)
+/// is dropped, its file left in the inbox. Followed command by command, a receipt entered later
+/// with the entry number of one undone is never taken for it.
+void followPendingReceipts(CompanionSession& session, const Book& book);
 
 /// Records an import for the next save: the statement, the receipts it made, a log line and
 /// the documents to attach to them (the statement file's among them). An import none of whose

@@ -8,6 +8,8 @@
 
 #include "app/shared/book_companion.h"
 #include "companion/document_store.h"
+#include "documents/receipt_documents.h"
+#include "file/sha256.h"
 #include "file/utf8_path.h"
 #include "model/windows1252.h"
 
@@ -62,6 +64,15 @@ Result<InboxAttach> attachFromInbox(CompanionSession& session, const Book& book,
                                    : removeFromInbox(path, records.front().sha256);
   }
   return done;
+}
+
+void pendInboxDocument(CompanionSession& session, const Kirjaus& receipt, const std::string& path,
+                       std::string bytes, InboxTaking taking) {
+  std::string sha256 = sha256Hex(bytes);
+  session.inboxDocuments.push_back(PendingInboxDocument{
+      PendingDocument{
+          originalNameOf(path), std::make_shared<const std::string>(std::move(bytes)), {0}},
+      receipt, path, std::move(sha256), taking == InboxTaking::Move});
 }
 
 std::vector<std::vector<int>> receiptsHoldingInboxFiles(const CompanionSession& session,

@@ -43,6 +43,13 @@ Result<InboxAttach> attachFromInbox(CompanionSession& session, const Book& book,
                                     const std::string& path,
                                     const std::function<InboxTaking()>& taking);
 
+/// After the receipt dialog stored receipt, a receipt added since the last save: the inbox file
+/// at path (bytes as read when it was chosen) waits for the next save, which attaches it to that
+/// receipt as it is then and, if taking says so, takes the file out of the inbox once the link
+/// is committed. Until then the inbox is left as it is.
+void pendInboxDocument(CompanionSession& session, const Kirjaus& receipt, const std::string& path,
+                       std::string bytes, InboxTaking taking);
+
 /// For each of files, the numbers of the receipts of book that already have a document of the
 /// same name and size, as the companion keeps them: a file copied out of the inbox stays in it,
 /// and is known again without reading every file of the inbox for its SHA-256.

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
 class QLocalServer;
 
@@ -28,14 +28,15 @@ class QtMessageListener final : public QObject {
 
  private:
 #ifdef _WIN32
-  struct Pipe;
-  void waitForSender();
-  void advance();
-  void connected();
-  void hangUp();
-  void dropSender();
+  class Instance;
+  void start(void* pipe);
+  void startAnother(const Instance& instance);
+  void waitForSender(Instance& instance);
+  void advance(Instance& instance);
+  void connected(Instance& instance);
+  void close(Instance& instance);
 
-  std::unique_ptr<Pipe> pipe_;
+  std::vector<Instance*> instances_;  // the pipe's, children of this
 #else
   void accept();
 

@@ -104,9 +104,11 @@ TEST_F(InboxMenu, TheFirstAttachAsksWhetherToMoveAndTheAnswerHoldsFromThenOn) {
   EXPECT_EQ(shown.files[1].note, "");
 }
 
-TEST_F(InboxMenu, ANewReceiptGetsTheFileOnceTheBookIsSavedAndOtherwiseItWaitsInTheInbox) {
+// A new receipt gets the file with the next save, and the inbox is left alone until that save
+// has committed the link: undone before it, the receipt takes nothing with it, and a receipt
+// entered later in its place is not taken for it.
+TEST_F(InboxMenu, ANewReceiptGetsTheFileWithTheNextSaveAndAnUndoneOneTakesNothing) {
   const std::string scanned = folder.write("Puhelin/lasku.pdf", "%PDF-1.4 lasku");
-  procedure.setInboxMoves(true);
 
   // Cancelled: no receipt, no question.
   platform.expectDialog(ids::kReceiptDialog, [](DialogDriver& d) { d.click(ids::kReceiptCancel); });
@@ -116,28 +118,75 @@ TEST_F(InboxMenu, ANewReceiptGetsTheFileOnceTheBookIsSavedAndOtherwiseItWaitsInT
   EXPECT_EQ(ui.script.messages().size(), before);
   EXPECT_EQ(book().receiptCount(), 1);
 
-  // Not saved now: the receipt is there unsaved, the file still in the inbox.
-  enterReceipt();
-  ui.script.answer(MessageAnswer::No);
-  procedure.newReceiptFromInboxFile(scanned);
-  window->runPostedCommands();
-  EXPECT_EQ(book().receiptCount(), 2);
-  EXPECT_TRUE(book().modified);
-  EXPECT_TRUE(fs::exists(scanned));
-  EXPECT_EQ(windows1252ToUtf8(lastMessage().text),
-            "Tiedosto jää saapuneisiin. Liitä se kuittiin, kun kirjanpito on talletettu.");
-
-  // Saved: the new receipt, and only it, has the document, and the file left the inbox.
+  // "OK": the choice to move is asked as at any first attach, and no other question; the file
+  // waits in the inbox, marked.
   enterReceipt();
   ui.script.answer(MessageAnswer::Yes);
   procedure.newReceiptFromInboxFile(scanned);
   window->runPostedCommands();
+  ASSERT_EQ(book().receiptCount(), 2);
+  EXPECT_EQ(ui.script.messages().size(), before + 1);
+  EXPECT_EQ(procedure.inboxMoves(), true);
+  EXPECT_TRUE(fs::exists(scanned));
+  EXPECT_EQ(windows1252ToUtf8(procedure.inbox().files.at(0).attached),
+            "liitetään kuittiin 2 talletettaessa");
+  // The receipt list shows it waiting, from the bytes read, with nothing to open or remove.
+  ASSERT_EQ(procedure.documentsOf(2).size(), 1u);
+  const ShownDocument waiting = procedure.documentsOf(2)[0];
+  EXPECT_EQ(waiting.id, 0);
+  EXPECT_EQ(windows1252ToUtf8(waiting.state), "Liitetään talletettaessa");
+  EXPECT_EQ(waiting.type, "application/pdf");
+  EXPECT_EQ(procedure.documentBytes(waiting), "%PDF-1.4 lasku");
+  EXPECT_TRUE(procedure.documentsOf(1).empty());
+  EXPECT_EQ(procedure.documentCountsBySlot(), (std::vector<int>{0, 1}));
+
+  // "Kumoa" before the save, then a receipt typed in its place (the same entry number): the
+  // save links nothing and the file stays.
+  choose(ids::kCommandUndo);
+  EXPECT_EQ(book().receiptCount(), 1);
+  EXPECT_EQ(procedure.inbox().files.at(0).attached, "");
+  enterReceipt();
+  choose(ids::kCommandNewReceipt);
+  ASSERT_EQ(book().receiptCount(), 2);
+  EXPECT_TRUE(procedure.documentsOf(2).empty());
+  choose(ids::kCommandSave);
+  EXPECT_FALSE(book().modified);
+  EXPECT_TRUE(procedure.documentsOf(2).empty());
+  EXPECT_TRUE(fs::exists(scanned));
+
+  // Saved: the new receipt, and only it, has the document, and then the file left the inbox.
+  enterReceipt();
+  procedure.newReceiptFromInboxFile(scanned);
+  window->runPostedCommands();
   ASSERT_EQ(book().receiptCount(), 3);
+  EXPECT_TRUE(fs::exists(scanned));
+  choose(ids::kCommandSave);
   EXPECT_FALSE(book().modified);
   ASSERT_EQ(procedure.documentsOf(3).size(), 1u);
   EXPECT_EQ(procedure.documentsOf(3)[0].name, "lasku.pdf");
+  EXPECT_NE(procedure.documentsOf(3)[0].id, 0);
   EXPECT_TRUE(procedure.documentsOf(2).empty());
   EXPECT_FALSE(fs::exists(scanned));
+  EXPECT_EQ(procedure.inbox().files.size(), 0u);
+}
+
+// The bytes are those read when the file was chosen; one written into since stays in the inbox
+// and the user is told.
+TEST_F(InboxMenu, AFileChangedBeforeTheSaveGivesItsBytesAsChosenAndStays) {
+  const std::string scanned = folder.write("Puhelin/kuva.jpg", "\xFF\xD8\xFF ensin");
+  procedure.setInboxMoves(true);
+  enterReceipt();
+  procedure.newReceiptFromInboxFile(scanned);
+  window->runPostedCommands();
+  ASSERT_EQ(book().receiptCount(), 2);
+  folder.write("Puhelin/kuva.jpg", "\xFF\xD8\xFF sitten toinen");
+
+  choose(ids::kCommandSave);
+  ASSERT_EQ(procedure.documentsOf(2).size(), 1u);
+  EXPECT_EQ(procedure.documentBytes(procedure.documentsOf(2)[0]), "\xFF\xD8\xFF ensin");
+  EXPECT_TRUE(fs::exists(scanned));
+  EXPECT_TRUE(windows1252ToUtf8(lastMessage().text)
+                  .starts_with("Tosite on liitetty, mutta tiedosto on muuttunut"));
 }
 
 TEST_F(InboxMenu, AFileThatIsNoPlainFileOpensNoReceiptDialog) {

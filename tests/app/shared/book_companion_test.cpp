@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/shared/document_companion.h"
+#include "app/shared/inbox_documents.h"
 #include "companion/companion_store.h"
 #include "documents/document_folder.h"
 #include "file/backups.h"
@@ -351,6 +352,65 @@ TEST_F(BookCompanion, AnImportsDocumentsGoWithTheSaveToItsReceiptsAsTheyAreThen)
     changed();
     choose(ids::kCommandSave);
     EXPECT_EQ(attachedLines(savedContents(path).log), attached);
+  }
+}
+
+// A new receipt's inbox file waits for the save: nothing is stored or taken from the inbox
+// before it, the receipt is followed command by command, and one gone by then takes nothing,
+// not even when another receipt is entered with its entry number.
+TEST_F(BookCompanion, AnInboxFileGoesWithTheSaveToItsNewReceiptAsItIsThen) {
+  struct Case {
+    const char* name;
+    InboxTaking taking;
+    std::vector<std::function<void(Book&)>> commands;  // between "OK" and the save
+    int slotWithDocument;                              // after the save; 0 for none
+    bool fileStays;
+  };
+  const auto edited = [](Book& b) { b.receipts[3].text = std::string_view("Kahvit, korjattu"); };
+  const auto movedFirst = [](Book& b) {
+    std::swap(b.receipts[1], b.receipts[3]);
+    for (int slot = 1; slot <= b.receiptCount(); ++slot) {
+      b.receipts[slot].receiptNumber = static_cast<std::int16_t>(slot);
+    }
+  };
+  const auto deleted = [](Book& b) { b.receipts.removeLast(); };
+  const auto another = [](Book& b) { addReceipt(b, {{1000, 900}, {3000, 0, 900}}, "Muu"); };
+  const Case cases[] = {
+      {"as entered, moved", InboxTaking::Move, {}, 3, false},
+      {"as entered, copied", InboxTaking::Copy, {}, 3, true},
+      {"edited, then renumbered first", InboxTaking::Move, {edited, movedFirst}, 1, false},
+      {"undone, then another entered in its place", InboxTaking::Move, {deleted, another}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = openedBook(std::string(c.name) + ".tvk");
+    const std::string inboxFile =
+        folder.write(std::string(c.name) + "-kuitti.jpg", "\xFF\xD8 kuva");
+    const Kirjaus& entered = addReceipt(book(), {{3000, 1200}, {1000, 0, 1200}}, "Kahvit");
+    pendInboxDocument(state.companion, entered, inboxFile, "\xFF\xD8 kuva", c.taking);
+    changed();
+    for (const auto& command : c.commands) {
+      command(book());
+      followPendingReceipts(state.companion, book());
+    }
+    // Closing now would lose nothing: no file stored, none taken from the inbox.
+    EXPECT_FALSE(std::filesystem::exists(documentFolderOf(path)));
+    EXPECT_TRUE(std::filesystem::exists(inboxFile));
+
+    choose(ids::kCommandSave);
+    EXPECT_FALSE(book().modified);
+    for (int slot = 1; slot <= book().receiptCount(); ++slot) {
+      SCOPED_TRACE(slot);
+      const std::vector<DocumentRecord> documents =
+          documentsInWindow(state.companion, book(), slot);
+      EXPECT_EQ(documents.size(), slot == c.slotWithDocument ? 1u : 0u);
+      if (!documents.empty()) {
+        EXPECT_EQ(documents[0].name, std::string(c.name) + "-kuitti.jpg");
+      }
+    }
+    EXPECT_EQ(std::filesystem::exists(documentFolderOf(path)), c.slotWithDocument != 0);
+    EXPECT_EQ(std::filesystem::exists(inboxFile), c.fileStays);
+    EXPECT_TRUE(state.companion.inboxDocuments.empty());
   }
 }
 

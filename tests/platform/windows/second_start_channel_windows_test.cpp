@@ -94,6 +94,23 @@ TEST(SecondStartPipe, TheMessageReachesTheListenerFromThisUserAndTheNameIsNotSha
   if (again >= 0) CloseHandle(handleOf(again));
 }
 
+TEST(SecondStartPipe, AnotherInstanceHearsASenderWhileTheFirstHoldsItsOwn) {
+  const std::string path = secondStartSocketPath(lockOfThisTest("toinen"));
+  const int first = listenForSecondStarts(path);
+  ASSERT_GE(first, 0);
+  auto held = std::async(std::launch::async, [first] { return receiveOne(first, false); });
+  EXPECT_FALSE(tellRunningProgram(path, "eka", 300ms)) << "the first is never hung up on";
+  EXPECT_EQ(held.get().bytes, "eka");
+
+  const int another = listenForMoreSecondStarts(first);
+  ASSERT_GE(another, 0);
+  auto received = std::async(std::launch::async, [another] { return receiveOne(another); });
+  EXPECT_TRUE(tellRunningProgram(path, "toka", 5s));
+  EXPECT_EQ(received.get().bytes, "toka");
+  CloseHandle(handleOf(another));
+  CloseHandle(handleOf(first));
+}
+
 TEST(SecondStartPipe, ANameSomeoneElseMadeFirstIsNotListenedAt) {
   const std::string path = secondStartSocketPath(lockOfThisTest("varattu"));
   // Made as anyone could make it: open to all, any number of instances.
