@@ -179,7 +179,7 @@ std::optional<Message> takeOutOfInbox(const std::vector<StoredPending>& stored) 
     const std::string& path = one.inbox->inboxPath;
     std::error_code error;
     if (!done.insert(path).second ||
-        !std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        !std::filesystem::exists(std::filesystem::symlink_status(pathOfUtf8(path), error))) {
       continue;  // gone already: attached and moved meanwhile, or removed by the user
     }
     const std::string text = inboxRemovalText(removeFromInbox(path, one.file.stored.sha256));
