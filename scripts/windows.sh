@@ -81,7 +81,7 @@ deploy() {
   local folder=$1 dll f key candidate
   rm -rf "$folder" && mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats" \
     "$folder/fonts" "$folder/translations" "$folder/mallit" "$folder/esimerkit"
-  cp "$out/build/tilivakka.exe" "$out/build/libtilivakka_window.dll" \
+  cp "$out/build/tilivakka.exe" "$out/build/tilivakkaw.exe" "$out/build/libtilivakka_window.dll" \
     "$out/build/libtilivakka_pdf.dll" "$out/build/libtilivakka_zip.dll" "$folder/"
   cp "$prefix/qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$prefix/qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
@@ -152,17 +152,49 @@ cmake --build "$out/icon-writer" --target tilivakka tilivakka_pdf -j "$jobs" >/d
 
 echo "== The tests under wine"
 new_prefix tests
-runtime="Z:$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")"
-runtime="$runtime;Z:$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")"
-for binary in "$out"/build/tests/*_tests.exe; do
-  if (cd "$out/build/tests" && in_prefix tests env WINEPATH="${runtime//\//\\}" \
-    timeout 600 wine "$(basename "$binary")" >"$binary.log" 2>&1); then
-    pass "$(basename "$binary"): $(grep -h '^\[  PASSED  \]' "$binary.log")"
+# The program the tests start finds its modules' libraries beside itself, as in the zip.
+cp -n "$out/$name"/*.dll "$out/build/"
+# The widget tests take the fonts the program ships from beside their binary, as it does.
+mkdir -p "$out/build/tests/fonts" && cp "$out/$name/fonts/"*.ttf "$out/build/tests/fonts/"
+windows_path() { echo "Z:${1//\//\\}"; }
+runtime=
+for folder in "$(dirname "$($mingw-g++-posix -print-file-name=libstdc++-6.dll)")" \
+  "$(dirname "$($mingw-g++-posix -print-file-name=libwinpthread-1.dll)")" "$prefix/qt/bin" \
+  "$prefix/bin" "$prefix/lib" "$out/build"; do
+  runtime="$runtime${runtime:+;}$(windows_path "$folder")"
+done
+# Left out under wine: Windows shows its own print dialog, which no test drives, and wine has no
+# printer. The rest skip themselves where Windows cannot mean what they test.
+qt_left_out=QtPrintingTest.*
+declare -A filters=(
+  [tilivakka_core_tests]='*'
+  [tilivakka_tests]='*'
+  [tilivakka_qt_tests]="-$qt_left_out"
+)
+# Two at a time: the machine CI runs on has two cores.
+test_binary() {
+  local binary=$1
+  (cd "$out/build/tests" && in_prefix tests env WINEPATH="$runtime" \
+    timeout 600 wine "$binary.exe" "--gtest_filter=${filters[$binary]}" >"$binary.log" 2>&1)
+}
+tests_started=$SECONDS
+test_binary tilivakka_qt_tests &
+qt_tests=$!
+for binary in tilivakka_core_tests tilivakka_tests; do
+  if test_binary "$binary"; then
+    pass "$binary: $(grep -h '^\[  PASSED  \]' "$out/build/tests/$binary.log")"
   else
-    tail -30 "$binary.log"
-    fail "$(basename "$binary")"
+    tail -30 "$out/build/tests/$binary.log"
+    fail "$binary"
   fi
 done
+if wait "$qt_tests"; then
+  pass "tilivakka_qt_tests: $(grep -h '^\[  PASSED  \]' "$out/build/tests/tilivakka_qt_tests.log")"
+else
+  tail -30 "$out/build/tests/tilivakka_qt_tests.log"
+  fail tilivakka_qt_tests
+fi
+echo "The test binaries took $((SECONDS - tests_started)) s under wine"
 
 echo "== The batch commands under wine against Linux"
 new_prefix batch
@@ -263,6 +295,46 @@ else
   fail "the SHA256SUMS of the pack of a book named with ä and ö"
 fi
 
+# The two programs: tilivakka.exe for the console, so that cmd and PowerShell wait for the batch
+# commands and show what they print; tilivakkaw.exe for the window, without a console beside it.
+subsystem() {
+  $mingw-objdump -p "$1" | awk '$1 == "Subsystem" { print $2 }'
+}
+[ "$(subsystem "$out/$name/tilivakka.exe")" = 00000003 ] &&
+  pass "tilivakka.exe is a console program" || fail "tilivakka.exe is not a console program"
+[ "$(subsystem "$out/$name/tilivakkaw.exe")" = 00000002 ] &&
+  pass "tilivakkaw.exe is a window program" || fail "tilivakkaw.exe is not a window program"
+unzip -Z1 "$out/$name.zip" | grep -x "$name/tilivakkaw.exe" >/dev/null ||
+  fail "the zip has no tilivakkaw.exe"
+# The window's program runs the batch commands as the console's does: the same exit codes, the
+# same files, though what it prints has no console to show it.
+exit_code() {
+  local code=0
+  (cd "$out/$name" && in_prefix batch wine "$@" >/dev/null 2>&1) || code=$?
+  echo "$code"
+}
+codes_differ=0
+for book_case in "$windows_book" "Z:${compare//\//\\}\\puuttuu.tvk"; do
+  console=$(exit_code tilivakka.exe --check "$book_case")
+  window=$(exit_code tilivakkaw.exe --check "$book_case")
+  [ "$console" = "$window" ] || {
+    fail "--check of $book_case: tilivakkaw.exe ends $window, tilivakka.exe $console"
+    codes_differ=1
+  }
+done
+if [ "$console" = 0 ]; then
+  fail "--check of a missing book ended with 0"
+elif [ "$codes_differ" = 0 ]; then
+  pass "tilivakkaw.exe's --check ends as tilivakka.exe's ($console for a missing book)"
+fi
+(cd "$out/$name" && in_prefix batch wine tilivakkaw.exe --export tase "$windows_book" \
+  --output "Z:${compare//\//\\}\\windows\\tase-w.csv" >/dev/null 2>&1) || true
+same "$compare/linux/tase.csv" "$compare/windows/tase-w.csv" "--export tase by tilivakkaw.exe"
+# Its output redirected to a file is there, as cmd's "> file" hands it the file.
+(cd "$out/$name" && in_prefix batch wine tilivakkaw.exe --check "$windows_book" \
+  >"$compare/windows/check-w.out" 2>/dev/null) || true
+same "$compare/linux/check.out" "$compare/windows/check-w.out" "--check by tilivakkaw.exe into a file"
+
 # Whether the book holds a receipt with the text, read by the Linux build.
 holds_receipt() {
   "$linux" --export kuitit "$1" --output - 2>/dev/null | grep -q "$2"
@@ -308,7 +380,7 @@ window_check() {
   new_prefix window
   local folder="$wine_root/window/drive_c/Kirjat" main
   mkdir -p "$folder" && cp "$book" "$folder/kassa ä.tvk"
-  in_prefix window wine "$out/$name/tilivakka.exe" 'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
+  in_prefix window wine "$out/$name/tilivakkaw.exe" 'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
   main=$(window_named '^Tilivakka-ohjelma  -  kassa ä\.tvk' 60)
   [ -n "$main" ] || { why="the window did not open the book"; return 1; }
   enter_and_save_receipt "$main" && eventually 30 holds_receipt "$folder/kassa ä.tvk" "$receipt_text" ||
@@ -318,13 +390,14 @@ window_check() {
 
 # A second start while the window runs hands its book to that window, which opens it in place of
 # its own (unchanged, so without a question), and ends; no window of its own opens, with a book
-# or without.
+# or without. The window is the one a user's click starts (tilivakkaw.exe); second starts come
+# from both programs, which share the lock and the pipe.
 second_start_check() {
   new_prefix second
   local folder="$wine_root/second/drive_c/Kirjat" main retitled
   mkdir -p "$folder"
   cp "$book" "$folder/eka.tvk" && cp "$book" "$folder/toka ä.tvk" && cp "$book" "$folder/kolmas.tvk"
-  in_prefix second wine "$out/$name/tilivakka.exe" 'C:\Kirjat\eka.tvk' >"$out/second.log" 2>&1 &
+  in_prefix second wine "$out/$name/tilivakkaw.exe" 'C:\Kirjat\eka.tvk' >"$out/second.log" 2>&1 &
   main=$(window_named '^Tilivakka-ohjelma  -  eka\.tvk' 60)
   [ -n "$main" ] || { why="the first start did not open its book"; return 1; }
   in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" 'C:\Kirjat\toka ä.tvk' \
@@ -333,17 +406,17 @@ second_start_check() {
   [ -n "$retitled" ] || { why="the running window did not open the second start's book"; return 1; }
   [ "$retitled" = "$main" ] || { why="the second start opened a window of its own"; return 1; }
   # One without a book only brings the window forward.
-  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" >>"$out/second.log" 2>&1 ||
+  in_prefix second timeout 60 wine "$out/$name/tilivakkaw.exe" >>"$out/second.log" 2>&1 ||
     { why="a second start without a book did not end by itself"; return 1; }
   [ -n "$(window_named '^Tilivakka-ohjelma  -  toka ä\.tvk' 5)" ] ||
     { why="a second start without a book changed the running window's book"; return 1; }
   # Two at once, as books opened together from Explorer: both end by themselves, and the window
   # has left "toka ä.tvk" for one of theirs.
   local first second
-  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" 'C:\Kirjat\eka.tvk' \
+  in_prefix second timeout 60 wine "$out/$name/tilivakkaw.exe" 'C:\Kirjat\eka.tvk' \
     >>"$out/second.log" 2>&1 &
   first=$!
-  in_prefix second timeout 60 wine "$out/$name/tilivakka.exe" 'C:\Kirjat\kolmas.tvk' \
+  in_prefix second timeout 60 wine "$out/$name/tilivakkaw.exe" 'C:\Kirjat\kolmas.tvk' \
     >>"$out/second.log" 2>&1 &
   second=$!
   wait "$first" && wait "$second" || { why="two second starts at once did not both end"; return 1; }
@@ -364,11 +437,15 @@ installer_check() {
   # The prefix's Documents is a link to the prefix's home folder.
   example=$(find "$wine_root/setup-home" -path '*/Tilivakka/malliyhdistys.tvk' | head -1)
   menu=$(find "$wine_root/setup/drive_c/users" -path '*Start Menu*' -name Malliyhdistys.lnk | head -1)
-  if [ -z "$installed" ] || [ ! -f "$installed/tilivakka.exe" ] || [ -z "$example" ] ||
-    [ -z "$menu" ]; then
-    why="the installer did not install the program, the example and the Start menu's entry"
+  if [ -z "$installed" ] || [ ! -f "$installed/tilivakka.exe" ] ||
+    [ ! -f "$installed/tilivakkaw.exe" ] || [ -z "$example" ] || [ -z "$menu" ]; then
+    why="the installer did not install both programs, the example and the Start menu's entry"
     return 1
   fi
+  # The link names its target in the system's code page and in UTF-16. grep reads to the end, so
+  # that strings never ends on a closed pipe.
+  { strings "$menu" && strings -el "$menu"; } | grep -i 'tilivakkaw\.exe' >/dev/null ||
+    { why="the Start menu's entry does not start tilivakkaw.exe"; return 1; }
   # The Start menu's entry for the example, as a click on it runs it.
   in_prefix setup wine start /unix "$menu" >/dev/null 2>&1 &
   main=$(window_named '^Tilivakka-ohjelma  -  malliyhdistys\.tvk' 60)
@@ -386,6 +463,8 @@ installer_check() {
     /ve 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r')
   program=$(echo "$command" | sed -n 's/^"\([^"]*\)" "%1"$/\1/p')
   [ -n "$program" ] || { why="the .tvk file type names no program: '$type' '$command'"; return 1; }
+  [[ "$program" == *'\tilivakkaw.exe' ]] ||
+    { why="the .tvk file type opens with $program, not tilivakkaw.exe"; return 1; }
   in_prefix setup wine "$program" 'C:\toinen.tvk' >/dev/null 2>&1 &
   [ -n "$(window_named '^Tilivakka-ohjelma  -  toinen\.tvk' 60)" ] ||
     { why="a double-click on a .tvk file did not open it"; return 1; }
@@ -398,7 +477,8 @@ installer_check() {
   in_prefix setup wine "$(in_prefix setup winepath -w "$installed/uninstall.exe")" /S \
     >/dev/null 2>&1 || true
   # The uninstaller runs on from a copy of itself and returns at once.
-  eventually 60 test ! -e "$installed/tilivakka.exe" || { why="the uninstaller left the program"; return 1; }
+  eventually 60 test ! -e "$installed/tilivakka.exe" -a ! -e "$installed/tilivakkaw.exe" ||
+    { why="the uninstaller left the program"; return 1; }
   [ -f "$example" ] || { why="the uninstaller removed the user's book"; return 1; }
   in_prefix setup wineserver -w || true
 }

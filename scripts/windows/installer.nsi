@@ -35,18 +35,20 @@ Section "Tilivakka"
     CopyFiles /SILENT "$INSTDIR\esimerkit\malliyhdistys.tvk" "$DOCUMENTS\Tilivakka"
 
   CreateDirectory "$SMPROGRAMS\Tilivakka"
-  CreateShortcut "$SMPROGRAMS\Tilivakka\Tilivakka.lnk" "$INSTDIR\tilivakka.exe" "" "$INSTDIR\tilivakka.exe" 0
-  CreateShortcut "$SMPROGRAMS\Tilivakka\Malliyhdistys.lnk" "$INSTDIR\tilivakka.exe" \
-    '"$DOCUMENTS\Tilivakka\malliyhdistys.tvk"' "$INSTDIR\tilivakka.exe" 0
+  ; What a user clicks starts tilivakkaw.exe, the window's program without a console beside it;
+  ; tilivakka.exe is the same program for the batch commands in cmd and PowerShell.
+  CreateShortcut "$SMPROGRAMS\Tilivakka\Tilivakka.lnk" "$INSTDIR\tilivakkaw.exe" "" "$INSTDIR\tilivakkaw.exe" 0
+  CreateShortcut "$SMPROGRAMS\Tilivakka\Malliyhdistys.lnk" "$INSTDIR\tilivakkaw.exe" \
+    '"$DOCUMENTS\Tilivakka\malliyhdistys.tvk"' "$INSTDIR\tilivakkaw.exe" 0
 
   WriteRegStr HKCU "Software\Classes\.tvk" "" "${TYPE}"
   WriteRegStr HKCU "Software\Classes\${TYPE}" "" "Tilivakan kirjanpito"
-  WriteRegStr HKCU "Software\Classes\${TYPE}\DefaultIcon" "" '"$INSTDIR\tilivakka.exe",0'
-  WriteRegStr HKCU "Software\Classes\${TYPE}\shell\open\command" "" '"$INSTDIR\tilivakka.exe" "%1"'
+  WriteRegStr HKCU "Software\Classes\${TYPE}\DefaultIcon" "" '"$INSTDIR\tilivakkaw.exe",0'
+  WriteRegStr HKCU "Software\Classes\${TYPE}\shell\open\command" "" '"$INSTDIR\tilivakkaw.exe" "%1"'
 
   WriteRegStr HKCU "${KEY}" "DisplayName" "Tilivakka"
   WriteRegStr HKCU "${KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${KEY}" "DisplayIcon" '"$INSTDIR\tilivakka.exe",0'
+  WriteRegStr HKCU "${KEY}" "DisplayIcon" '"$INSTDIR\tilivakkaw.exe",0'
   WriteRegStr HKCU "${KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
@@ -66,6 +68,7 @@ Section "Uninstall"
   RMDir /r "$INSTDIR\esimerkit"
   Delete "$INSTDIR\*.dll"
   Delete "$INSTDIR\tilivakka.exe"
+  Delete "$INSTDIR\tilivakkaw.exe"
   Delete "$INSTDIR\tilivakka.ico"
   Delete "$INSTDIR\qt.conf"
   Delete "$INSTDIR\uninstall.exe"

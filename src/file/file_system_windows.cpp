@@ -226,9 +226,13 @@ bool pathNamesOpenFile(const std::string& path, int fd) {
 }
 
 void useStandardStreamsAsBytes() {
-  _setmode(0, _O_BINARY);
-  _setmode(1, _O_BINARY);
-  _setmode(2, _O_BINARY);
+  // The window's program, started without a console or redirection, has no standard streams,
+  // and the C library would take a mode change on them as a programming error.
+  const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (int fd = 0; fd < 3; ++fd) {
+    const HANDLE stream = GetStdHandle(streams[fd]);
+    if (stream != nullptr && stream != INVALID_HANDLE_VALUE) _setmode(fd, _O_BINARY);
+  }
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "support/process.h"
 #include "support/scripted_ui.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -83,6 +84,7 @@ TEST_F(CheckCommand, RefusalsAndUnreadableFilesGoToTheErrorStream) {
 }
 
 TEST_F(CheckCommand, AFifoOrAFileLargerThanAnyBookIsRefusedWithoutWaitingOrReading) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   const std::string fifo = folder_.file("putki.tvk");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // Sparse: as large as the reader must refuse, without writing the bytes.

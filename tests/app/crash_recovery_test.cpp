@@ -20,6 +20,7 @@
 #include "support/process.h"
 #include "support/scripted_ui.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 #include "support/virtual_display.h"
 
 namespace tilivakka {
@@ -128,6 +129,7 @@ bool exists(const std::string& path) {
 class CrashRecovery : public ::testing::Test {
  protected:
   void SetUp() override {
+    TILIVAKKA_UNIX_ONLY("the window program on an X server of the test's own");
     if (programOnPath("Xvfb").empty()) {
       GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the real window program "
                       "needs an X server of the test's own";

@@ -15,6 +15,7 @@
 #include "session/recovery_file.h"
 #include "support/scripted_ui.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -68,6 +69,7 @@ TEST_F(Startup, TheSavedPositionPlacesTheWindowAndTheFirstShowingIsWrittenBack) 
 }
 
 TEST_F(Startup, ASettingsFileThatCannotBeReadIsToldAndLeftAsItIs) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   std::filesystem::create_directories(folder.file("config"));
   ASSERT_EQ(::mkfifo(settingsPath.c_str(), 0600), 0);
   std::vector<std::string> seen;
@@ -195,6 +197,8 @@ TEST_F(Startup, ACopyThatCannotBeReadIsKeptAndToldOnceAndTheNextCopyIsStillOffer
 }
 
 TEST(InstanceLock, OnlyOneHolderAtATimeAndFreeAgainAfterwards) {
+  TILIVAKKA_NOT_YET_ON_WINDOWS(
+      "the lock is a named mutex, which the thread that holds it may take again");
   TemporaryFolder folder;
   const std::string path = folder.file("tilivakka.lock");
   {

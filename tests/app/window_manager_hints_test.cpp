@@ -12,6 +12,7 @@
 #include "support/background_process.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 #include "support/virtual_display.h"
 
 namespace tilivakka {
@@ -33,6 +34,7 @@ bool contains(const std::string& text, const std::string& part) {
 class WindowManagerHints : public ::testing::Test {
  protected:
   void SetUp() override {
+    TILIVAKKA_UNIX_ONLY("the window program on an X server of the test's own");
     for (const char* program : {"Xvfb", "xdotool", "openbox", "xprop"}) {
       if (programOnPath(program).empty()) {
         GTEST_SKIP() << program

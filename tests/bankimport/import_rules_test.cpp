@@ -6,6 +6,7 @@
 #include "support/ansi.h"
 #include "support/book_builder.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -221,6 +222,7 @@ TEST(ImportRules, LiveBesideTheBook) {
 }
 
 TEST(ImportRules, AFileThatIsNoRegularOneOrTooLargeIsRefusedAtOnceNamingIt) {
+  TILIVAKKA_UNIX_ONLY("a FIFO and /dev/zero");
   const testing::TemporaryFolder folder;
   const std::string fifo = folder.file("putki.saannot");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -116,7 +119,9 @@ TEST(OpenCompanion, TakesWhatStandsBesideTheBookAsItShould) {
     ASSERT_TRUE(openCompanion(path, CompanionAccess::ReadWrite, 0).store);
     runSql(path, "PRAGMA user_version = 999;");
   };
-  const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+  [[maybe_unused]] const auto fifo = [](const std::string& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  };
   const auto folder = [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); };
   const auto rw = CompanionAccess::ReadWrite;
   const auto ro = CompanionAccess::ReadOnly;
@@ -131,8 +136,10 @@ TEST(OpenCompanion, TakesWhatStandsBesideTheBookAsItShould) {
       {"a text file", text, rw, S::SetAside, true},
       {"another program's database, to read", foreignDatabase, ro, S::Refused, false},
       {"a newer version", newer, rw, S::Newer, false},
+#ifndef _WIN32
       {"a FIFO", fifo, rw, S::Refused, false},
       {"a FIFO, to read", fifo, ro, S::Refused, false},
+#endif
       {"a folder", folder, rw, S::Refused, false},
   };
   for (const auto& c : cases) {
@@ -266,6 +273,8 @@ TEST(CompanionTransaction, CommitsAllOrNothingAndLeavesNoFileBeside) {
   EXPECT_EQ(opening.store->details(), (std::map<std::string, std::string>{{"a", "3"}, {"b", "2"}}));
 }
 
+// A child killed in the middle: fork is Unix only.
+#ifndef _WIN32
 TEST(CompanionTransaction, AKillInTheMiddleLeavesTheLastCommittedOne) {
   TemporaryFolder folder;
   const std::string path = folder.file("kassa.tilivakka");
@@ -299,6 +308,7 @@ TEST(CompanionTransaction, AKillInTheMiddleLeavesTheLastCommittedOne) {
   opening.store.reset();
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"kassa.tilivakka"});
 }
+#endif
 
 }  // namespace
 }  // namespace tilivakka

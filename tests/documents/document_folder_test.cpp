@@ -12,6 +12,7 @@
 #include "model/windows1252.h"
 #include "support/other_user.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -53,6 +54,7 @@ TEST(DocumentFolder, KnowsTheTypesItShowsByTheirFirstBytes) {
 }
 
 TEST(DocumentFolder, KeepsTheSameBytesOnceAndNeverWritesOverAStoredFile) {
+  TILIVAKKA_UNIX_ONLY("POSIX permissions");
   const TemporaryFolder folder;
   const std::string documents = folder.file("kassa.tositteet");
   const std::string first = folder.write("kuitti.jpg", "\xFF\xD8\xFF kuva");
@@ -77,6 +79,7 @@ TEST(DocumentFolder, KeepsTheSameBytesOnceAndNeverWritesOverAStoredFile) {
 }
 
 TEST(DocumentFolder, RefusesWhatIsNoPlainFileAndCopiesWhatALinkNames) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   const TemporaryFolder folder;
   const std::string documents = folder.file("kassa.tositteet");
   const std::string fifo = folder.file("putki");
@@ -133,6 +136,7 @@ TEST(DocumentFolder, RefusesAFolderItCannotWriteAndLeavesItAsItWas) {
 }
 
 TEST(DocumentFolder, TellsAMissingAndAChangedFileFromAnIntactOne) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   const TemporaryFolder folder;
   const std::string documents = folder.file("kassa.tositteet");
   const auto stored = [&](const std::string& name, const std::string& bytes) {
@@ -163,6 +167,7 @@ TEST(DocumentFolder, TellsAMissingAndAChangedFileFromAnIntactOne) {
 }
 
 TEST(DocumentFolder, SavesACopyWholeWhereTheUserChoseAndNeverIntoTheFolder) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   const TemporaryFolder folder;
   const std::string documents = folder.file("kassa.tositteet");
   const Result<StoredFile> stored =
@@ -203,6 +208,7 @@ TEST(DocumentFolder, SavesACopyWholeWhereTheUserChoseAndNeverIntoTheFolder) {
 }
 
 TEST(DocumentFolder, GoesToANewNameAsLinksToTheSameFilesAndOnlyWithTheProgramsOwn) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   const TemporaryFolder folder;
   const std::string from = folder.file("kassa.tositteet");
   const std::string to = folder.file("kassa-2.tositteet");

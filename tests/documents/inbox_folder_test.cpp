@@ -11,6 +11,7 @@
 #include "file/sha256.h"
 #include "model/windows1252.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using testing::TemporaryFolder;
 
 TEST(InboxFolder, ListsWhatAPhoneLeftAndMarksWhatCannotBeTakenWithoutOpeningIt) {
+  TILIVAKKA_UNIX_ONLY("a FIFO and symbolic links");
   const TemporaryFolder outside;
   const std::string secret = outside.write("salaisuus.txt", "ei tänne");
   const TemporaryFolder folder;
@@ -88,12 +90,14 @@ TEST(InboxFolder, AFileLeavesTheInboxOnlyWithTheBytesThatWereStored) {
   EXPECT_EQ(removeFromInbox(changed, sha256), InboxRemoval::ChangedSince);
   EXPECT_TRUE(fs::exists(changed));
 
+#ifndef _WIN32  // std::filesystem makes no symbolic link with mingw
   // A link put in its place is not removed in its stead.
   const std::string real = folder.write("oikea.pdf", bytes);
   const std::string link = folder.file("vaihdettu.pdf");
   fs::create_symlink(real, link);
   EXPECT_EQ(removeFromInbox(link, sha256), InboxRemoval::ChangedSince);
   EXPECT_TRUE(fs::exists(link));
+#endif
   EXPECT_EQ(removeFromInbox(folder.file("poissa.pdf"), sha256), InboxRemoval::ChangedSince);
 }
 

@@ -11,6 +11,7 @@
 #include "model/windows1252.h"
 #include "support/other_user.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -146,6 +147,7 @@ TEST(ReceiptDocuments, RecordsWhatTheFileWasAndLogsTheAttach) {
 }
 
 TEST(ReceiptDocuments, AttachesNothingWhenOneFileIsRefused) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   Beside beside;
   const std::string good = beside.file("hyva.pdf", "%PDF- hyvä");
   const std::string fifo = beside.folder.file("putki.pdf");

@@ -15,6 +15,7 @@
 #include "support/book_builder.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -152,6 +153,7 @@ std::optional<std::int64_t> centsOf(const std::string& text, char separator) {
 // a number with its cents, every depth and account number a number, every text (the periods'
 // titles among them) the same text.
 TEST(AssociationCsv, LibreOfficeCalcReadsTheFiguresBackAsNumbersAndThePeriodsAsTexts) {
+  TILIVAKKA_UNIX_ONLY("LibreOffice of this machine");
   const std::filesystem::path office = officeProgram();
   if (office.empty()) GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed";
   testing::TemporaryFolder folder;

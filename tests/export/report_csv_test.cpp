@@ -20,6 +20,7 @@
 #include "support/book_builder.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {

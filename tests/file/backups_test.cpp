@@ -10,6 +10,7 @@
 
 #include "support/other_user.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -58,6 +59,7 @@ TEST(BackupName, IsTheBooksNameAndPathWithTheTimeOfTheSave) {
 }
 
 TEST(BackupName, TellsBooksOfOneNameInDifferentFoldersApartButNotTwoNamesOfOneFile) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   TemporaryFolder folder;
   std::filesystem::create_directory(folder.file("toinen"));
   const std::string book = folder.write("kassa.tvk", "");
@@ -70,6 +72,7 @@ TEST(BackupName, TellsBooksOfOneNameInDifferentFoldersApartButNotTwoNamesOfOneFi
 }
 
 TEST(PrivateFolder, IsUsableOnlyWhenItIsTheUsersAndNobodyElseMayAddFiles) {
+  TILIVAKKA_UNIX_ONLY("POSIX permissions");
   struct Case {
     const char* name;
     bool needsRoot;
@@ -124,6 +127,7 @@ class KeepBackup : public ::testing::Test {
 };
 
 TEST_F(KeepBackup, CopiesTheFileASaveReplacesIntoAPrivateFolder) {
+  TILIVAKKA_UNIX_ONLY("POSIX permissions");
   const std::string book = folder.write("kassa.tvk", "vanha sisältö");
   ASSERT_TRUE(keepBackupOf(book, backups, localSeconds(19, 30, 5)));
   EXPECT_EQ(TemporaryFolder::read(backups + "/" + backupKeyOf(book) + "-2026-12-22-193005.tvk"),
@@ -188,6 +192,7 @@ TEST_F(KeepBackup, BooksOfOneNameInTwoFoldersKeepTenEachOfTheirOwn) {
 }
 
 TEST_F(KeepBackup, ACopyIsNeverOpenToMoreThanTheBookAndAnOpenFolderIsSeen) {
+  TILIVAKKA_UNIX_ONLY("POSIX permissions");
   const struct {
     mode_t book;
     mode_t copy;

@@ -1,9 +1,11 @@
 #include "file/book_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "support/ansi.h"
 #include "support/book_builder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -355,6 +358,7 @@ TEST_F(BookFileOnDisk, WritesAndReadsBackTheWholeBook) {
 }
 
 TEST_F(BookFileOnDisk, ReplacingAFileKeepsItsPermissions) {
+  TILIVAKKA_UNIX_ONLY("POSIX permissions");
   const std::string file = path("kirja.tvk");
   std::ofstream(file) << "old";
   ::chmod(file.c_str(), 0640);
@@ -370,6 +374,8 @@ TEST_F(BookFileOnDisk, ASaveIntoAMissingFolderFailsAndLeavesNothing) {
   EXPECT_TRUE(folderEntries().empty());
 }
 
+// A file size limit is Unix only.
+#ifndef _WIN32
 TEST_F(BookFileOnDisk, ASaveThatFailsWhileWritingLeavesTheOldFileIntact) {
   const std::string file = path("kirja.tvk");
   ASSERT_TRUE(writeBookFile(exampleBook(), file, BookFileContent::ChartOfAccounts));
@@ -391,8 +397,10 @@ TEST_F(BookFileOnDisk, ASaveThatFailsWhileWritingLeavesTheOldFileIntact) {
   EXPECT_EQ(contentOf(file), kExampleChart);
   EXPECT_EQ(folderEntries(), std::vector<std::string>{"kirja.tvk"});
 }
+#endif
 
 TEST_F(BookFileOnDisk, AMissingOrUnreadableFileFailsToRead) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   // A FIFO no one writes fails at once instead of waiting for a writer.
   ASSERT_EQ(::mkfifo(path("putki.tvk").c_str(), 0600), 0);
   for (const std::string& file : {path("ei-ole.tvk"), folder_.string(), path("putki.tvk")}) {
@@ -422,7 +430,9 @@ TEST_F(BookFileOnDisk, AFileLargerThanAnyBookIsRefusedThoughItBeginsWithABook) {
   const std::string file = path("iso.tvk");
   for (const Case& c : cases) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << kExampleFile;
-    ASSERT_EQ(::truncate(file.c_str(), c.size), 0) << c.name;
+    std::error_code sized;
+    std::filesystem::resize_file(file, static_cast<std::uintmax_t>(c.size), sized);
+    ASSERT_FALSE(sized) << c.name << ": " << sized.message();
     Book book;
     EXPECT_EQ(readBookFile(book, file).ok(), c.read) << c.name;
     if (c.read) {

@@ -10,6 +10,7 @@
 #include "support/book_builder.h"
 #include "support/decimal_separator_scope.h"
 #include "support/shell_fixture.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -69,6 +70,7 @@ class RecoveryCopy : public testing::ShellTest {
 };
 
 TEST_F(RecoveryCopy, AStoredReceiptIsInTheCopyWhileTheDialogIsStillOpen) {
+  TILIVAKKA_UNIX_ONLY("POSIX permissions");
   const std::string path = openExisting();
   EXPECT_FALSE(present());
   changeReceipt("Korjattu", [&](DialogDriver&) {
@@ -235,6 +237,7 @@ TEST_F(RecoveryCopy, ChangedGeneralInformationOfANewBookIsCopiedWithoutAnOwner) 
 }
 
 TEST_F(RecoveryCopy, AFolderThatCannotBeUsedStopsNothingAndIsToldOnceAfterASave) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   const std::string blocked = stateFolder.write("tiedosto", "");
   const std::string shared = stateFolder.file("jaettu");
   std::filesystem::create_directory(shared);

@@ -76,6 +76,10 @@ BackgroundProcess::BackgroundProcess(const std::string& program,
   if (nothing >= 0) ::close(nothing);
 }
 
+bool BackgroundProcess::started() const {
+  return pid_ > 0;
+}
+
 BackgroundProcess::~BackgroundProcess() {
   kill();
   if (output_ != nullptr) std::fclose(output_);
@@ -124,26 +128,4 @@ std::string BackgroundProcess::output() const {
 std::string BackgroundProcess::errors() const {
   return readAll(errors_);
 }
-
-ProcessResult runProcessWithin(const std::string& program,
-                               const std::vector<std::string>& arguments,
-                               const std::vector<std::string>& environment,
-                               std::chrono::milliseconds timeout) {
-  BackgroundProcess process(program, arguments, environment);
-  ProcessResult result;
-  if (!process.started()) {
-    result.errors = "could not start " + program;
-    return result;
-  }
-  const bool ended = process.waitForEnd(timeout);
-  process.kill();
-  result.exitCode = process.exitCode();
-  result.output = process.output();
-  result.errors = process.errors();
-  if (!ended) {
-    result.errors += "\n[killed after " + std::to_string(timeout.count()) + " ms]";
-  }
-  return result;
-}
-
 }  // namespace tilivakka::testing

@@ -1,12 +1,11 @@
 #include "support/pdf_words.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
 
 #include "support/process.h"
+#include "support/virtual_display.h"
 
 namespace tilivakka::testing {
 
@@ -27,16 +26,6 @@ std::string unescaped(std::string text) {
 double attribute(const std::string& line, const std::string& name) {
   const auto at = line.find(" " + name + "=\"");
   return at == std::string::npos ? 0 : std::stod(line.substr(at + name.size() + 3));
-}
-
-std::string programOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const std::string candidate = folder + "/" + name;
-    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 
 namespace tilivakka::testing {
@@ -58,6 +59,12 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   result.output = readAll(output);
   result.errors = readAll(errors);
   return result;
+}
+
+std::string thisProgram() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
 }  // namespace tilivakka::testing

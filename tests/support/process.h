@@ -16,4 +16,7 @@ struct ProcessResult {
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {"LC_ALL=C"});
 
+/// The path of the running test binary, for a test that runs itself with other settings.
+std::string thisProgram();
+
 }  // namespace tilivakka::testing

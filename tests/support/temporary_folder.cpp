@@ -7,6 +7,20 @@
 
 namespace tilivakka::testing {
 
+namespace {
+
+// A plain string would be taken in the ANSI code page on Windows.
+std::filesystem::path pathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+}  // namespace
+
 TemporaryFolder::TemporaryFolder() {
   // A name of its own, made by this call alone: create_directory says false for one that was there.
   std::random_device random;
@@ -27,14 +41,18 @@ TemporaryFolder::~TemporaryFolder() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TemporaryFolder::file(const std::string& name) const {
+  return utf8Of(path_ / pathOf(name));
+}
+
 std::string TemporaryFolder::write(const std::string& name, const std::string& bytes) const {
   const std::string path = file(name);
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(pathOf(path), std::ios::binary) << bytes;
   return path;
 }
 
 std::string TemporaryFolder::read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pathOf(path), std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
@@ -43,7 +61,7 @@ std::string TemporaryFolder::read(const std::string& path) {
 std::vector<std::string> TemporaryFolder::entries() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(utf8Of(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -6,7 +6,8 @@
 
 namespace tilivakka::testing {
 
-/// A folder of its own for one test, removed with everything in it at the end.
+/// A folder of its own for one test, removed with everything in it at the end. Names and paths
+/// are UTF-8, as the program's are, on Windows too.
 class TemporaryFolder {
  public:
   TemporaryFolder();
@@ -15,7 +16,7 @@ class TemporaryFolder {
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string file(const std::string& name) const;
   /// Writes bytes to a file in the folder and gives its path.
   std::string write(const std::string& name, const std::string& bytes) const;
   static std::string read(const std::string& path);

@@ -1,8 +1,12 @@
 #include "support/virtual_display.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +29,7 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+#ifndef _WIN32
 // The display number Xvfb writes to its -displayfd once it takes connections; empty when it
 // ends or says nothing within timeout.
 std::string readDisplayNumber(int descriptor, std::chrono::milliseconds timeout) {
@@ -44,21 +49,36 @@ std::string readDisplayNumber(int descriptor, std::chrono::milliseconds timeout)
   text.erase(text.find('\n'));
   return text;
 }
+#endif
 
 }  // namespace
 
 std::string programOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
+#ifdef _WIN32
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ';');) {
+    if (folder.empty()) continue;
+    for (const std::string& candidate : {folder + "\\" + name + ".exe", folder + "\\" + name}) {
+      if (::_access(candidate.c_str(), 0) == 0) return candidate;
+    }
+  }
+#else
   std::istringstream folders(path != nullptr && *path != '\0' ? path : "/usr/bin:/bin");
   for (std::string folder; std::getline(folders, folder, ':');) {
     if (folder.empty()) continue;
     const std::string candidate = folder + "/" + name;
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
+#endif
   return {};
 }
 
 VirtualDisplay::VirtualDisplay(std::chrono::milliseconds timeout) {
+#ifdef _WIN32
+  // Windows has no X server; the tests on one skip there.
+  static_cast<void>(timeout);
+#else
   const std::string xvfb = programOnPath("Xvfb");
   int ends[2];
   if (xvfb.empty() || ::pipe2(ends, O_CLOEXEC) != 0) return;
@@ -73,6 +93,7 @@ VirtualDisplay::VirtualDisplay(std::chrono::milliseconds timeout) {
   const std::string number = readDisplayNumber(ends[0], timeout);
   ::close(ends[0]);
   if (!number.empty() && server_->running()) name_ = ":" + number;
+#endif
 }
 
 VirtualDisplay::~VirtualDisplay() {

@@ -1,11 +1,11 @@
 #include "platform/qt/qt_file_dialogs.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 
@@ -35,17 +35,16 @@ std::optional<ChosenFile> chooseFile(Window& owner, const FileDialogSettings& se
     dialog.setFileMode(QFileDialog::AnyFile);
   }
   if (!settings.initialFolder.empty()) {
-    dialog.setDirectory(QFile::decodeName(settings.initialFolder.c_str()));
+    dialog.setDirectory(toQtPath(settings.initialFolder));
   }
   if (!settings.proposedPath.empty()) {
-    dialog.selectFile(QFile::decodeName(settings.proposedPath.c_str()));
+    dialog.selectFile(toQtPath(settings.proposedPath));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   const QString path = dialog.selectedFiles().front();
-  return ChosenFile{QFile::encodeName(path).toStdString(),
-                    QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+  return ChosenFile{fromQtPath(path), fromQtPath(QFileInfo(path).fileName())};
 }
 
 }  // namespace
@@ -69,22 +68,20 @@ std::optional<ChosenFile> QtFileDialogs::chooseFolder(Window& owner,
   dialog.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   dialog.setFileMode(QFileDialog::Directory);
   if (!settings.initialFolder.empty()) {
-    dialog.setDirectory(QFile::decodeName(settings.initialFolder.c_str()));
+    dialog.setDirectory(toQtPath(settings.initialFolder));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   const QString path = dialog.selectedFiles().front();
-  return ChosenFile{QFile::encodeName(path).toStdString(),
-                    QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+  return ChosenFile{fromQtPath(path), fromQtPath(QFileInfo(path).fileName())};
 }
 
 bool QtFileDialogs::fileExists(const std::string& path) const {
   // A dangling link is a name in use: a save through it creates the file it names.
   std::error_code error;
-  // As UTF-8: a plain string would pass through Windows' ANSI code page.
-  return std::filesystem::exists(
-      std::filesystem::symlink_status(std::u8string(path.begin(), path.end()), error));
+  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+  return std::filesystem::exists(std::filesystem::symlink_status(name, error));
 }
 
 }  // namespace tilivakka::platform

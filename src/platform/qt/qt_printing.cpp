@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/qt/qt_painter.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 
@@ -151,7 +152,7 @@ void QtPrinting::yieldToSystem() {
 }
 
 void QtPrinting::suggestOutputFile(const std::string& path) {
-  suggestedOutputFile_ = QFile::decodeName(path.c_str());
+  suggestedOutputFile_ = toQtPath(path);
 }
 
 Result<void> QtPrinting::showPreview(Window& owner, std::string_view title,

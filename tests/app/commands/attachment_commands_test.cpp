@@ -19,6 +19,7 @@
 #include "support/book_builder.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -168,6 +169,7 @@ TEST_F(AttachmentCommands, DetachRemovesTheLinkAndKeepsTheFile) {
 }
 
 TEST_F(AttachmentCommands, RefusesWithoutChangingAnything) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   ASSERT_EQ(run({"--attach", pdf, "--book", book, "--receipt", "1"}).exitCode, 0);
   const std::string fifo = folder.file("putki");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -18,6 +18,7 @@ using testing::TemporaryFolder;
 
 // A finding as long as a document's name can make it stays on the page of "tarkastus.pdf".
 TEST(AuditPackReport, AFindingWiderThanThePageGoesOnBelowIt) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
   const TemporaryFolder folder;
   Book book;
   book.info.associationName = "Yhdistys";

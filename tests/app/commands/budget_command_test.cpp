@@ -71,6 +71,7 @@ TEST_F(BudgetCommand, KeepsTheFileBesideTheBookAndExportsItWithTheRealisationToT
 }
 
 TEST_F(BudgetCommand, PrintsBothReportsAsOfTheDate) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
   ASSERT_TRUE(writeBudgetOfBook(book, budget::Budget{{{3000, 60000, {}, 0}, {4000, 1, {}, 7000}}}));
   const struct {
     const char* report;
@@ -120,6 +121,7 @@ TEST_F(BudgetCommand, TheNextPeriodStartsWithTheProposalAsItsBudgetOnce) {
 }
 
 TEST_F(BudgetCommand, TheTasekirjaTakesTheRealisationOnlyWhenAsked) {
+  if (testing::pdftotextProgram().empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
   ASSERT_TRUE(writeBudgetOfBook(book, budget::Budget{{{3000, 60000, {}, 0}}}));
   for (const bool withBudget : {false, true}) {
     SCOPED_TRACE(withBudget);

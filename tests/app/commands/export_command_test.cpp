@@ -14,6 +14,7 @@
 #include "support/ansi.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -116,6 +117,7 @@ TEST(ExportCommand, ARefusalLeavesNoFileAndAnOldOneAsItWas) {
 }
 
 TEST(ExportCommand, AnOutputItCannotWriteOrThatIsTheBookIsRefused) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   TemporaryFolder folder;
   const std::string bytes = testing::ansi(kBook);
   const std::string book = folder.write("kirja.tvk", bytes);

@@ -16,6 +16,7 @@
 #include "support/ansi.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -331,6 +332,7 @@ TEST(SettingsFileImportSettings, KeepTheImportsValuesInTheirOwnSection) {
 }
 
 TEST_F(ImportCommand, WhatCannotBeReadEndsItWithTwo) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   const std::string broken = folder.write("rikki.xml", kStatement.substr(0, 400));
   folder.write("huono.saannot", "abc\n");
   const std::string fifo = folder.file("putki.xml");
@@ -430,6 +432,7 @@ TEST_F(ImportCommand, AWrongAccountEndsItWithOneAndWrongOptionsWithUsage) {
 }
 
 TEST_F(ImportCommand, ASettingsFileThatCannotBeReadIsToldAndTheDefaultsServe) {
+  TILIVAKKA_UNIX_ONLY("a FIFO");
   folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n4100\tSähkö Oy\n");
   std::filesystem::create_directory(folder.file("asetukset"));
   const std::string settings = folder.file("asetukset/KOLMU.INI");
@@ -444,6 +447,7 @@ TEST_F(ImportCommand, ASettingsFileThatCannotBeReadIsToldAndTheDefaultsServe) {
 }
 
 TEST_F(ImportCommand, AnOutputThatIsOneOfItsInputsIsRefusedNamingBoth) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   const std::string rules = folder.write("kassa.saannot", "3000\tMatti Meikäläinen\n");
   const std::string ownRules = folder.write("omat.saannot", "3000\tMatti Meikäläinen\n");
   const std::string hardLink = folder.file("sama.xml");
@@ -505,6 +509,7 @@ TEST_F(ImportCommand, AMembersReferenceGoesToTheFeeAheadOfTheRulesAndPaysItBesid
 }
 
 TEST_F(ImportCommand, MemoryThatRunsOutEndsItWithOneAndTheMessage) {
+  TILIVAKKA_UNIX_ONLY("a memory limit set by prlimit in a shell");
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address limit";
 #else

@@ -11,6 +11,7 @@
 #include "support/ansi.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -131,6 +132,7 @@ TEST_F(NextPeriodCommand, RefusalsAndUnreadableBooksLeaveNoFile) {
 }
 
 TEST_F(NextPeriodCommand, WrongOptionsAreUsageErrorsAndTheBookIsNeverItsOwnNextPeriod) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   const std::string bytes = TemporaryFolder::read(book);
   std::filesystem::create_symlink(book, folder.file("linkki.tvk"));
   const std::string rules = folder.write("kirja-2026.saannot", "3000\tMatti\n");

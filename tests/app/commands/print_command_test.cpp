@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +31,7 @@
 #include "support/process.h"
 #include "support/shell_fixture.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -194,6 +197,7 @@ TEST(PrintCommand, KaikkiRefusedLeavesTheOutputAsItWas) {
 }
 
 TEST(PrintCommand, RefusesAnOutputThatIsTheBookItself) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   for (const auto& [name, outputName] :
        {std::pair{"the same path", "kirja.tvk"}, std::pair{"another spelling", "./kirja.tvk"},
         std::pair{"a symbolic link", "linkki.pdf"}, std::pair{"a hard link", "toinen-nimi.pdf"}}) {
@@ -218,6 +222,8 @@ TEST(PrintCommand, RefusesAnOutputThatIsTheBookItself) {
   }
 }
 
+// A stream opened on the book for the program: posix_spawn is Unix only.
+#ifndef _WIN32
 TEST(PrintCommand, RefusesAStandardOutputAppendingToTheBook) {
   TemporaryFolder folder;
   const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
@@ -239,8 +245,10 @@ TEST(PrintCommand, RefusesAStandardOutputAppendingToTheBook) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << status;
   EXPECT_TRUE(TemporaryFolder::read(book) == testing::ansi(kBook));
 }
+#endif
 
 TEST(PrintCommand, WritesThroughALinkIntoTheFileItNames) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   TemporaryFolder folder;
   const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
   for (const auto& [name, targetExists] :
@@ -262,6 +270,7 @@ TEST(PrintCommand, WritesThroughALinkIntoTheFileItNames) {
 }
 
 TEST(PrintCommand, WritesADeviceOrAStandardStreamAsItIs) {
+  TILIVAKKA_UNIX_ONLY("/dev and its streams");
   TemporaryFolder folder;
   const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
   enum class Stream { None, Output, Errors };
@@ -298,6 +307,8 @@ TEST(PrintCommand, WritesADeviceOrAStandardStreamAsItIs) {
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"kirja.tvk"});
 }
 
+// A FIFO is Unix only.
+#ifndef _WIN32
 TEST(PrintCommand, WritesIntoANamedPipe) {
   TemporaryFolder folder;
   const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
@@ -335,6 +346,7 @@ TEST(PrintCommand, WritesIntoANamedPipe) {
   EXPECT_TRUE(received.ends_with("%%EOF\n"));
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"kirja.tvk", "putki"}));
 }
+#endif
 
 // Only the moment a PDF was made differs between two makings of it.
 std::string withoutCreationDate(std::string pdf) {
@@ -349,6 +361,7 @@ std::string withoutCreationDate(std::string pdf) {
 // The pages go to every kind of output as they are made, through buffers, a temporary file and
 // copies: the file must be the very bytes of the PDF made whole in memory.
 TEST(PrintCommand, ThePdfIsTheSameBytesWhereverItGoes) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link made by symlink");
   TemporaryFolder folder;
   const std::string book = folder.file("kirja.tvk");
   // Long enough for many pages and a file of several hundred kilobytes.

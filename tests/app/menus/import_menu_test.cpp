@@ -17,6 +17,7 @@
 #include "resources/resources.h"
 #include "session/recovery_file.h"
 #include "support/shell_fixture.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -316,6 +317,7 @@ TEST_F(ImportMenu, TheRulesOfAnUntitledBookAndOfTheNextPeriodGoBesideItAtItsFirs
 // A crash after an import, and the next start's recovery: the rules learnt and the statement
 // come back with the receipts unless the copy's companion part cannot be read.
 TEST_F(ImportMenu, TheRecoveryCopyBringsBackTheRulesAndTheStatementImportedSinceTheSave) {
+  TILIVAKKA_UNIX_ONLY("a file removed while the program holds it open, which Windows refuses");
   struct Case {
     const char* name;
     std::function<void(const std::string& part)> damage;

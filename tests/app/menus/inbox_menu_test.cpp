@@ -11,6 +11,7 @@
 #include "model/windows1252.h"
 #include "resources/resources.h"
 #include "support/shell_fixture.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -190,6 +191,7 @@ TEST_F(InboxMenu, AFileChangedBeforeTheSaveGivesItsBytesAsChosenAndStays) {
 }
 
 TEST_F(InboxMenu, AFileThatIsNoPlainFileOpensNoReceiptDialog) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   const std::string link = folder.file("Puhelin/linkki.pdf");
   fs::create_symlink(bookPath, link);
   procedure.newReceiptFromInboxFile(link);

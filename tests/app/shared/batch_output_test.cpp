@@ -14,6 +14,7 @@
 #include "support/ansi.h"
 #include "support/book_builder.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -88,6 +89,9 @@ class BatchOutputTest : public ::testing::Test {
 
 // An output that is refused or not finished part-way leaves every kind of file as it was.
 TEST_F(BatchOutputTest, AStreamedOutputIsWrittenWholeOrNotAtAll) {
+  TILIVAKKA_NOT_YET_ON_WINDOWS(
+      "a file with two names is replaced, not written in place: its other name keeps the old "
+      "bytes");
   const struct Case {
     const char* name;
     Making::End end;
@@ -114,7 +118,9 @@ TEST_F(BatchOutputTest, AStreamedOutputIsWrittenWholeOrNotAtAll) {
       const std::string output = outputs.file("ulos.pdf");
       if (t.before != nullptr) outputs.write("ulos.pdf", t.before);
       if (t.secondName) {
-        ASSERT_EQ(::link(output.c_str(), outputs.file("toinen.pdf").c_str()), 0);
+        std::error_code linked;
+        fs::create_hard_link(output, outputs.file("toinen.pdf"), linked);
+        ASSERT_FALSE(linked) << linked.message();
       }
       Making making;
       making.end = c.end;
@@ -200,6 +206,7 @@ class RedirectedErrors {
 };
 
 TEST(TakesCompanionFiles, OnlyARegularFileOfItsOwnNameHasAFolderBesideIt) {
+  TILIVAKKA_UNIX_ONLY("a FIFO, /dev/stderr and /proc");
   TemporaryFolder folder;
   const std::string book = folder.write("kirja-2027.tvk", "");
   const std::string fifo = folder.file("putki");

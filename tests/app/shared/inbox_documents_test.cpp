@@ -78,12 +78,14 @@ TEST(InboxDocuments, AnAttachRefusedOnTheWayLeavesTheFileInTheInboxAndAsksNothin
        2},
       {"the documents' folder cannot be made",
        [](BookAndInbox& open) { open.folder.write("kassa.tositteet", "ei kansio"); }, 1},
+#ifndef _WIN32  // Windows has no FIFO
       {"the file became a FIFO since the listing",
        [](BookAndInbox& open) {
          fs::remove(open.scanned);
          ASSERT_EQ(::mkfifo(open.scanned.c_str(), 0600), 0);
        },
        1},
+#endif
   };
   for (const auto& c : cases) {
     BookAndInbox open;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -56,6 +57,7 @@ TEST(SettingsFile, CreatesTheFileAndItsFolder) {
 }
 
 TEST(SettingsFile, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+  TILIVAKKA_UNIX_ONLY("a symbolic link, which std::filesystem cannot make with mingw");
   TemporaryFolder folder;
   std::filesystem::create_directories(folder.file("dotfiles"));
   const std::string real = folder.write("dotfiles/KOLMU.INI", "[Tilivakka]\nX=1\n");
@@ -69,6 +71,7 @@ TEST(SettingsFile, ASettingsFileThatIsALinkIsWrittenThroughIt) {
 // What may stand where the settings file should: each read at once as the defaults, and never
 // replaced, since the sections the program does not know would be lost.
 TEST(SettingsFile, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverWritten) {
+  TILIVAKKA_UNIX_ONLY("a FIFO and /dev/zero");
   TemporaryFolder folder;
   const struct Case {
     const char* name;

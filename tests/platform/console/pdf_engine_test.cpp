@@ -8,6 +8,7 @@
 #include "support/book_builder.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -24,6 +25,7 @@ bool contains(const std::string& text, const std::string& part) {
 // The loader's own account of the libraries it loads: only the commands that write a PDF load
 // cairo, and they load it through the PDF device's module.
 TEST(PdfModule, OnlyTheCommandsThatWriteAPdfLoadCairo) {
+  TILIVAKKA_UNIX_ONLY("the Linux loader's LD_DEBUG");
   TemporaryFolder folder;
   const std::string book = folder.write("kirja.tvk", testing::ansi(kBook));
   const std::string statement =
@@ -67,6 +69,7 @@ TEST(PdfModule, OnlyTheCommandsThatWriteAPdfLoadCairo) {
 // The program alone in a folder, without its modules: what draws nothing works as ever, and a
 // print fails with its report's refusal and the loader's reason, leaving no file.
 TEST(PdfModule, WithoutItThePrintsFailAndTheRestWorks) {
+  TILIVAKKA_UNIX_ONLY("the Linux loader's names of the modules");
   TemporaryFolder folder;
   const std::string program = folder.file("tilivakka");
   std::filesystem::copy_file(TILIVAKKA_BINARY, program);

@@ -163,12 +163,6 @@ TEST_F(QtDialogsAtOneScale, EveryTextFitsAndNoControlLiesOnAnother) {
   }
 }
 
-std::string thisProgram() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
 TEST(QtDialogScales, At96And144And192Dpi) {
   // The desktop's scale (QT_SCALE_FACTOR, as a 200 % screen gives) and the font's own dpi
   // (QT_FONT_DPI, as Xft.dpi gives): the one keeps the layout and draws it finer, the other
@@ -192,7 +186,8 @@ TEST(QtDialogScales, At96And144And192Dpi) {
                     [](const std::string& v) { return v.starts_with("TILIVAKKA_SCREENSHOTS="); });
     }
     const auto run = tilivakka::testing::runProcess(
-        thisProgram(), {"--gtest_filter=QtDialogsAtOneScale.*", "--gtest_brief=1"}, environment);
+        tilivakka::testing::thisProgram(),
+        {"--gtest_filter=QtDialogsAtOneScale.*", "--gtest_brief=1"}, environment);
     EXPECT_EQ(run.exitCode, 0) << setting << ":\n" << run.output << run.errors;
   }
 }

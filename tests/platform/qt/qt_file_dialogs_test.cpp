@@ -29,7 +29,7 @@ class QtFileDialogsTest : public testing::QtWidgetTest {
   QtFileDialogsTest() { folder.write("vanha.tvk", "x"); }
 
   TemporaryFolder folder;
-  QString folderName = QString::fromStdString(folder.path().string());
+  QString folderName = QDir::fromNativeSeparators(QString::fromStdString(folder.path().string()));
   testing::OwnerWindow owner;
   QtFileDialogs files;
 };
@@ -144,7 +144,8 @@ TEST_F(QtFileDialogsTest, AReportsSaveDialogOffersItsOwnKindAndSuffix) {
     EXPECT_EQ(filters, c.filters) << c.name;
     EXPECT_EQ(selectedFilter, c.filters.front()) << c.name;
     EXPECT_EQ(suffix, QString::fromUtf8(c.suffix)) << c.name;
-    EXPECT_EQ(proposed, QString::fromStdString(settings.proposedPath)) << c.name;
+    EXPECT_EQ(proposed, QDir::fromNativeSeparators(QString::fromStdString(settings.proposedPath)))
+        << c.name;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/qt/qt_text.h"
 #include "resources/resources.h"
 #include "support/temporary_folder.h"
+#include "support/unix_only.h"
 
 namespace tilivakka::platform {
 namespace {
@@ -512,6 +513,7 @@ TEST_F(QtMainWindows, APlaceOffEveryScreenOpensOnTheScreenAndAPlaceOnItIsKept) {
 }
 
 TEST_F(QtMainWindows, AModifiedMarkInABooksNameShowsAsItIsInTheTitleBarAndInBoxes) {
+  TILIVAKKA_UNIX_ONLY("a file name with '*', which Windows does not allow");
   tilivakka::testing::TemporaryFolder folder;
   ProgramState state;
   tilivakka::MainWindowProcedure real(state, platform, SettingsFile(folder.file("KOLMU.INI")),

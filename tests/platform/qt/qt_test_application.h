@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -58,6 +60,14 @@ inline QApplication& qtApplication() {
   if (!instance) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     instance = std::make_unique<QApplication>(argumentCount, arguments);
+#ifdef _WIN32
+    // Windows has no Liberation fonts: the tests take them from beside the binary, as the
+    // program does from its own folder.
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+      QFontDatabase::addApplicationFont(fonts.filePath(name));
+    }
+#endif
   }
   return *instance;
 }
