@@ -8,7 +8,6 @@
 
 #include "app/commands/export_command.h"
 #include "app/commands/print_command.h"
-#include "app/shared/audit_pack_zip_path.h"
 #include "app/shared/batch_output.h"
 #include "app/shared/book_companion.h"
 #include "audit/audit_report.h"
@@ -22,6 +21,7 @@
 #include "file/book_file.h"
 #include "file/file_system.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
@@ -31,10 +31,6 @@ namespace tilivakka {
 namespace {
 
 namespace fs = std::filesystem;
-// The pack's paths through std::filesystem as UTF-8: a plain string is the ANSI code page there
-// on Windows, where a document's "ä" would come out as two other letters.
-using pack_paths::pathOf;
-using pack_paths::utf8Of;
 
 constexpr int kExitRefused = 1;
 constexpr int kExitUnreadable = 2;
@@ -48,9 +44,12 @@ int refuse(platform::Window& console, std::string text, const std::string& path,
 // A new folder, or one with nothing in it: a pack never mixes with files of another.
 bool readyFolder(const std::string& folder) {
   std::error_code error;
-  const fs::file_status status = fs::symlink_status(pathOf(folder), error);
-  if (status.type() == fs::file_type::not_found) return fs::create_directory(pathOf(folder), error);
-  return status.type() == fs::file_type::directory && fs::is_empty(pathOf(folder), error) && !error;
+  const fs::file_status status = fs::symlink_status(pathOfUtf8(folder), error);
+  if (status.type() == fs::file_type::not_found) {
+    return fs::create_directory(pathOfUtf8(folder), error);
+  }
+  return status.type() == fs::file_type::directory && fs::is_empty(pathOfUtf8(folder), error) &&
+         !error;
 }
 
 bool copyFile(const std::string& from, const std::string& to, std::size_t largest) {
@@ -107,12 +106,12 @@ bool copyStatements(const std::map<std::string, std::string>& files, const std::
                     const std::string& pack) {
   if (files.empty()) return true;
   const std::string from = documentFolderOf(bookPath);
-  const fs::path to = pathOf(pack) / "tiliotteet";
+  const fs::path to = pathOfUtf8(pack) / "tiliotteet";
   std::error_code error;
   fs::create_directory(to, error);
   if (error) return false;
   for (const auto& [sha256, name] : files) {
-    if (!copyFile(documentFilePath(from, sha256), utf8Of(to / pathOf(name)),
+    if (!copyFile(documentFilePath(from, sha256), utf8OfPath(to / pathOfUtf8(name)),
                   kLargestDocumentBytes)) {
       return false;
     }
@@ -125,7 +124,7 @@ bool copyStatements(const std::map<std::string, std::string>& files, const std::
 bool copyDocuments(const AuditedBook& audited, const std::string& bookPath, const std::string& pack,
                    const std::map<std::string, std::string>& statementFiles) {
   const std::string from = documentFolderOf(bookPath);
-  const fs::path to = pathOf(pack) / "tositteet";
+  const fs::path to = pathOfUtf8(pack) / "tositteet";
   for (int slot = 1; slot <= audited.book.receiptCount(); ++slot) {
     const Kirjaus& receipt = audited.book.receipts[slot];
     const std::int64_t identity = audited.identities[static_cast<std::size_t>(slot - 1)];
@@ -138,14 +137,14 @@ bool copyDocuments(const AuditedBook& audited, const std::string& bookPath, cons
     });
     if (documents.empty()) continue;
     const fs::path folder =
-        to / (std::to_string(receipt.receiptNumber) + " " + isoDate(receipt.date));
+        to / pathOfUtf8(std::to_string(receipt.receiptNumber) + " " + isoDate(receipt.date));
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return false;
     for (const DocumentRecord& document : documents) {
       std::string name = safeName(document.name);
-      if (fs::exists(folder / pathOf(name))) name = document.sha256.substr(0, 12) + "-" + name;
-      if (!copyFile(documentFilePath(from, document.sha256), utf8Of(folder / pathOf(name)),
+      if (fs::exists(folder / pathOfUtf8(name))) name = document.sha256.substr(0, 12) + "-" + name;
+      if (!copyFile(documentFilePath(from, document.sha256), utf8OfPath(folder / pathOfUtf8(name)),
                     kLargestDocumentBytes)) {
         return false;
       }
@@ -214,9 +213,10 @@ std::string auditCsv(const AuditedBook& audited, const AuditOutcome& outcome, st
 bool writeManifest(const std::string& pack) {
   std::vector<std::string> files;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pathOf(pack), error)) {
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(pathOfUtf8(pack), error)) {
     if (entry.is_regular_file()) {
-      files.push_back(utf8Of(entry.path().lexically_relative(pathOf(pack))));
+      files.push_back(genericUtf8OfPath(entry.path().lexically_relative(pathOfUtf8(pack))));
     }
   }
   if (error) return false;
@@ -224,12 +224,13 @@ bool writeManifest(const std::string& pack) {
   std::string manifest;
   for (const std::string& file : files) {
     FileBytes bytes;
-    if (!readWholeFile(utf8Of(pathOf(pack) / pathOf(file)), bytes, kLargestDocumentBytes * 4)) {
+    if (!readWholeFile(utf8OfPath(pathOfUtf8(pack) / pathOfUtf8(file)), bytes,
+                       kLargestDocumentBytes * 4)) {
       return false;
     }
     manifest += sha256Hex(bytes.view()) + "  " + file + "\n";
   }
-  return replaceFileAtomically(utf8Of(pathOf(pack) / "SHA256SUMS"), manifest);
+  return replaceFileAtomically(utf8OfPath(pathOfUtf8(pack) / "SHA256SUMS"), manifest);
 }
 
 bool logThePack(const std::string& bookPath, const std::string& sha256, std::time_t now) {
@@ -262,19 +263,22 @@ int runAuditPack(const std::string& bookPath, const std::string& previousPath,
     return refuse(console, std::string("Tarkastusaineiston kansion on oltava uusi tai tyhjä."_w),
                   folder, kExitRefused);
   }
-  const fs::path pack = pathOf(folder);
-  const std::string name = utf8Of(pathOf(bookPath).stem());
-  const auto in = [&pack](const std::string& file) { return utf8Of(pack / pathOf(file)); };
+  const fs::path pack = pathOfUtf8(folder);
+  const std::string name = utf8OfPath(pathOfUtf8(bookPath).stem());
+  const auto in = [&pack](const std::string& file) { return utf8OfPath(pack / pathOfUtf8(file)); };
+  const auto nameOf = [](const std::string& path) {
+    return utf8OfPath(pathOfUtf8(path).filename());
+  };
   const auto failed = [&](const std::string& file) {
     return refuse(console, "Tiedostoa ei voi kirjoittaa.", file, kExitRefused);
   };
 
-  const std::string bookName = utf8Of(pathOf(bookPath).filename());
-  if (!copyFile(bookPath, in(bookName), kLargestBookFileBytes)) return failed(in(bookName));
+  if (!copyFile(bookPath, in(nameOf(bookPath)), kLargestBookFileBytes)) {
+    return failed(in(nameOf(bookPath)));
+  }
   const std::string companion = companionPathOf(bookPath);
-  if (audited.hasCompanion &&
-      !copyFile(companion, in(utf8Of(pathOf(companion).filename())), kLargestCompanionBytes)) {
-    return failed(in(utf8Of(pathOf(companion).filename())));
+  if (audited.hasCompanion && !copyFile(companion, in(nameOf(companion)), kLargestCompanionBytes)) {
+    return failed(in(nameOf(companion)));
   }
   // A report the book cannot give (the tasekirja of a period that is no dates, say) is told
   // and left out: the checks list why.
