@@ -229,7 +229,6 @@ pdftotext -layout "$compare/windows/kaikki.pdf" "$compare/windows/kaikki.txt" ||
 grep -q 'Tuloslaskelma' "$compare/windows/kaikki.txt" || fail "the PDF has no text"
 same "$compare/linux/kaikki.txt" "$compare/windows/kaikki.txt" "the text of --print kaikki"
 # The auditor's pack with its zip: the zip is whole and holds the files the Linux build's holds.
-# The book has a plain name: the pack still names its files through the narrow code page here.
 cp "$book" "$compare/kirja.tvk"
 "$linux" --audit-pack "$compare/kirja.tvk" --zip --output "$compare/linux/pack" \
   >"$compare/linux/pack.out" 2>&1 || true
@@ -241,6 +240,60 @@ done
 unzip -tq "$compare/windows/pack.zip" >/dev/null 2>&1 || fail "the pack's zip is not whole"
 grep -q '^pack/SHA256SUMS$' "$compare/windows/pack.list" || fail "the pack's zip has no manifest"
 same "$compare/linux/pack.list" "$compare/windows/pack.list" "the files of --audit-pack --zip"
+
+# Names outside the ANSI code page: the book "Yhdistys äö.tvk" in "Kirjat ö" with "kuitti ä €.txt"
+# attached, its companion and documents beside it, and its pack, alike on both systems.
+unicode=$compare/unicode
+# on SYSTEM NAME ARGUMENTS...: runs the system's build; an argument "@..." is a path in its folder.
+on() {
+  local system=$1 output=$unicode/$1-$2 arg args=()
+  shift 2
+  for arg in "$@"; do
+    if [[ $arg == @* ]]; then
+      arg=$unicode/$system${arg#@}
+      [ "$system" = windows ] && arg="Z:${arg//\//\\}"
+    fi
+    args+=("$arg")
+  done
+  if [ "$system" = linux ]; then
+    "$linux" "${args[@]}" >"$output" 2>"$output.err" || echo "exit $?" >>"$output"
+  else
+    (cd "$out/$name" && in_prefix batch wine tilivakka.exe "${args[@]}" >"$output" \
+      2>"$output.err") || echo "exit $?" >>"$output"
+  fi
+}
+unicode_book="@/Kirjat ö/Yhdistys äö.tvk"
+for system in linux windows; do
+  mkdir -p "$unicode/$system/Kirjat ö"
+  cp "$book" "$unicode/$system/Kirjat ö/Yhdistys äö.tvk"
+  printf 'Kuitti 1\n' >"$unicode/$system/kuitti ä €.txt"
+  on "$system" attach --attach "@/kuitti ä €.txt" --book "$unicode_book" --receipt 1
+  on "$system" attachments --attachments "$unicode_book"
+  on "$system" check --check "$unicode_book"
+  on "$system" pack --audit-pack "$unicode_book" --output "@/pack ö"
+  (cd "$unicode/$system" && find . | sort >"$unicode/$system.files")
+done
+for system in linux windows; do
+  grep -q $'\tkuitti ä €\.txt\t[0-9a-f]\{64\}\tok' "$unicode/$system-attachments" ||
+    fail "--attach and --attachments of a book named with ä and ö on $system"
+  grep -q '^\./Kirjat ö/Yhdistys äö\.tositteet/[0-9a-f]\{64\}$' "$unicode/$system.files" ||
+    fail "the documents' folder beside a book named with ä and ö on $system"
+  grep -q '^\./pack ö/tositteet/1 2026-01-02/kuitti ä €\.txt$' "$unicode/$system.files" ||
+    fail "the pack of a book named with ä and ö on $system holds no document"
+done
+for output in attach attachments check pack; do
+  same "$unicode/linux-$output" "$unicode/windows-$output" "--$output of a book named with ä and ö"
+done
+same "$unicode/linux.files" "$unicode/windows.files" \
+  "the companion, the documents and the pack of a book named with ä and ö"
+grep -q '^\./Kirjat ö/Yhdistys äö\.tilivakka$' "$unicode/windows.files" ||
+  fail "no companion beside a book named with ä and ö"
+if (cd "$unicode/windows/pack ö" && grep -q ' Yhdistys äö\.tvk$' SHA256SUMS &&
+  sha256sum -c --quiet --strict SHA256SUMS); then
+  pass "the SHA256SUMS of the pack of a book named with ä and ö"
+else
+  fail "the SHA256SUMS of the pack of a book named with ä and ö"
+fi
 
 # The two programs: tilivakka.exe for the console, so that cmd and PowerShell wait for the batch
 # commands and show what they print; tilivakkaw.exe for the window, without a console beside it.

@@ -24,6 +24,7 @@
 #include "bankimport/import_rules.h"
 #include "companion/companion_store.h"
 #include "export/csv_export.h"
+#include "file/utf8_path.h"
 #include "model/book.h"
 #include "model/money.h"
 #include "model/packed_date.h"
@@ -64,13 +65,10 @@ void writeTo(std::FILE* stream, const std::string& text) {
 // The book as the Open dialog would give it: the whole path.
 std::string wholePath(const std::string& path) {
   if (path.empty()) return path;
-  // As UTF-8 both ways: a plain string would pass through Windows' ANSI code page.
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(
-      std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+  const std::filesystem::path whole = std::filesystem::absolute(pathOfUtf8(path), error);
   if (error) return path;
-  const std::u8string text = whole.lexically_normal().generic_u8string();
-  return std::string(text.begin(), text.end());
+  return genericUtf8OfPath(whole.lexically_normal());
 }
 
 // "500", "500,00" or "500.5" in cents, whatever the locale's separator; -1 for anything else.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/second_start.h"
+#include "file/utf8_path.h"
 
 namespace tilivakka {
 
@@ -15,12 +16,8 @@ constexpr std::size_t kPathLimit = kSecondStartMessageLimit - 16;
 
 // Absolute as the system has it: "/home/k/kirja.tvk" on Linux, "C:/Kirjat/kirja.tvk" on Windows.
 bool isAbsolute(std::string_view path) {
-  try {
-    return std::filesystem::path(std::u8string(path.begin(), path.end())).is_absolute();
-  } catch (...) {
-    // Bytes that name no file on this system.
-    return false;
-  }
+  // Bytes that name no file on this system give an empty path, which is not absolute.
+  return pathOfUtf8(path).is_absolute();
 }
 
 bool isAcceptablePath(std::string_view path) {

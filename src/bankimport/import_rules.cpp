@@ -10,6 +10,7 @@
 
 #include "file/atomic_file.h"
 #include "file/file_system.h"
+#include "file/utf8_path.h"
 #include "model/blanks.h"
 #include "model/windows1252.h"
 
@@ -329,11 +330,7 @@ ImportRules choicesInBook(const Book& book, std::int16_t bankAccount, const Stat
 }
 
 std::string rulesPathFor(const std::string& bookPath) {
-  // As UTF-8 both ways: a plain string would pass through Windows' ANSI code page.
-  const std::u8string path = std::filesystem::path(std::u8string(bookPath.begin(), bookPath.end()))
-                                 .replace_extension(".saannot")
-                                 .u8string();
-  return std::string(path.begin(), path.end());
+  return utf8OfPath(pathOfUtf8(bookPath).replace_extension(".saannot"));
 }
 
 std::string formatImportRules(const ImportRules& rules) {

@@ -10,6 +10,7 @@
 #include "file/file_system.h"
 #include "file/path_names.h"
 #include "file/regular_file.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -461,7 +462,7 @@ std::string companionPathOf(const std::string& bookPath) {
 
 bool companionIsThere(const std::string& bookPath) {
   std::error_code error;
-  return std::filesystem::symlink_status(companionPathOf(bookPath), error).type() !=
+  return std::filesystem::symlink_status(pathOfUtf8(companionPathOf(bookPath)), error).type() !=
          std::filesystem::file_type::not_found;
 }
 

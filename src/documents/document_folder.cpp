@@ -7,6 +7,7 @@
 #include "file/path_names.h"
 #include "file/regular_file.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -53,27 +54,27 @@ std::string documentFolderOfCompanion(const std::string& companionPath) {
 
 Result<> carryDocumentFolder(const std::string& from, const std::string& to) {
   std::error_code error;
-  if (!fs::is_directory(from, error)) return {};
+  if (!fs::is_directory(pathOfUtf8(from), error)) return {};
   if (sameFile(from, to)) return {};
-  fs::create_directory(to, error);
-  if (error || !fs::is_directory(to, error)) {
+  fs::create_directory(pathOfUtf8(to), error);
+  if (error || !fs::is_directory(pathOfUtf8(to), error)) {
     return refusedFile("Tositekansiota ei voi tehdä."_w, to);
   }
-  for (fs::directory_iterator entry(from, error), end; !error && entry != end;
+  for (fs::directory_iterator entry(pathOfUtf8(from), error), end; !error && entry != end;
        entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+    const std::string name = utf8OfPath(entry->path().filename());
     // Only the program's own files, never a link someone put there.
     if (name.size() != 64 || name.find_first_not_of("0123456789abcdef") != std::string::npos ||
         fs::symlink_status(entry->path(), error).type() != fs::file_type::regular) {
       continue;
     }
     const std::string target = documentFilePath(to, name);
-    if (fs::symlink_status(target, error).type() != fs::file_type::not_found) continue;
-    fs::create_hard_link(entry->path(), target, error);
+    if (fs::symlink_status(pathOfUtf8(target), error).type() != fs::file_type::not_found) continue;
+    fs::create_hard_link(entry->path(), pathOfUtf8(target), error);
     if (!error) continue;
     error.clear();
     FileBytes bytes;
-    if (!readWholeFile(entry->path().string(), bytes, kLargestDocumentBytes) ||
+    if (!readWholeFile(utf8OfPath(entry->path()), bytes, kLargestDocumentBytes) ||
         !replaceFileAtomically(target, bytes.view(), SpecialTarget::Refuse, Durability::Synced,
                                0444)) {
       return refusedFile("Tositteita ei voi kopioida uuteen kansioon."_w, to);
@@ -123,13 +124,14 @@ Result<StoredFile> storeDocumentBytes(const std::string& folder, std::string_vie
   stored.size = static_cast<std::int64_t>(bytes.size());
   stored.type = documentTypeOf(bytes);
   std::error_code error;
-  fs::create_directory(folder, error);
-  if (error || !fs::is_directory(folder, error)) {
+  fs::create_directory(pathOfUtf8(folder), error);
+  if (error || !fs::is_directory(pathOfUtf8(folder), error)) {
     return refusedFile("Tositekansiota ei voi tehdä."_w, folder);
   }
   const std::string target = documentFilePath(folder, stored.sha256);
   // The same bytes are one file; whatever stands under the name is never written over.
-  if (fs::symlink_status(target, error).type() != fs::file_type::not_found) return stored;
+  if (fs::symlink_status(pathOfUtf8(target), error).type() != fs::file_type::not_found)
+    return stored;
   // Read-only: a stored document never changes.
   if (!replaceFileAtomically(target, bytes, SpecialTarget::Refuse, Durability::Synced, 0444)) {
     return refusedFile("Tositekansioon ei voi kirjoittaa."_w, folder);
@@ -148,12 +150,12 @@ Result<StoredFile> storeDocumentFile(const std::string& folder, const std::strin
 void forgetStoredFile(const std::string& folder, const StoredFile& stored) {
   if (!stored.created) return;
   std::error_code error;
-  fs::remove(documentFilePath(folder, stored.sha256), error);
+  fs::remove(pathOfUtf8(documentFilePath(folder, stored.sha256)), error);
 }
 
 bool removeDocumentFile(const std::string& folder, std::string_view sha256) {
   std::error_code error;
-  fs::remove(documentFilePath(folder, sha256), error);
+  fs::remove(pathOfUtf8(documentFilePath(folder, sha256)), error);
   return !error;
 }
 
@@ -161,7 +163,7 @@ Result<> copyDocumentFile(const std::string& folder, std::string_view sha256,
                           const std::string& target) {
   const std::string stored = documentFilePath(folder, sha256);
   std::error_code error;
-  const fs::file_status status = fs::symlink_status(stored, error);
+  const fs::file_status status = fs::symlink_status(pathOfUtf8(stored), error);
   if (status.type() == fs::file_type::not_found) {
     return refusedFile("Tositteen tiedosto puuttuu, eikä siitä voi tallentaa kopiota."_w, stored);
   }
@@ -173,8 +175,8 @@ Result<> copyDocumentFile(const std::string& folder, std::string_view sha256,
   }
   // The folder holds only the program's own files; a copy there could stand for another.
   const std::string reached = writeTargetOf(target);
-  const fs::path into = fs::path(reached).parent_path();
-  if (reached.empty() || sameFile(into.empty() ? "." : into.string(), folder)) {
+  const fs::path into = pathOfUtf8(reached).parent_path();
+  if (reached.empty() || sameFile(into.empty() ? "." : utf8OfPath(into), folder)) {
     return refusedFile("Kopiota ei voi tallentaa tositekansioon."_w, target);
   }
   if (!replaceFileAtomically(target, bytes.view())) {
@@ -186,7 +188,7 @@ Result<> copyDocumentFile(const std::string& folder, std::string_view sha256,
 DocumentFileState documentFileState(const std::string& folder, std::string_view sha256) {
   const std::string path = documentFilePath(folder, sha256);
   std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
+  const fs::file_status status = fs::symlink_status(pathOfUtf8(path), error);
   if (status.type() == fs::file_type::not_found) return DocumentFileState::Missing;
   // A link put in its place is not the file that was attached, wherever it leads.
   if (status.type() != fs::file_type::regular) return DocumentFileState::Changed;

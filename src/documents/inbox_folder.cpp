@@ -9,6 +9,7 @@
 #include "file/file_system.h"
 #include "file/regular_file.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -61,9 +62,7 @@ InboxListing listInbox(const std::string& folder, std::size_t most) {
     InboxFile file{entry.name, path, stateOf(path, entry.status), entry.status.modified, 0};
     if (file.state == InboxFileState::Attachable) {
       std::error_code error;
-      // As UTF-8: a plain string would pass through Windows' ANSI code page.
-      const auto size = std::filesystem::file_size(
-          std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+      const auto size = std::filesystem::file_size(pathOfUtf8(path), error);
       if (!error) file.size = static_cast<std::int64_t>(size);
     }
     listing.files.push_back(std::move(file));

@@ -18,6 +18,7 @@
 #include "file/book_file.h"
 #include "file/file_system.h"
 #include "file/path_names.h"
+#include "file/utf8_path.h"
 
 namespace tilivakka {
 
@@ -138,15 +139,13 @@ mode_t copyModeOf(mode_t bookMode) {
 std::string backupKeyOf(const std::string& bookPath) {
   std::string target = writeTargetOf(bookPath);
   if (target.empty()) target = bookPath;
-  // As UTF-8: a plain string would pass through Windows' ANSI code page.
-  const std::filesystem::path given(std::u8string(target.begin(), target.end()));
+  const std::filesystem::path given = pathOfUtf8(target);
   std::error_code error;
   std::filesystem::path whole = std::filesystem::absolute(given, error);
   if (error) whole = given;
-  const std::u8string normal = whole.lexically_normal().u8string();
   char hash[16];
   std::snprintf(hash, sizeof hash, "%08x",
-                static_cast<unsigned>(pathHash(std::string(normal.begin(), normal.end()))));
+                static_cast<unsigned>(pathHash(utf8OfPath(whole.lexically_normal()))));
   return stemOf(bookPath) + "-" + hash;
 }
 

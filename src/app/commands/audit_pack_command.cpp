@@ -21,6 +21,7 @@
 #include "file/book_file.h"
 #include "file/file_system.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "model/money.h"
 #include "model/windows1252.h"
 #include "platform/console/pdf_printing.h"
@@ -43,9 +44,12 @@ int refuse(platform::Window& console, std::string text, const std::string& path,
 // A new folder, or one with nothing in it: a pack never mixes with files of another.
 bool readyFolder(const std::string& folder) {
   std::error_code error;
-  const fs::file_status status = fs::symlink_status(folder, error);
-  if (status.type() == fs::file_type::not_found) return fs::create_directory(folder, error);
-  return status.type() == fs::file_type::directory && fs::is_empty(folder, error) && !error;
+  const fs::file_status status = fs::symlink_status(pathOfUtf8(folder), error);
+  if (status.type() == fs::file_type::not_found) {
+    return fs::create_directory(pathOfUtf8(folder), error);
+  }
+  return status.type() == fs::file_type::directory && fs::is_empty(pathOfUtf8(folder), error) &&
+         !error;
 }
 
 bool copyFile(const std::string& from, const std::string& to, std::size_t largest) {
@@ -102,12 +106,13 @@ bool copyStatements(const std::map<std::string, std::string>& files, const std::
                     const std::string& pack) {
   if (files.empty()) return true;
   const std::string from = documentFolderOf(bookPath);
-  const fs::path to = fs::path(pack) / "tiliotteet";
+  const fs::path to = pathOfUtf8(pack) / "tiliotteet";
   std::error_code error;
   fs::create_directory(to, error);
   if (error) return false;
   for (const auto& [sha256, name] : files) {
-    if (!copyFile(documentFilePath(from, sha256), (to / name).string(), kLargestDocumentBytes)) {
+    if (!copyFile(documentFilePath(from, sha256), utf8OfPath(to / pathOfUtf8(name)),
+                  kLargestDocumentBytes)) {
       return false;
     }
   }
@@ -119,7 +124,7 @@ bool copyStatements(const std::map<std::string, std::string>& files, const std::
 bool copyDocuments(const AuditedBook& audited, const std::string& bookPath, const std::string& pack,
                    const std::map<std::string, std::string>& statementFiles) {
   const std::string from = documentFolderOf(bookPath);
-  const fs::path to = fs::path(pack) / "tositteet";
+  const fs::path to = pathOfUtf8(pack) / "tositteet";
   for (int slot = 1; slot <= audited.book.receiptCount(); ++slot) {
     const Kirjaus& receipt = audited.book.receipts[slot];
     const std::int64_t identity = audited.identities[static_cast<std::size_t>(slot - 1)];
@@ -132,14 +137,14 @@ bool copyDocuments(const AuditedBook& audited, const std::string& bookPath, cons
     });
     if (documents.empty()) continue;
     const fs::path folder =
-        to / (std::to_string(receipt.receiptNumber) + " " + isoDate(receipt.date));
+        to / pathOfUtf8(std::to_string(receipt.receiptNumber) + " " + isoDate(receipt.date));
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return false;
     for (const DocumentRecord& document : documents) {
       std::string name = safeName(document.name);
-      if (fs::exists(folder / name)) name = document.sha256.substr(0, 12) + "-" + name;
-      if (!copyFile(documentFilePath(from, document.sha256), (folder / name).string(),
+      if (fs::exists(folder / pathOfUtf8(name))) name = document.sha256.substr(0, 12) + "-" + name;
+      if (!copyFile(documentFilePath(from, document.sha256), utf8OfPath(folder / pathOfUtf8(name)),
                     kLargestDocumentBytes)) {
         return false;
       }
@@ -208,9 +213,10 @@ std::string auditCsv(const AuditedBook& audited, const AuditOutcome& outcome, st
 bool writeManifest(const std::string& pack) {
   std::vector<std::string> files;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pack, error)) {
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(pathOfUtf8(pack), error)) {
     if (entry.is_regular_file()) {
-      files.push_back(entry.path().lexically_relative(pack).generic_string());
+      files.push_back(genericUtf8OfPath(entry.path().lexically_relative(pathOfUtf8(pack))));
     }
   }
   if (error) return false;
@@ -218,12 +224,13 @@ bool writeManifest(const std::string& pack) {
   std::string manifest;
   for (const std::string& file : files) {
     FileBytes bytes;
-    if (!readWholeFile((fs::path(pack) / file).string(), bytes, kLargestDocumentBytes * 4)) {
+    if (!readWholeFile(utf8OfPath(pathOfUtf8(pack) / pathOfUtf8(file)), bytes,
+                       kLargestDocumentBytes * 4)) {
       return false;
     }
     manifest += sha256Hex(bytes.view()) + "  " + file + "\n";
   }
-  return replaceFileAtomically((fs::path(pack) / "SHA256SUMS").string(), manifest);
+  return replaceFileAtomically(utf8OfPath(pathOfUtf8(pack) / "SHA256SUMS"), manifest);
 }
 
 bool logThePack(const std::string& bookPath, const std::string& sha256, std::time_t now) {
@@ -256,20 +263,22 @@ int runAuditPack(const std::string& bookPath, const std::string& previousPath,
     return refuse(console, std::string("Tarkastusaineiston kansion on oltava uusi tai tyhjä."_w),
                   folder, kExitRefused);
   }
-  const fs::path pack(folder);
-  const std::string name = fs::path(bookPath).stem().string();
-  const auto in = [&pack](const std::string& file) { return (pack / file).string(); };
+  const fs::path pack = pathOfUtf8(folder);
+  const std::string name = utf8OfPath(pathOfUtf8(bookPath).stem());
+  const auto in = [&pack](const std::string& file) { return utf8OfPath(pack / pathOfUtf8(file)); };
+  const auto nameOf = [](const std::string& path) {
+    return utf8OfPath(pathOfUtf8(path).filename());
+  };
   const auto failed = [&](const std::string& file) {
     return refuse(console, "Tiedostoa ei voi kirjoittaa.", file, kExitRefused);
   };
 
-  if (!copyFile(bookPath, in(fs::path(bookPath).filename().string()), kLargestBookFileBytes)) {
-    return failed(in(fs::path(bookPath).filename().string()));
+  if (!copyFile(bookPath, in(nameOf(bookPath)), kLargestBookFileBytes)) {
+    return failed(in(nameOf(bookPath)));
   }
   const std::string companion = companionPathOf(bookPath);
-  if (audited.hasCompanion &&
-      !copyFile(companion, in(fs::path(companion).filename().string()), kLargestCompanionBytes)) {
-    return failed(in(fs::path(companion).filename().string()));
+  if (audited.hasCompanion && !copyFile(companion, in(nameOf(companion)), kLargestCompanionBytes)) {
+    return failed(in(nameOf(companion)));
   }
   // A report the book cannot give (the tasekirja of a period that is no dates, say) is told
   // and left out: the checks list why.

@@ -9,6 +9,7 @@
 #include "companion/companion_store.h"
 #include "documents/document_folder.h"
 #include "file/atomic_file.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 #include "platform/console/zip_archive.h"
 
@@ -19,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using pack_paths::absoluteFolder;
 using pack_paths::packName;
-using pack_paths::pathOf;
-using pack_paths::utf8Of;
 
 // The whole pack is held in memory twice while its zip is made (files and zip).
 constexpr std::size_t kLargestPackBytes = std::size_t{2} * 1024 * 1024 * 1024;
@@ -59,9 +58,10 @@ int writeAuditPackZip(const std::string& folder, const std::string& zipPath,
   std::vector<std::string> files;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pack, error)) {
-    if (entry.is_regular_file()) files.push_back(utf8Of(entry.path().lexically_relative(pack)));
+    if (entry.is_regular_file())
+      files.push_back(genericUtf8OfPath(entry.path().lexically_relative(pack)));
   }
-  if (error) return refuse(owner, refusal("Tiedostoa ei voi lukea.", utf8Of(pack)));
+  if (error) return refuse(owner, refusal("Tiedostoa ei voi lukea.", genericUtf8OfPath(pack)));
   std::sort(files.begin(), files.end());
 
   std::vector<std::unique_ptr<FileBytes>> contents;
@@ -69,7 +69,7 @@ int writeAuditPackZip(const std::string& folder, const std::string& zipPath,
   std::size_t total = 0;
   const std::string name = packName(pack);
   for (const std::string& file : files) {
-    const std::string path = utf8Of(pack / pathOf(file));
+    const std::string path = genericUtf8OfPath(pack / pathOfUtf8(file));
     contents.push_back(std::make_unique<FileBytes>());
     if (!readWholeFile(path, *contents.back(), kLargestPackFileBytes)) {
       return refuse(owner, refusal("Tiedostoa ei voi lukea.", path));

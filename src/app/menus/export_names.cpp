@@ -7,6 +7,7 @@
 
 #include "app/menus/file_commands.h"
 #include "file/path_names.h"
+#include "file/utf8_path.h"
 #include "model/packed_date.h"
 
 namespace tilivakka {
@@ -98,7 +99,8 @@ std::string bookFolder(const ProgramState& state) {
 
 std::string exportFolder(const ProgramState& state, const std::string& lastExportFolder) {
   std::error_code error;
-  if (!lastExportFolder.empty() && std::filesystem::is_directory(lastExportFolder, error)) {
+  if (!lastExportFolder.empty() &&
+      std::filesystem::is_directory(pathOfUtf8(lastExportFolder), error)) {
     return lastExportFolder;
   }
   return bookFolder(state);

@@ -1,23 +1,16 @@
 #include "app/shared/audit_pack_zip_path.h"
 
+#include "file/utf8_path.h"
+
 namespace tilivakka {
 
 namespace fs = std::filesystem;
 
 namespace pack_paths {
 
-fs::path pathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string utf8Of(const fs::path& path) {
-  const std::u8string text = path.generic_u8string();
-  return std::string(text.begin(), text.end());
-}
-
 fs::path absoluteFolder(const std::string& folder) {
   std::error_code error;
-  fs::path path = fs::absolute(pathOf(folder), error);
+  fs::path path = fs::absolute(pathOfUtf8(folder), error);
   const fs::path whole = fs::weakly_canonical(path, error);
   path = error ? path.lexically_normal() : whole;
   if (!path.has_filename()) path = path.parent_path();
@@ -25,7 +18,7 @@ fs::path absoluteFolder(const std::string& folder) {
 }
 
 std::string packName(const fs::path& folder) {
-  const std::string name = utf8Of(folder.filename());
+  const std::string name = utf8OfPath(folder.filename());
   return name.empty() ? std::string("tarkastusaineisto") : name;
 }
 
@@ -33,8 +26,7 @@ std::string packName(const fs::path& folder) {
 
 std::string auditPackZipPathOf(const std::string& folder) {
   const fs::path path = pack_paths::absoluteFolder(folder);
-  return pack_paths::utf8Of(path.parent_path() /
-                            pack_paths::pathOf(pack_paths::packName(path) + ".zip"));
+  return genericUtf8OfPath(path.parent_path() / pathOfUtf8(pack_paths::packName(path) + ".zip"));
 }
 
 }  // namespace tilivakka

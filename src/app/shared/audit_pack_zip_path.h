@@ -11,10 +11,6 @@ std::string auditPackZipPathOf(const std::string& folder);
 
 namespace pack_paths {
 
-/// A path of the program's (UTF-8) as the system's, and back with "/" between folders.
-std::filesystem::path pathOf(const std::string& utf8);
-std::string utf8Of(const std::filesystem::path& path);
-
 /// The folder as it is named on the disk, whole: "." and a trailing slash give its own name.
 std::filesystem::path absoluteFolder(const std::string& folder);
 

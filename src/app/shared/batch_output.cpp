@@ -12,6 +12,7 @@
 #include "calc/balance_calculation.h"
 #include "file/atomic_file.h"
 #include "file/file_system.h"
+#include "file/utf8_path.h"
 #include "model/command_guard.h"
 #include "model/windows1252.h"
 
@@ -39,7 +40,8 @@ bool writesToStandardOutput(const std::string& output) {
 bool takesCompanionFiles(const std::string& output) {
   if (output.empty() || standardStreamOf(output) >= 0) return false;
   std::error_code error;
-  const std::string whole = std::filesystem::absolute(output, error).lexically_normal().string();
+  const std::string whole =
+      utf8OfPath(std::filesystem::absolute(pathOfUtf8(output), error).lexically_normal());
   if (error || whole.starts_with("/dev/") || whole.starts_with("/proc/")) return false;
   return kindOfPath(output) == PathKind::RegularFile;
 }

@@ -21,6 +21,7 @@
 #include "file/path_names.h"
 #include "file/regular_file.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -178,7 +179,7 @@ std::optional<Message> takeOutOfInbox(const std::vector<StoredPending>& stored) 
     const std::string& path = one.inbox->inboxPath;
     std::error_code error;
     if (!done.insert(path).second ||
-        !std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        !std::filesystem::exists(std::filesystem::symlink_status(pathOfUtf8(path), error))) {
       continue;  // gone already: attached and moved meanwhile, or removed by the user
     }
     const std::string text = inboxRemovalText(removeFromInbox(path, one.file.stored.sha256));
@@ -429,13 +430,13 @@ void keepCompanionBackup(const std::string& bookPath, const std::string& newestB
   const std::string folder = folderOf(newestBackup);
   const std::string key = backupKeyOf(bookPath);
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator(pathOfUtf8(folder), error)) {
+    const std::string name = utf8OfPath(entry.path().filename());
     if (!name.starts_with(key + "-") || !name.ends_with(".tilivakka")) continue;
     const std::string book =
         name.substr(0, name.size() - std::string(".tilivakka").size()) + ".tvk";
     std::error_code missing;
-    if (!std::filesystem::exists(entry.path().parent_path() / book, missing)) {
+    if (!std::filesystem::exists(entry.path().parent_path() / pathOfUtf8(book), missing)) {
       std::filesystem::remove(entry.path(), missing);
     }
   }

@@ -9,6 +9,7 @@
 #include "companion/document_store.h"
 #include "documents/document_folder.h"
 #include "file/book_file.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -75,9 +76,9 @@ std::vector<int> documentCountsOf(const CompanionSession& session, const Book& b
                                   DocumentCountCache& cache) {
   if (session.path.empty()) return {};
   std::error_code error;
-  const auto time = std::filesystem::last_write_time(session.path, error);
+  const auto time = std::filesystem::last_write_time(pathOfUtf8(session.path), error);
   if (error) return {};
-  const auto size = std::filesystem::file_size(session.path, error);
+  const auto size = std::filesystem::file_size(pathOfUtf8(session.path), error);
   if (error) return {};
   const std::int64_t stamp =
       static_cast<std::int64_t>(time.time_since_epoch().count()) ^ static_cast<std::int64_t>(size);
@@ -147,7 +148,7 @@ std::vector<std::int64_t> liveReceipts(const CompanionSession& session, const Bo
 std::optional<DocumentRecords> documentRecordsOf(const CompanionSession& session) {
   if (session.path.empty()) return std::nullopt;
   std::error_code error;
-  if (!std::filesystem::exists(session.path, error)) return std::nullopt;
+  if (!std::filesystem::exists(pathOfUtf8(session.path), error)) return std::nullopt;
   CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
                                            companionSchema(), CompanionCheck::HeaderOnly);
   if (!opening.store) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "companion/document_store.h"
 #include "documents/receipt_documents.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -79,7 +80,8 @@ std::vector<std::vector<int>> receiptsHoldingInboxFiles(const CompanionSession& 
                                                         const std::vector<InboxFile>& files) {
   std::vector<std::vector<int>> holding(files.size());
   std::error_code error;
-  if (session.path.empty() || !std::filesystem::exists(session.path, error)) return holding;
+  if (session.path.empty() || !std::filesystem::exists(pathOfUtf8(session.path), error))
+    return holding;
   CompanionOpening opening = openCompanion(session.path, CompanionAccess::ReadOnly, 0,
                                            companionSchema(), CompanionCheck::HeaderOnly);
   if (!opening.store) return holding;

@@ -6,6 +6,7 @@
 
 #include "file/atomic_file.h"
 #include "file/file_system.h"
+#include "file/utf8_path.h"
 #include "model/windows1252.h"
 
 namespace tilivakka {
@@ -141,9 +142,7 @@ bool SettingsFile::write(std::string_view section, std::string_view key,
   std::string content;
   for (const std::string& line : lines) content += line + "\n";
   std::error_code ignored;
-  // As UTF-8: a plain string would pass through Windows' ANSI code page.
-  std::filesystem::create_directories(
-      std::filesystem::path(std::u8string(path_.begin(), path_.end())).parent_path(), ignored);
+  std::filesystem::create_directories(pathOfUtf8(path_).parent_path(), ignored);
   return replaceFileAtomically(path_, content);
 }
 

@@ -430,7 +430,10 @@ std::optional<ChosenFile> ScriptPlatform::takeFileAnswer() {
   auto answer = std::move(fileAnswers_.front());
   fileAnswers_.pop_front();
   if (!answer) return std::nullopt;
-  return ChosenFile{*answer, std::filesystem::path(*answer).filename().string()};
+  // As UTF-8 both ways, as the real dialogs give names.
+  const std::u8string name =
+      std::filesystem::path(std::u8string(answer->begin(), answer->end())).filename().u8string();
+  return ChosenFile{*answer, std::string(name.begin(), name.end())};
 }
 
 std::optional<ChosenFile> ScriptPlatform::chooseFileToOpen(Window&,
@@ -456,7 +459,8 @@ std::optional<ChosenFile> ScriptPlatform::chooseFolder(Window&,
 
 bool ScriptPlatform::fileExists(const std::string& path) const {
   std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  return std::filesystem::exists(
+      std::filesystem::symlink_status(std::u8string(path.begin(), path.end()), error));
 }
 
 }  // namespace tilivakka::platform
