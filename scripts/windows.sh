@@ -397,7 +397,9 @@ window_check() {
   new_prefix window
   local folder="$wine_root/window/drive_c/Kirjat" main
   mkdir -p "$folder" && cp "$book" "$folder/kassa ä.tvk"
-  in_prefix window wine "$out/$name/tilivakkaw.exe" 'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
+  # Wine hands the program Linux's DISPLAY, which Windows never sets: cmd takes it away.
+  in_prefix window wine cmd /c set 'DISPLAY=&&' "$(windows_path "$out/$name/tilivakkaw.exe")" \
+    'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
   main=$(window_named '^Tilivakka-ohjelma  -  kassa ä\.tvk' 60)
   [ -n "$main" ] || { why="the window did not open the book"; return 1; }
   enter_and_save_receipt "$main" && eventually 30 holds_receipt "$folder/kassa ä.tvk" "$receipt_text" ||
