@@ -20,6 +20,15 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string pathInFolder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path.empty() || std::string_view(kSeparators).find(path.back()) == std::string_view::npos) {
+    path += kFolderSeparator;
+  }
+  path += name;
+  return path;
+}
+
 std::string fileNameOf(const std::string& path) {
   const auto slash = path.find_last_of(kSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -10,6 +10,17 @@ namespace tilivakka {
 /// system finds it).
 std::string folderOf(const std::string& path);
 
+/// The separator the system shows between folders.
+#ifdef _WIN32
+inline constexpr char kFolderSeparator = '\\';
+#else
+inline constexpr char kFolderSeparator = '/';
+#endif
+
+/// The path of the file by this name in folder, joined by the system's separator unless folder
+/// ends with one: pathInFolder("/srv", "a.pdf") is "/srv/a.pdf", "C:\\Kirjat\\a.pdf" on Windows.
+std::string pathInFolder(const std::string& folder, std::string_view name);
+
 /// The last part of a path: "/srv/kassa.tvk" and "kassa.tvk" both give "kassa.tvk".
 std::string fileNameOf(const std::string& path);
 

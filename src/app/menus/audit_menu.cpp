@@ -212,7 +212,8 @@ void writeReportDraft(Shell& shell) {
 
   platform::FileDialogSettings settings;
   settings.initialFolder = fileDialogFolder(shell.state);
-  settings.proposedPath = settings.initialFolder + "/toiminnantarkastuskertomus.txt";
+  settings.proposedPath =
+      settings.initialFolder + kFolderSeparator + "toiminnantarkastuskertomus.txt";
   settings.fileTypeName = "Tekstitiedostot";
   settings.fileTypePattern = "*.txt";
   settings.defaultSuffix = "txt";

@@ -106,13 +106,6 @@ std::string exportFolder(const ProgramState& state, const std::string& lastExpor
   return bookFolder(state);
 }
 
-std::string pathInFolder(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
 std::string printToFilePath(const ProgramState& state, std::string_view report) {
   return pathInFolder(bookFolder(state), exportFileName(state.book, report, "pdf"));
 }

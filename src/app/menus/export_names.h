@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "file/book_file.h"
+#include "file/path_names.h"
 #include "model/book.h"
 #include "session/shell.h"
 
@@ -38,9 +39,6 @@ std::string bookFolder(const ProgramState& state);
 /// Where a report file's Save dialog opens: the last folder a report file went to while it
 /// still is a folder (empty for none yet), else bookFolder.
 std::string exportFolder(const ProgramState& state, const std::string& lastExportFolder);
-
-/// The path of the file by this name in folder: pathInFolder("/srv", "a.pdf") is "/srv/a.pdf".
-std::string pathInFolder(const std::string& folder, std::string_view name);
 
 /// The file the Print dialog of a report's print command proposes for print-to-file:
 /// "<book>-<report>.pdf" in bookFolder.

@@ -58,7 +58,7 @@ void keepBackup(Shell& shell, const std::string& path) {
   // The backup is the pair: the companion as it went with the version kept.
   for (const std::string& name : backupsOf(path, folder)) {
     if (std::find(before.begin(), before.end(), name) == before.end()) {
-      keepCompanionBackup(path, folder + "/" + name, now);
+      keepCompanionBackup(path, folder + kFolderSeparator + name, now);
     }
   }
 }

@@ -55,7 +55,7 @@ void startNextPeriod(Shell& shell, const SettingsFile& settings) {
   const std::string folder = old.untitled ? fileDialogFolder(shell.state) : folderOf(old.filePath);
   const std::string name = suggestedFileName(
       old.untitled ? std::string() : fileNameOf(old.filePath), old.info, next.info);
-  next.proposedPath = folder.empty() || folder.ends_with('/') ? folder + name : folder + "/" + name;
+  next.proposedPath = folder.empty() ? name : pathInFolder(folder, name);
   shell.state.lastBookFolder = folder;
   // The rules and the association's details go on to the next period, written beside its book
   // at its first save; the log and the statements stay with the old one.

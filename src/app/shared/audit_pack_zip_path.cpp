@@ -26,7 +26,7 @@ std::string packName(const fs::path& folder) {
 
 std::string auditPackZipPathOf(const std::string& folder) {
   const fs::path path = pack_paths::absoluteFolder(folder);
-  return genericUtf8OfPath(path.parent_path() / pathOfUtf8(pack_paths::packName(path) + ".zip"));
+  return utf8OfPath(path.parent_path() / pathOfUtf8(pack_paths::packName(path) + ".zip"));
 }
 
 }  // namespace tilivakka

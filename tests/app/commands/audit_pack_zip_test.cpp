@@ -185,9 +185,6 @@ TEST_F(AuditPackZip, AZipInThePackOrOverAnInputIsRefusedBeforeThePackIsWritten) 
 }
 
 TEST(AuditPackZipPath, IsBesideTheFolderNamedAfterIt) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   const TemporaryFolder folder;
   const std::string expected = (fs::weakly_canonical(folder.path()) / "tarkastus.zip").string();
   for (const std::string& pack :

@@ -181,9 +181,6 @@ TEST_F(AssociationStatementsMenu, ThePreviewDrawsTheStatementAsItPrintsBesideThe
 }
 
 TEST_F(AssociationStatementsMenu, ThePdfAndCsvFilesAreTheBatchCommandsFiles) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   calculatedBook();
   const std::string previous = folder.write("edellinen.tvk", testing::ansi(kPreviousBook));
   CalculatedBook previousBook = readCalculatedBook(previous);

@@ -117,9 +117,6 @@ TEST_F(AuditMenu, TheHistoryShowsThePacksLineAtOnceAndALaterSaveKeepsItOnce) {
 }
 
 TEST_F(AuditMenu, AZipOfThePackGoesBesideItWhenAskedForAndAnOldOneOnlyWhenReplaced) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   savedBook();
   ui.script.answer(MessageAnswer::No);
   ui.script.answer(MessageAnswer::Yes);

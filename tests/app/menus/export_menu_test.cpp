@@ -12,6 +12,7 @@
 #include "app/commands/print_command.h"
 #include "app/shared/report_pdf.h"
 #include "export/csv_export.h"
+#include "file/path_names.h"
 #include "model/windows1252.h"
 #include "platform/console/console_window.h"
 #include "resources/resource_ids.h"
@@ -332,11 +333,11 @@ TEST_F(ExportMenu, TheSaveDialogProposesTheBooksNameInItsFolderThenTheLastExport
     std::string shown;  // "save FOLDER PROPOSED"
   } steps[] = {
       {"a new book: its association", ids::kCommandPdfFirst + 3, std::nullopt,
-       "save " + start + " " + start + "/kylan-kerho-ry-paakirja.pdf"},
+       "save " + start + " " + start + kFolderSeparator + "kylan-kerho-ry-paakirja.pdf"},
       {"a cancel remembers no folder", ids::kCommandCsvReceipts, reports + "/kuitit.csv",
-       "save " + start + " " + start + "/kylan-kerho-ry-kuitit.csv"},
+       "save " + start + " " + start + kFolderSeparator + "kylan-kerho-ry-kuitit.csv"},
       {"the folder written to last", ids::kCommandPdfAllReports, std::nullopt,
-       "save " + reports + " " + reports + "/kylan-kerho-ry-kaikki.pdf"},
+       "save " + reports + " " + reports + kFolderSeparator + "kylan-kerho-ry-kaikki.pdf"},
   };
   for (const Step& step : steps) {
     platform.answerFileDialog(step.answer);
@@ -350,12 +351,13 @@ TEST_F(ExportMenu, TheSaveDialogProposesTheBooksNameInItsFolderThenTheLastExport
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandCsvFirst + 5);
   EXPECT_EQ(platform.fileDialogsShown().back(),
-            "save " + reports + " " + reports + "/KASSA-tase.csv");
+            "save " + reports + " " + reports + kFolderSeparator + "KASSA-tase.csv");
   std::filesystem::remove_all(reports);
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandCsvFirst + 5);
   const std::string books = folder.file("kirjat");
-  EXPECT_EQ(platform.fileDialogsShown().back(), "save " + books + " " + books + "/KASSA-tase.csv")
+  EXPECT_EQ(platform.fileDialogsShown().back(),
+            "save " + books + " " + books + kFolderSeparator + "KASSA-tase.csv")
       << "a last folder gone since: the book's";
 }
 
@@ -394,9 +396,6 @@ TEST_F(ExportMenu, PreviewAgainShowsTheReportPreviewedLastAndNothingBeforeOne) {
 }
 
 TEST_F(ExportMenu, SavingFromThePreviewWritesTheReportsPdf) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   makeSmallBook();
   const std::string path = folder.file("tase.pdf");
   platform.scriptPrinting().saveFromNextPreview();
@@ -414,9 +413,6 @@ TEST_F(ExportMenu, SavingFromThePreviewWritesTheReportsPdf) {
 }
 
 TEST_F(ExportMenu, ThePrintCommandsProposeTheReportsFileForPrintingToAFile) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   makeSmallBook();
   platform.scriptPrinting().cancelNextDialog();
   choose(ids::kCommandPrintIncomeStatement);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "file/path_names.h"
 #include "model/windows1252.h"
 #include "support/temporary_folder.h"
 
@@ -120,8 +121,28 @@ TEST(ExportNames, TheSaveDialogOpensInTheLastExportFolderElseTheBooksFolder) {
   for (const Case& c : cases) {
     EXPECT_EQ(exportFolder(c.state, c.last), c.folder) << c.name;
   }
-  EXPECT_EQ(printToFilePath(titled, "paakirja"), books + "/kassa-paakirja.pdf");
+  EXPECT_EQ(printToFilePath(titled, "paakirja"), books + kFolderSeparator + "kassa-paakirja.pdf");
   EXPECT_EQ(pathInFolder("/", "a.pdf"), "/a.pdf");
+}
+
+// What the dialogs and messages show: the system's own separator, never a second one.
+TEST(ExportNames, AFileInAFolderIsJoinedByTheSystemsSeparator) {
+  const struct {
+    std::string folder;
+    std::string path;
+  } cases[] = {
+#ifdef _WIN32
+      {"C:\\Users\\x", "C:\\Users\\x\\a.pdf"},
+      {"C:\\", "C:\\a.pdf"},
+      {"C:/Users/x/", "C:/Users/x/a.pdf"},
+      {"\\\\palvelin\\kirjat", "\\\\palvelin\\kirjat\\a.pdf"},
+#else
+      {"/home/x", "/home/x/a.pdf"},
+      {"/home/x/", "/home/x/a.pdf"},
+      {"/home/x\\", "/home/x\\/a.pdf"},  // a backslash is a letter of the name here
+#endif
+  };
+  for (const auto& c : cases) EXPECT_EQ(pathInFolder(c.folder, "a.pdf"), c.path) << c.folder;
 }
 
 }  // namespace

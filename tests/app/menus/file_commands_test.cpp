@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "file/backups.h"
+#include "file/path_names.h"
 #include "resources/resources.h"
 #include "support/book_builder.h"
 #include "support/other_user.h"
@@ -99,9 +100,6 @@ TEST_F(FileCommands, AFileThatCannotBeReadLeavesTheBookAsItWas) {
 }
 
 TEST_F(FileCommands, TheFirstSaveOfANewBookStartsInTheDocumentsWithANameOfItsOwn) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   const std::string documents = folder.file("Asiakirjat");
   std::filesystem::create_directory(documents);
   state.documentsFolder = documents;
@@ -111,8 +109,9 @@ TEST_F(FileCommands, TheFirstSaveOfANewBookStartsInTheDocumentsWithANameOfItsOwn
   book().info.periodEnd = "31.12.2026";
   platform.answerFileDialog(std::nullopt);
   choose(ids::kCommandSave);
-  EXPECT_EQ(platform.fileDialogsShown().back(),
-            "save " + documents + " " + documents + "/kylan-kylayhdistys-ry-2026.tvk");
+  EXPECT_EQ(
+      platform.fileDialogsShown().back(),
+      "save " + documents + " " + documents + kFolderSeparator + "kylan-kylayhdistys-ry-2026.tvk");
   // Once a book has come from a folder, its folder is where books are.
   state.lastBookFolder = folder.path().string();
   platform.answerFileDialog(std::nullopt);

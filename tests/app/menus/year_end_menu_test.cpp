@@ -46,9 +46,6 @@ class YearEndMenu : public testing::ShellTest {
 };
 
 TEST_F(YearEndMenu, TheNextPeriodOpensFromTheClosingBalancesUntitledAndUnsaved) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   const std::string oldPath = openCalculated();
   const std::string oldBytes = testing::TemporaryFolder::read(oldPath);
   platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
@@ -131,9 +128,6 @@ TEST_F(YearEndMenu, TheMembersGoOnToTheNextPeriodsBookWithoutTheOldPayments) {
 }
 
 TEST_F(YearEndMenu, TheChosenCapitalAccountIsRememberedForTheAssociation) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   openCalculated();
   platform.expectDialog(ids::kNextPeriodDialog, [](DialogDriver& d) {
     d.chooseLine(ids::kNextPeriodResultAccount, 1);
@@ -225,9 +219,6 @@ TEST_F(YearEndMenu, AChartWithoutCapitalAccountsHasNoNextPeriod) {
 }
 
 TEST_F(YearEndMenu, ANewBookFromTheShippedChartHasItsAccountsAndNothingElse) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the program joins a folder and a name with a slash, which Windows takes but shows as it "
-      "stands");
   // The program's folder holds the templates as the build tree does.
   std::filesystem::create_directory(folder.file("mallit"));
   std::filesystem::copy_file(
