@@ -2,6 +2,7 @@
 
 #include "file/book_file.h"
 #include "file/file_system.h"
+#include "file/path_names.h"
 
 #ifndef TILIVAKKA_INSTALLED_TEMPLATES
 #define TILIVAKKA_INSTALLED_TEMPLATES "../share/tilivakka/mallit"
@@ -20,7 +21,8 @@ bool isFolder(const std::string& path) {
 std::string templateFolder(const std::string& programDirectory) {
   if (programDirectory.empty()) return {};
   for (const std::string& candidate :
-       {programDirectory + "/mallit", programDirectory + "/" + TILIVAKKA_INSTALLED_TEMPLATES}) {
+       {programDirectory + kFolderSeparator + "mallit",
+        programDirectory + kFolderSeparator + TILIVAKKA_INSTALLED_TEMPLATES}) {
     if (isFolder(candidate)) return candidate;
   }
   return {};

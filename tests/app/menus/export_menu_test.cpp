@@ -164,7 +164,7 @@ TEST_F(ExportMenu, EveryCsvIsTheFileThatExportMakes) {
     EXPECT_EQ(TemporaryFolder::read(path), expected.value()) << c.name;
     const platform::FileDialogSettings& dialog = platform.fileDialogSettings().back();
     EXPECT_EQ(dialog.proposedPath,
-              folder.file(std::string("kirjat/malliyhdistys-") + c.name + ".csv"))
+              folder.file("kirjat") + kFolderSeparator + "malliyhdistys-" + c.name + ".csv")
         << c.name;
     EXPECT_EQ(dialog.fileTypeName, "CSV-tiedostot") << c.name;
     EXPECT_EQ(dialog.fileTypePattern, "*.csv") << c.name;
@@ -420,8 +420,9 @@ TEST_F(ExportMenu, ThePrintCommandsProposeTheReportsFileForPrintingToAFile) {
   platform.scriptPrinting().cancelNextDialog();
   choose(ids::kCommandPrintGeneralLedger);
   EXPECT_EQ(platform.scriptPrinting().suggestedOutputFiles(),
-            (std::vector<std::string>{folder.file("kylan-kerho-ry-tuloslaskelma.pdf"),
-                                      folder.file("kirjat/malliyhdistys-paakirja.pdf")}));
+            (std::vector<std::string>{
+                folder.file("kylan-kerho-ry-tuloslaskelma.pdf"),
+                folder.file("kirjat") + kFolderSeparator + "malliyhdistys-paakirja.pdf"}));
   EXPECT_EQ(platform.scriptPrinting().dialogsShown(), 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/menus/file_commands.h"
 #include "app/shared/book_companion.h"
+#include "file/path_names.h"
 #include "model/windows1252.h"
 #include "resources/resources.h"
 #include "support/shell_fixture.h"
@@ -45,7 +46,7 @@ TEST_F(ReceiptDocumentsMenu, SaveCopyWritesTheDocumentWhereTheUserChoseAndNeverO
   procedure.saveDocumentCopy(document);
   EXPECT_EQ(testing::TemporaryFolder::read(copy), "%PDF-1.4 lasku");
   EXPECT_EQ(platform.fileDialogSettings().back().proposedPath.substr(
-                platform.fileDialogSettings().back().proposedPath.rfind('/') + 1),
+                platform.fileDialogSettings().back().proposedPath.rfind(kFolderSeparator) + 1),
             "lasku.pdf");
 
   // A name taken is asked about first; No leaves it.
