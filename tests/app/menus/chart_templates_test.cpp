@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "file/path_names.h"
 #include "support/temporary_folder.h"
 
 namespace tilivakka {
@@ -16,9 +17,10 @@ TEST(ChartTemplates, TheFolderIsFoundBesideTheProgramOrWhereItIsInstalled) {
   EXPECT_EQ(templateFolder(""), "");
   std::filesystem::create_directories(root.file("usr/share/tilivakka/mallit"));
   EXPECT_EQ(templateFolder(root.file("usr/bin")),
-            root.file("usr/bin") + "/../share/tilivakka/mallit");
+            root.file("usr/bin") + kFolderSeparator + "../share/tilivakka/mallit");
   std::filesystem::create_directories(root.file("usr/bin/mallit"));
-  EXPECT_EQ(templateFolder(root.file("usr/bin")), root.file("usr/bin/mallit"));
+  EXPECT_EQ(templateFolder(root.file("usr/bin")),
+            root.file("usr/bin") + kFolderSeparator + "mallit");
 }
 
 }  // namespace
