@@ -380,7 +380,9 @@ window_check() {
   new_prefix window
   local folder="$wine_root/window/drive_c/Kirjat" main
   mkdir -p "$folder" && cp "$book" "$folder/kassa ä.tvk"
-  in_prefix window wine "$out/$name/tilivakkaw.exe" 'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
+  # Wine hands the program Linux's DISPLAY, which Windows never sets: cmd takes it away.
+  in_prefix window wine cmd /c set 'DISPLAY=&&' "$(windows_path "$out/$name/tilivakkaw.exe")" \
+    'C:\Kirjat\kassa ä.tvk' >"$out/window.log" 2>&1 &
   main=$(window_named '^Tilivakka-ohjelma  -  kassa ä\.tvk' 60)
   [ -n "$main" ] || { why="the window did not open the book"; return 1; }
   enter_and_save_receipt "$main" && eventually 30 holds_receipt "$folder/kassa ä.tvk" "$receipt_text" ||
@@ -423,6 +425,23 @@ second_start_check() {
   [ -n "$(window_named '^Tilivakka-ohjelma  -  (eka|kolmas)\.tvk' 30)" ] ||
     { why="the running window did not open the books of two second starts at once"; return 1; }
   in_prefix second wineserver -k || true
+}
+
+# tilivakkaw.exe started by a click has no console to write to: without its window's module it
+# says why in a message box, and ends with the same code as tilivakka.exe once the box is closed.
+startup_problem_check() {
+  new_prefix problem
+  local folder=$out/without-window box started code=0
+  rm -rf "$folder" && cp -a "$out/$name" "$folder" && rm "$folder/libtilivakka_window.dll"
+  in_prefix problem timeout 60 wine start /wait /unix "$folder/tilivakkaw.exe" </dev/null \
+    >/dev/null 2>&1 &
+  started=$!
+  box=$(window_named '^Tilivakka$' 30)
+  [ -n "$box" ] || { why="no message box said why the window cannot open"; return 1; }
+  type_into "$box" key:Return
+  wait "$started" || code=$?
+  [ "$code" = 70 ] || { why="after the message box the program ended with $code, not 70"; return 1; }
+  rm -rf "$folder"
 }
 
 # The installer in a fresh prefix: the program, the example among the user's documents, the Start
@@ -488,6 +507,8 @@ start_display
 receipt_text='Öljyä äyskäriin ÅÄÖ'
 gui_check "a receipt typed in the window is saved" window_check window
 gui_check "a second start hands its book to the running window" second_start_check second
+gui_check "tilivakkaw.exe says in a message box why its window cannot open" \
+  startup_problem_check problem
 gui_check "the installed program opens, saves, prints and uninstalls" installer_check setup
 stop_display
 

@@ -556,14 +556,6 @@ std::string usageText() {
          "desimaalipilkulla.\n";
 }
 
-bool hasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 std::string noDisplayText() {
   return "tilivakka: ikkuna tarvitsee näytön, eikä DISPLAY tai WAYLAND_DISPLAY ole asetettu.\n"
          "  --check, --print, --export, --next-period ja --import toimivat ilman näyttöä.\n"

@@ -89,10 +89,6 @@ std::string usageText();
 /// What --version prints: the program's name and version, "tilivakka 1.21.0\n".
 std::string versionText();
 
-/// True when the environment names a display the window can open on: DISPLAY, WAYLAND_DISPLAY,
-/// or a Qt platform chosen by QT_QPA_PLATFORM (offscreen, say).
-bool hasDisplay();
-
 /// What the program says, in Finnish and English, when the window has no display (UTF-8).
 std::string noDisplayText();
 

@@ -10,6 +10,7 @@
 #include "platform/console/zip_archive.h"
 #include "platform/loadable_module.h"
 #include "platform/program_arguments.h"
+#include "platform/window_start.h"
 
 namespace {
 
@@ -39,14 +40,15 @@ int main(int argc, char** argv) {
   tilivakka::platform::useZipModule(tilivakka::zipModulePaths());
   const auto openWindow = [argv](const std::string& bookPath, int secondStarts, bool review) {
     // Without a display Qt aborts with advice to reinstall, which sends the user the wrong way.
-    if (!tilivakka::hasDisplay()) {
+    if (!tilivakka::platform::hasDisplay()) {
       std::fputs(tilivakka::noDisplayText().c_str(), stderr);
       return 69;  // EX_UNAVAILABLE
     }
     std::string why;
     const RunWindow run = loadWindowModule(why);
     if (run == nullptr) {
-      std::fprintf(stderr, "tilivakka: ohjelman ikkunaa ei voi avata: %s\n", why.c_str());
+      tilivakka::platform::reportStartupProblem("tilivakka: ohjelman ikkunaa ei voi avata: " + why +
+                                                "\n");
       return 70;  // EX_SOFTWARE
     }
     return run(argv[0], bookPath.c_str(), secondStarts, review ? 1 : 0);

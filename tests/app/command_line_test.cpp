@@ -117,6 +117,7 @@ TEST(CommandLineOptions, HelpAndUsage) {
 }
 
 TEST(CommandLineOptions, TheWindowWithoutADisplaySaysSoAndNamesTheBatchCommands) {
+  TILIVAKKA_UNIX_ONLY("a display the environment names: a Windows session always has its desktop");
   testing::TemporaryFolder home;
   const auto result = runProcess(
       TILIVAKKA_BINARY, {},
