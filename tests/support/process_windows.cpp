@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "file/windows_path.h"
 #include "support/process.h"
 #include "support/windows_child.h"
@@ -22,10 +24,12 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   if (GetExitCodeProcess(child.hProcess, &code) && code <= 255) {
     result.exitCode = static_cast<int>(code);
   }
+  char status[40] = "";
+  if (code > 255) std::snprintf(status, sizeof status, "\n[ended with status 0x%08lX]", code);
   CloseHandle(child.hThread);
   CloseHandle(child.hProcess);
   result.output = output.text();
-  result.errors = errors.text();
+  result.errors = errors.text() + status;
   return result;
 }
 
