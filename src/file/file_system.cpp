@@ -36,6 +36,14 @@ EntryStatus statusOfEntry(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 ? statusFrom(info) : EntryStatus{};
 }
 
+std::optional<WrittenState> writtenStateOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return WrittenState{static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                          static_cast<std::int64_t>(info.st_mtim.tv_nsec),
+                      static_cast<std::uint64_t>(info.st_size)};
+}
+
 std::vector<FolderEntry> entriesOfFolder(const std::string& folder, std::size_t most) {
   std::vector<FolderEntry> entries;
   DIR* directory = ::opendir(folder.c_str());

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,14 @@ EntryStatus statusOfPath(const std::string& path);
 
 /// The status of the name path itself: a link is Other, not what it names.
 EntryStatus statusOfEntry(const std::string& path);
+
+/// When the file at path was last written, to the finest step the system keeps (a second is too
+/// coarse to tell two writes apart), and its size; nullopt when it cannot be asked.
+struct WrittenState {
+  std::int64_t time = 0;  // nanoseconds on Linux, 100 ns steps on Windows
+  std::uint64_t size = 0;
+};
+std::optional<WrittenState> writtenStateOf(const std::string& path);
 
 struct FolderEntry {
   std::string name;

@@ -62,6 +62,21 @@ EntryStatus statusOfPath(const std::string& path) {
   return statusFrom(data.dwFileAttributes, data.ftLastWriteTime, true);
 }
 
+std::optional<WrittenState> writtenStateOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  const std::wstring wide = widePath(path);
+  if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+    return std::nullopt;
+  }
+  ULARGE_INTEGER time{};
+  time.LowPart = data.ftLastWriteTime.dwLowDateTime;
+  time.HighPart = data.ftLastWriteTime.dwHighDateTime;
+  ULARGE_INTEGER size{};
+  size.LowPart = data.nFileSizeLow;
+  size.HighPart = data.nFileSizeHigh;
+  return WrittenState{static_cast<std::int64_t>(time.QuadPart & INT64_MAX), size.QuadPart};
+}
+
 EntryStatus statusOfEntry(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   const std::wstring wide = widePath(path);

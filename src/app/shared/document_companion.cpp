@@ -9,6 +9,7 @@
 #include "companion/document_store.h"
 #include "documents/document_folder.h"
 #include "file/book_file.h"
+#include "file/file_system.h"
 #include "file/utf8_path.h"
 #include "model/windows1252.h"
 
@@ -75,13 +76,11 @@ std::vector<std::int64_t> identitiesNow(const CompanionSession& session, const B
 std::vector<int> documentCountsOf(const CompanionSession& session, const Book& book,
                                   DocumentCountCache& cache) {
   if (session.path.empty()) return {};
-  std::error_code error;
-  const auto time = std::filesystem::last_write_time(pathOfUtf8(session.path), error);
-  if (error) return {};
-  const auto size = std::filesystem::file_size(pathOfUtf8(session.path), error);
-  if (error) return {};
-  const std::int64_t stamp =
-      static_cast<std::int64_t>(time.time_since_epoch().count()) ^ static_cast<std::int64_t>(size);
+  // Finer than std::filesystem's time on Windows (whole seconds), which missed a link added
+  // within the second of the last count when the companion kept its size.
+  const std::optional<WrittenState> written = writtenStateOf(session.path);
+  if (!written) return {};
+  const std::int64_t stamp = written->time ^ static_cast<std::int64_t>(written->size);
   if (cache.path != session.path || cache.stamp != stamp) {
     cache = DocumentCountCache{session.path, stamp, {}, 0, {}};
     // Checked whole when the book was read.

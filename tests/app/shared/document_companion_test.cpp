@@ -44,8 +44,6 @@ struct OpenBook {
 };
 
 TEST(DocumentsInTheWindow, CountsFollowTheReceiptsAsTheyAreNowAndTheLogGetsTheLines) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "a document attached again to the receipt is not counted (not looked into yet)");
   OpenBook open;
   ASSERT_TRUE(attachInWindow(open.session, open.book, 2, std::vector{open.pdf}));
   EXPECT_EQ(documentCountsOf(open.session, open.book, open.cache), (std::vector<int>{0, 1}));
