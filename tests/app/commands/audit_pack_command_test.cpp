@@ -9,11 +9,11 @@
 #include "companion/companion_store.h"
 #include "file/book_file.h"
 #include "file/sha256.h"
+#include "file/utf8_path.h"
 #include "support/book_builder.h"
 #include "support/pdf_words.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
-#include "support/unix_only.h"
 
 namespace tilivakka {
 namespace {
@@ -126,11 +126,8 @@ TEST_F(AuditPackCommand, TheSamePackTwiceHasTheSameManifestAndAChangedByteFailsI
 }
 
 TEST_F(AuditPackCommand, AFolderWithFilesOrAFileIsRefusedAndNothingIsWritten) {
-  TILIVAKKA_NOT_YET_ON_WINDOWS(
-      "the test names its folders through std::filesystem's narrow names, which Windows reads in "
-      "the ANSI code page");
   const std::string full = folder.file("täysi");
-  fs::create_directory(full);
+  fs::create_directory(pathOfUtf8(full));
   folder.write("täysi/muistio.txt", "oma");
   const std::string companion = TemporaryFolder::read(companionPathOf(book));
   for (const std::string& output : {full, pdf}) {
@@ -140,7 +137,7 @@ TEST_F(AuditPackCommand, AFolderWithFilesOrAFileIsRefusedAndNothingIsWritten) {
               std::string::npos)
         << result.errors;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(full), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pathOfUtf8(full)), fs::directory_iterator()), 1);
   EXPECT_EQ(TemporaryFolder::read(companionPathOf(book)), companion);
   EXPECT_EQ(run({"--audit-pack", book}).exitCode, 64);
 }
@@ -198,7 +195,8 @@ TEST_F(AuditPackCommand, TheImportedStatementsOwnFilesAreInThePackOnceEach) {
   }
   // Receipts 3 to 5 have nothing but their statement: no folder of their own.
   EXPECT_EQ(std::distance(fs::directory_iterator(pack + "/tositteet"), {}), 1);
-#ifndef _WIN32  // sha256sum in a shell
+#ifndef _WIN32
+  // Through a Unix shell; scripts/windows.sh checks a Windows pack's sums on the Linux side.
   EXPECT_EQ(checkSums(pack).exitCode, 0) << checkSums(pack).output;
 #endif
 

@@ -11,6 +11,7 @@
 
 #include "companion/companion_store.h"
 #include "file/book_file.h"
+#include "file/utf8_path.h"
 #include "platform/console/console_window.h"
 #include "support/book_builder.h"
 #include "support/process.h"
@@ -53,12 +54,13 @@ ReadZip readZip(const std::string& path) {
   return read;
 }
 
-std::map<std::string, std::string> filesUnder(const fs::path& folder, const std::string& prefix) {
+std::map<std::string, std::string> filesUnder(const std::string& folder,
+                                              const std::string& prefix) {
   std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pathOfUtf8(folder))) {
     if (!entry.is_regular_file()) continue;
-    files[prefix + entry.path().lexically_relative(folder).generic_string()] =
-        TemporaryFolder::read(entry.path().string());
+    files[prefix + genericUtf8OfPath(entry.path().lexically_relative(pathOfUtf8(folder)))] =
+        TemporaryFolder::read(utf8OfPath(entry.path()));
   }
   return files;
 }
@@ -136,13 +138,16 @@ TEST_F(AuditPackZip, TheZipBesideThePackHoldsItsFilesUnderItsNameAtOneFixedTime)
 }
 
 TEST_F(AuditPackZip, TheSamePackGivesTheSameBytesWhateverItsFilesTimes) {
-  TILIVAKKA_UNIX_ONLY("a folder's modification time, which the C runtime cannot set on Windows");
   ASSERT_EQ(run({"--audit-pack", bookPath, "--output", pack}).exitCode, 0);
   const std::string first = folder.file("eka.zip");
   const std::string second = folder.file("toka.zip");
   ASSERT_EQ(zipInProcess(pack, first), 0) << told;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pack)) {
-    fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(900));
+    std::error_code error;
+    fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(900),
+                        error);
+    // Wine sets no folder's time; the files' are what the zip carries.
+    EXPECT_TRUE(!error || entry.is_directory()) << error.message();
   }
   ASSERT_EQ(zipInProcess(pack + "/", second), 0) << told;
   EXPECT_EQ(TemporaryFolder::read(first), TemporaryFolder::read(second));
