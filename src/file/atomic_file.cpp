@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "file/buffered_stream.h"
 #include "file/path_names.h"
 
 namespace tilivakka {
@@ -207,32 +208,8 @@ bool writeTo(const Destination& to, const FillDescriptor& fill, Durability durab
   return false;
 }
 
-// Gathers a streamed content's many small pieces into writes of a useful size.
-class BufferedWriter {
- public:
-  explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(kSize); }
-  bool write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kSize && !flush()) return false;
-    if (bytes.size() >= kSize) return writeAllTo(fd_, bytes);
-    buffer_.append(bytes);
-    return true;
-  }
-  bool flush() {
-    const bool written = writeAllTo(fd_, buffer_);
-    buffer_.clear();
-    return written;
-  }
-
- private:
-  static constexpr std::size_t kSize = 64 * 1024;
-  int fd_;
-  std::string buffer_;
-};
-
 bool streamInto(int fd, const StreamedContent& content) {
-  BufferedWriter writer(fd);
-  return content([&writer](std::string_view bytes) { return writer.write(bytes); }) &&
-         writer.flush();
+  return streamInPieces(content, [fd](std::string_view bytes) { return writeAllTo(fd, bytes); });
 }
 
 // A file without a name, gone with its descriptor: the first of the folders that takes one.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file/atomic_file.h"
+#include "file/buffered_stream.h"
 #include "file/file_system.h"
 #include "file/path_names.h"
 #include "file/windows_path.h"
@@ -190,31 +191,9 @@ bool writeTo(const std::string& path, const Destination& to, const FillHandle& f
   return false;
 }
 
-class BufferedWriter {
- public:
-  explicit BufferedWriter(HANDLE handle) : handle_(handle) { buffer_.reserve(kSize); }
-  bool write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kSize && !flush()) return false;
-    if (bytes.size() >= kSize) return writeAllToHandle(handle_, bytes);
-    buffer_.append(bytes);
-    return true;
-  }
-  bool flush() {
-    const bool written = writeAllToHandle(handle_, buffer_);
-    buffer_.clear();
-    return written;
-  }
-
- private:
-  static constexpr std::size_t kSize = 64 * 1024;
-  HANDLE handle_;
-  std::string buffer_;
-};
-
 bool streamInto(HANDLE handle, const StreamedContent& content) {
-  BufferedWriter writer(handle);
-  return content([&writer](std::string_view bytes) { return writer.write(bytes); }) &&
-         writer.flush();
+  return streamInPieces(
+      content, [handle](std::string_view bytes) { return writeAllToHandle(handle, bytes); });
 }
 
 // A file gone with its handle, in the folder given, else the user's temporary folder.
